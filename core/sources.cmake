@@ -1,0 +1,2 @@
+set(KO_CORE_SOURCES
+    core/KovardeloAudioProcessor.cpp)

@@ -1,0 +1,2 @@
+set(KO_GUI_SOURCES
+    gui/KovardeloAudioProcessorEditor.cpp)
