@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs whatever the build and the tests need on Debian 12 (run as root; a no-op when
+# everything is there). Recommended packages are not installed: the framework's package
+# recommends a third-party VST 2 header package, which this project must not build against.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+
+mapfile -t wanted < <(grep -vE '^\s*(#|$)' "$here/packages.txt")
+
+if dpkg-query -W -f='${Status}' fst-dev 2>/dev/null | grep -q 'install ok installed'; then
+    echo "error: the package fst-dev is installed; it provides VST 2 headers this project must not use." >&2
+    echo "       Remove it (apt-get remove fst-dev) and run this again." >&2
+    exit 1
+fi
+
+missing=()
+for p in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "error: missing packages: ${missing[*]}; run this script as root." >&2
+        exit 1
+    fi
+    echo "installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
