@@ -1,1 +1,216 @@
-// placeholder
+#include "engine/KoCustomScaleHandler.h"
+
+namespace
+{
+juce::String joinNumbers (const std::array<int, 12>& numbers)
+{
+    juce::StringArray parts;
+
+    for (int n : numbers)
+        parts.add (juce::String (n));
+
+    return parts.joinIntoString ("_");
+}
+
+std::array<int, 12> identityMap()
+{
+    std::array<int, 12> map {};
+
+    for (int i = 0; i < 12; ++i)
+        map[(size_t) i] = i;
+
+    return map;
+}
+} // namespace
+
+KoCustomScaleHandler::KoCustomScaleHandler()
+    : packedMap (pack (identityMap(), true)),
+      mapText (juce::var (joinNumbers (identityMap())))
+{
+    for (auto& k : keys)
+        k = 1;
+}
+
+KoCustomScaleHandler::~KoCustomScaleHandler()
+{
+    cancelPendingUpdate();
+}
+
+juce::uint64 KoCustomScaleHandler::pack (const std::array<int, 12>& map, bool valid) noexcept
+{
+    juce::uint64 word = valid ? validBit : 0;
+
+    for (int i = 0; i < 12; ++i)
+        word |= (juce::uint64) (map[(size_t) i] & 0xf) << (4 * i);
+
+    return word;
+}
+
+KoCustomScaleHandler::Snapshot KoCustomScaleHandler::unpack (juce::uint64 word) noexcept
+{
+    Snapshot s {};
+
+    for (int i = 0; i < 12; ++i)
+        s.map[(size_t) i] = juce::jmin (11, (int) ((word >> (4 * i)) & 0xf));
+
+    s.valid = (word & validBit) != 0;
+    return s;
+}
+
+void KoCustomScaleHandler::handleCustomScaleParameter (const juce::String& identifier, float value)
+{
+    if (identifier.startsWith ("customkey"))
+    {
+        const int key = identifier.substring (9).getIntValue();
+
+        if (key >= 1 && key <= 12 && identifier == "customkey" + juce::String (key))
+            setKey (key - 1, value);
+    }
+    else if (identifier == "vardelo_customscale")
+    {
+        setEnabled (value);
+    }
+    else if (identifier == "vardelo_customscaleroot")
+    {
+        setRoot (value);
+    }
+}
+
+void KoCustomScaleHandler::setKey (int keyIndex, float value)
+{
+    if (keyIndex < 0 || keyIndex >= 12)
+        return;
+
+    const int k = (int) value;
+
+    if (k == keys[(size_t) keyIndex])
+        return;
+
+    keys[(size_t) keyIndex] = k;
+
+    if (k == 1)
+    {
+        // A key that comes on plays as itself at once, before the rebuild.
+        const int shift = 4 * keyIndex;
+        auto word = packedMap.load (std::memory_order_relaxed);
+        juce::uint64 next;
+
+        do
+        {
+            next = (word & ~((juce::uint64) 0xf << shift)) | ((juce::uint64) keyIndex << shift);
+        } while (! packedMap.compare_exchange_weak (word, next, std::memory_order_release, std::memory_order_relaxed));
+    }
+
+    requestRebuild();
+}
+
+void KoCustomScaleHandler::setRoot (float value) noexcept
+{
+    root = (int) value;
+    rootValue.set (root);
+}
+
+void KoCustomScaleHandler::setEnabled (float value) noexcept
+{
+    on = value > 0.0f;
+    onValue.set (on ? 1 : 0);
+}
+
+void KoCustomScaleHandler::requestRebuild()
+{
+    // Posting a message from the audio thread could allocate or block; there we only leave
+    // a request for the owner's message-thread timer.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        triggerAsyncUpdate();
+    else
+        rebuildRequested.store (true, std::memory_order_release);
+}
+
+void KoCustomScaleHandler::serviceRebuildRequest()
+{
+    if (rebuildRequested.exchange (false, std::memory_order_acquire))
+        triggerAsyncUpdate();
+}
+
+void KoCustomScaleHandler::handleAsyncUpdate()
+{
+    rebuildCustomScaleMap();
+}
+
+void KoCustomScaleHandler::rebuildCustomScaleMap()
+{
+    std::array<bool, 12> isOn {};
+    bool anyOn = false;
+
+    for (int i = 0; i < 12; ++i)
+    {
+        isOn[(size_t) i] = keys[(size_t) i] == 1;
+        anyOn = anyOn || isOn[(size_t) i];
+    }
+
+    auto word = packedMap.load (std::memory_order_relaxed);
+    Snapshot current;
+    juce::uint64 next;
+
+    do
+    {
+        current = unpack (word);
+
+        if (! anyOn)
+        {
+            // No key on: the map stays as it is and is no longer valid.
+            next = word & ~validBit;
+            continue;
+        }
+
+        auto map = current.map;
+
+        for (int i = 0; i < 12; ++i)
+        {
+            if (isOn[(size_t) i])
+                continue;
+
+            int below = -1, above = -1;
+
+            if (i != 0)
+                for (int j = i - 1; j >= 0; --j)
+                    if (isOn[(size_t) j]) { below = j; break; }
+
+            if (i != 11)
+                for (int j = i + 1; j < 12; ++j)
+                    if (isOn[(size_t) j]) { above = j; break; }
+
+            int k;
+
+            if (below < 0)
+                k = above;
+            else if (above < 0)
+                k = below;
+            else
+                k = (above - i < i - below) ? above : below;   // a tie goes to the lower key
+
+            map[(size_t) i] = current.map[(size_t) k];
+        }
+
+        current.map = map;
+        next = pack (map, true);
+    } while (! packedMap.compare_exchange_weak (word, next, std::memory_order_release, std::memory_order_relaxed));
+
+    if (anyOn)
+        mapText = joinNumbers (current.map);
+}
+
+juce::String KoCustomScaleHandler::getCustomScaleKeys() const
+{
+    std::array<int, 12> k {};
+
+    for (int i = 0; i < 12; ++i)
+        k[(size_t) i] = keys[(size_t) i];
+
+    return joinNumbers (k);
+}
+
+juce::String KoCustomScaleHandler::getCustomScaleMap() const
+{
+    return mapText.toString();
+}

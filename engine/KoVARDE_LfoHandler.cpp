@@ -1,1 +1,218 @@
-// placeholder
+#include "engine/KoVARDE_LfoHandler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+struct WaveTables
+{
+    float t[5][KoVARDE_LfoOscillator::tableSize];
+
+    WaveTables()
+    {
+        for (int i = 0; i < KoVARDE_LfoOscillator::tableSize; ++i)
+        {
+            const float fi = (float) i;
+            t[0][i] = std::sin (fi / 514.0f * 6.283184f);
+
+            if (i < 256)
+            {
+                const float x = fi / 256.0f * 2.0f;
+                t[1][i] = x <= 1.0f ? x : 2.0f - x;
+                t[2][i] = fi / 256.0f;
+                t[3][i] = 1.0f - fi / 256.0f;
+                t[4][i] = i < 128 ? 1.0f : 0.0f;
+            }
+        }
+
+        t[1][256] = 0.0f;
+        t[2][256] = 0.0f;
+        t[3][256] = 1.0f;
+        t[4][256] = 1.0f;
+    }
+};
+
+const WaveTables& waveTables()
+{
+    static const WaveTables tables;
+    return tables;
+}
+
+float validSampleRate (float sr) noexcept { return sr > 0.0f ? sr : 44100.0f; }
+} // namespace
+
+//==============================================================================
+KoVARDE_LfoOscillator::KoVARDE_LfoOscillator (float sr) noexcept
+    : sampleRate (validSampleRate (sr))
+{
+    waveTables();
+    setFreeRate (0.3f);
+}
+
+void KoVARDE_LfoOscillator::setSampleRate (float sr) noexcept
+{
+    sampleRate = validSampleRate (sr);
+}
+
+void KoVARDE_LfoOscillator::setFreeRate (float r) noexcept
+{
+    rateKnob = r;
+    static const float lnMin = std::log (0.1f);
+    static const float lnMax = std::log (20.0f);
+    increment = std::exp (lnMin + (lnMax - lnMin) * r) / sampleRate;
+}
+
+float KoVARDE_LfoOscillator::tableValue (int s, int index) noexcept
+{
+    return waveTables().t[std::clamp (s, 0, 4)][std::clamp (index, 0, tableSize - 1)];
+}
+
+float KoVARDE_LfoOscillator::computeOutput() noexcept
+{
+    float a = phase;
+
+    // The phase normally lies in 0..1; anything else (a host position far off, a NaN)
+    // must still index the tables inside their bounds.
+    if (! (a >= 0.0f && a <= 1.0f))
+    {
+        a = std::isfinite (a) ? a - std::floor (a) : 0.0f;
+        phase = a;
+    }
+
+    float y;
+    const int s = shape;
+
+    if (s == sampleAndHold)
+    {
+        if (wrapped)
+        {
+            const double t = sampleAndHoldState + 19.0;
+            sampleAndHoldState = (sampleAndHoldState - t * t) * 0.5 + t * t;
+            sampleAndHoldState -= std::trunc (sampleAndHoldState);
+            heldValue = (float) sampleAndHoldState;
+            wrapped = false;
+        }
+
+        y = heldValue;
+    }
+    else
+    {
+        const float x = a * 255.99f;
+        const int j = std::clamp ((int) std::floor (x), 0, 255);
+        const float f = x - (float) j;
+        const auto& table = waveTables().t[std::clamp (s, 0, 4)];
+        y = f * table[j + 1] + (1.0f - f) * table[j];
+    }
+
+    smoothedOutput = (smoothedOutput * 19.0f + y) * 0.05f;
+
+    if (smoothedOutput > -0.00000001f && smoothedOutput < 0.00000001f)
+        smoothedOutput = 0.0f;
+
+    return smoothedOutput;
+}
+
+//==============================================================================
+KoVARDE_LfoHandler::KoVARDE_LfoHandler (float sampleRate, float tempo) noexcept
+    : lfoSampleRate (validSampleRate (sampleRate)),
+      lfoTempo (tempo > 0.0f ? tempo : 120.0f),
+      oscillators { KoVARDE_LfoOscillator (lfoSampleRate), KoVARDE_LfoOscillator (lfoSampleRate) }
+{
+}
+
+void KoVARDE_LfoHandler::setLfoRate (int lfo, float rate) noexcept
+{
+    if (! isValidLfo (lfo))
+        return;
+
+    lfoSettings[(size_t) lfo].rate = rate;
+    updateLfoIncrement (lfo);
+}
+
+void KoVARDE_LfoHandler::updateLfoIncrement (int lfo) noexcept
+{
+    auto& settings = lfoSettings[(size_t) lfo];
+    auto& osc = oscillators[(size_t) lfo];
+    const float rate = settings.rate;
+
+    if (settings.rateSync)
+        osc.setIncrement (getTempoSyncRateHz (getTempoSyncRateIndex (rate), lfoTempo) / osc.getSampleRate());
+    else
+        osc.setFreeRate (rate);
+}
+
+void KoVARDE_LfoHandler::setLfoRateSync (int lfo, float value) noexcept
+{
+    if (! isValidLfo (lfo))
+        return;
+
+    lfoSettings[(size_t) lfo].rateSync = value > 0.0f;
+    updateLfoIncrement (lfo);
+}
+
+void KoVARDE_LfoHandler::setLfoPhaseOffset (int lfo, float value) noexcept
+{
+    if (isValidLfo (lfo))
+        oscillators[(size_t) lfo].setPhaseOffset (value * 0.5f);
+}
+
+void KoVARDE_LfoHandler::setLfoShape (int lfo, float value) noexcept
+{
+    if (isValidLfo (lfo))
+        oscillators[(size_t) lfo].setShape (std::clamp ((int) (5.0f * value), 0, 5));
+}
+
+void KoVARDE_LfoHandler::setLfoDepth (int lfo, float value) noexcept
+{
+    if (isValidLfo (lfo))
+        lfoSettings[(size_t) lfo].depth = 2.0f * value - 1.0f;
+}
+
+void KoVARDE_LfoHandler::setLfoTargetMenuMain (int lfo, float value) noexcept { setLfoTargetMenu (lfo, &KoVARDE_LfoSettings::menuMain, value); }
+void KoVARDE_LfoHandler::setLfoTargetMenuSeq (int lfo, float value) noexcept  { setLfoTargetMenu (lfo, &KoVARDE_LfoSettings::menuSeq, value); }
+void KoVARDE_LfoHandler::setLfoTargetMenuMidi (int lfo, float value) noexcept { setLfoTargetMenu (lfo, &KoVARDE_LfoSettings::menuMidi, value); }
+void KoVARDE_LfoHandler::setLfoTargetMenuCc (int lfo, float value) noexcept   { setLfoTargetMenu (lfo, &KoVARDE_LfoSettings::menuCc, value); }
+
+void KoVARDE_LfoHandler::setLfoTargetMenu (int lfo, KoRelaxed<int> KoVARDE_LfoSettings::* menu, float value) noexcept
+{
+    if (! isValidLfo (lfo))
+        return;
+
+    lfoSettings[(size_t) lfo].*menu = (int) value;
+    resolveLfoTargetKind (lfo);
+}
+
+void KoVARDE_LfoHandler::resolveLfoTargetKind (int lfo) noexcept
+{
+    if (! isValidLfo (lfo))
+        return;
+
+    static constexpr int midiKinds[] = { lfoTargetNone, lfoTargetModWheel, lfoTargetPitchBend, lfoTargetAftertouch };
+    auto& s = lfoSettings[(size_t) lfo];
+    const int kind = resolveTargetMenus (s.targetKind, s.menuMain, s.menuSeq, s.menuMidi,
+                                         lfoTargetRow3Value + 1, midiKinds, lfoTargetControlChange);
+    s.targetKind = kind;
+    s.active = kind != lfoTargetNone;
+
+    updateLfoPitchFlags();
+    updateLfoGateFlags();
+    updateLfoProbabilityFlags();
+    updateMidiOutputFlags();
+}
+
+bool KoVARDE_LfoHandler::isLfoRateSynced (int lfo) const noexcept
+{
+    return isValidLfo (lfo) && lfoSettings[(size_t) lfo].rateSync;
+}
+
+float KoVARDE_LfoHandler::getLfoPhaseIncrement (int lfo) const noexcept
+{
+    return isValidLfo (lfo) ? oscillators[(size_t) lfo].getIncrement() : 0.0f;
+}
+
+void KoVARDE_LfoHandler::setLfoPhasePosition (int lfo, float phase) noexcept
+{
+    if (isValidLfo (lfo))
+        oscillators[(size_t) lfo].setPhase (phase);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/KoPublishedValue.h"
+#include "engine/KoRelaxed.h"
+
+#include <juce_events/juce_events.h>
+
+#include <array>
+#include <atomic>
+
+// The user's custom scale: twelve keys (one per pitch class, on or off), a root and an
+// on/off switch, and the map that sends every pitch class to the nearest pitch class whose
+// key is on. The map is rebuilt on the message thread after a key changes and handed to the
+// audio thread whole, packed into one atomic word with its valid flag.
+class KoCustomScaleHandler : public juce::AsyncUpdater
+{
+public:
+    KoCustomScaleHandler();
+    ~KoCustomScaleHandler() override;
+
+    // Applies "customkey1" ... "customkey12", "vardelo_customscale" and
+    // "vardelo_customscaleroot"; any other identifier changes nothing.
+    void handleCustomScaleParameter (const juce::String& identifier, float value);
+
+    void setKey (int keyIndex, float value);
+    void setRoot (float value) noexcept;
+    void setEnabled (float value) noexcept;
+
+    void handleAsyncUpdate() override;
+    void rebuildCustomScaleMap();
+
+    // Message thread: starts a rebuild asked for by a key change on another thread.
+    void serviceRebuildRequest();
+
+    // "1_0_1_0_1_1_0_1_0_1_0_1": the keys joined by "_".
+    juce::String getCustomScaleKeys() const;
+    // The map text, e.g. "0_0_0_4_4_4_7_7_7_7_7_7".
+    juce::String getCustomScaleMap() const;
+
+    juce::Value getCustomScaleOnValue() const      { return onValue.makeValue(); }
+    juce::Value getCustomScaleRootValue() const    { return rootValue.makeValue(); }
+    juce::Value getCustomScaleMapValue() const     { return juce::Value (mapText); }
+
+    // What the step evaluation reads on the audio thread.
+    struct Snapshot
+    {
+        std::array<int, 12> map;
+        bool valid;
+    };
+
+    Snapshot getMapSnapshot() const noexcept       { return unpack (packedMap.load (std::memory_order_acquire)); }
+    bool isCustomScaleOn() const noexcept          { return on; }
+    int getCustomScaleRoot() const noexcept        { return root; }
+    int getKey (int keyIndex) const noexcept       { return keys[(size_t) keyIndex]; }
+
+    // For the owner's message-thread publisher.
+    KoPublishedInt& getOnPublished() noexcept      { return onValue; }
+    KoPublishedInt& getRootPublished() noexcept    { return rootValue; }
+
+    static constexpr juce::uint64 validBit = (juce::uint64) 1 << 48;
+
+private:
+    static juce::uint64 pack (const std::array<int, 12>& map, bool valid) noexcept;
+    static Snapshot unpack (juce::uint64 word) noexcept;
+    void requestRebuild();
+
+    std::array<KoRelaxed<int>, 12> keys;
+    KoRelaxed<int> root { 0 };
+    KoRelaxed<bool> on { false };
+    std::atomic<juce::uint64> packedMap;
+    std::atomic<bool> rebuildRequested { false };
+
+    KoPublishedInt onValue { 0 };
+    KoPublishedInt rootValue { 0 };
+    juce::Value mapText;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KoCustomScaleHandler)
+};

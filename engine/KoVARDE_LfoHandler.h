@@ -1,0 +1,122 @@
+#pragma once
+
+#include "engine/KoRelaxed.h"
+#include "engine/KoVARDE_LfoRates.h"
+#include "engine/KoVARDE_TargetKinds.h"
+
+#include <array>
+
+// Settings and output of one LFO.
+struct KoVARDE_LfoSettings
+{
+    KoRelaxed<bool> active { false };
+    KoRelaxed<bool> rateSync { false };
+    KoRelaxed<float> rate { 0.3f };           // the rate knob, 0 to 1
+    KoRelaxed<float> depth { 0.0f };          // -1 to 1
+    KoRelaxed<int> menuMain { 0 }, menuSeq { 0 }, menuMidi { 0 }, menuCc { 0 };
+    KoRelaxed<int> targetKind { lfoTargetNone };
+
+    // Owned by the tick.
+    float currentOutput = 0.0f;
+    int outputCountdown = 0;
+};
+
+// One LFO oscillator: five wave tables and a sample-and-hold, a free or synchronised rate,
+// a phase offset added at every sample, and a smoothed output from 0 to 1.
+class KoVARDE_LfoOscillator
+{
+public:
+    enum Shape { sineLobe = 0, triangle, rampUp, rampDown, square, sampleAndHold };
+    static constexpr int tableSize = 257;
+
+    explicit KoVARDE_LfoOscillator (float sampleRate) noexcept;
+
+    void setSampleRate (float sr) noexcept;
+    float getSampleRate() const noexcept            { return sampleRate; }
+
+    // Free rate from a knob value 0 to 1: 0.1 Hz to 20 Hz, exponentially.
+    void setFreeRate (float rateKnobValue) noexcept;
+    void setIncrement (float cyclesPerSample) noexcept { increment = cyclesPerSample; }
+    float getIncrement() const noexcept             { return increment; }
+    float getRateKnob() const noexcept              { return rateKnob; }
+
+    void setShape (int s) noexcept                  { shape = s; }
+    int getShape() const noexcept                   { return shape; }
+    void setPhaseOffset (float offset) noexcept     { phaseOffset = offset; }
+    void setPhase (float p) noexcept                { phase = p; }
+    float getPhase() const noexcept                 { return phase; }
+
+    void advancePhase() noexcept
+    {
+        phase += increment.get() + phaseOffset.get();
+
+        if (phase > 1.0f)
+        {
+            phase -= 1.0f;
+            wrapped = true;
+        }
+    }
+
+    float computeOutput() noexcept;
+
+    static float tableValue (int shape, int index) noexcept;
+
+private:
+    float sampleRate;
+    KoRelaxed<int> shape { sineLobe };
+    float rateKnob = 0.3f;
+    KoRelaxed<float> increment { 0.0f };
+    float phase = 0.0f;
+    bool wrapped = false;
+    float smoothedOutput = 0.0f;
+    KoRelaxed<float> phaseOffset { 0.0f };
+    double sampleAndHoldState = 1900.0 / 99.0;
+    float heldValue = 0.0f;
+};
+
+// The engine's two LFOs. The engine derives from this and supplies the four hooks that
+// turn the LFO targets into flags for the tick and the step evaluation.
+class KoVARDE_LfoHandler
+{
+public:
+    KoVARDE_LfoHandler (float sampleRate, float tempo) noexcept;
+    virtual ~KoVARDE_LfoHandler() = default;
+
+    void setLfoRate (int lfo, float rate) noexcept;
+    void setLfoRateSync (int lfo, float value) noexcept;
+    void setLfoPhaseOffset (int lfo, float value) noexcept;
+    void setLfoShape (int lfo, float value) noexcept;
+    void setLfoDepth (int lfo, float value) noexcept;
+    void setLfoTargetMenuMain (int lfo, float value) noexcept;
+    void setLfoTargetMenuSeq (int lfo, float value) noexcept;
+    void setLfoTargetMenuMidi (int lfo, float value) noexcept;
+    void setLfoTargetMenuCc (int lfo, float value) noexcept;
+    void resolveLfoTargetKind (int lfo) noexcept;
+
+    bool isLfoRateSynced (int lfo) const noexcept;
+    float getLfoPhaseIncrement (int lfo) const noexcept;
+    void setLfoPhasePosition (int lfo, float phase) noexcept;
+
+    const KoVARDE_LfoSettings& getLfoSettings (int lfo) const noexcept { return lfoSettings[(size_t) clampLfo (lfo)]; }
+    const KoVARDE_LfoOscillator& getLfoOscillator (int lfo) const noexcept { return oscillators[(size_t) clampLfo (lfo)]; }
+
+protected:
+    virtual void updateLfoPitchFlags() = 0;
+    virtual void updateLfoGateFlags() = 0;
+    virtual void updateLfoProbabilityFlags() = 0;
+    virtual void updateMidiOutputFlags() = 0;
+
+    // Recomputes an oscillator's increment from its stored rate (after a rate, tempo or
+    // sample-rate change).
+    void updateLfoIncrement (int lfo) noexcept;
+
+    void setLfoTargetMenu (int lfo, KoRelaxed<int> KoVARDE_LfoSettings::* menu, float value) noexcept;
+
+    static bool isValidLfo (int lfo) noexcept     { return lfo == 0 || lfo == 1; }
+    static int clampLfo (int lfo) noexcept        { return lfo == 1 ? 1 : 0; }
+
+    float lfoSampleRate;
+    float lfoTempo;
+    std::array<KoVARDE_LfoOscillator, 2> oscillators;
+    std::array<KoVARDE_LfoSettings, 2> lfoSettings;
+};

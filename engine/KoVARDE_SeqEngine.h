@@ -1,0 +1,158 @@
+#pragma once
+
+#include "engine/KoPublishedValue.h"
+#include "engine/KoRelaxed.h"
+#include "engine/KoVARDE_Clocks.h"
+#include "engine/KoVARDE_LfoHandler.h"
+#include "engine/KoVARDE_RowPosition.h"
+#include "engine/KoVARDE_SeqUnit.h"
+#include "engine/KoVARDE_TargetKinds.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <atomic>
+
+// Per-row state of the engine.
+struct KoVARDE_RowState
+{
+    KoRelaxed<bool> active { true };        // rows 2 and 3: the row has a target
+    int currentStep = 0;                    // 0 to 15; -1 after a reset
+    int stepCounter = 0;                    // steps since the last reset or restart, minus one
+    float value = 0.0f;                     // rows 2 and 3: last mapped value
+    KoRelaxed<int> menuMain { 0 }, menuSeq { 0 }, menuMidi { 0 }, menuCc { 0 };
+    KoRelaxed<int> targetKind { rowTargetNone };
+    KoRelaxed<bool> slave { false };
+};
+
+// Turns the host's transport and the step data into MIDI, one sample at a time: three rows
+// with their own clocks, positions and directions, two LFOs, scales and swing.
+//
+// Threads: processSample runs on the audio thread; handleParameterChange on whichever thread
+// changed the parameter; restartRow and requestAllNotesOff on any thread. Every setting is a
+// single value written whole; changes that touch state the tick owns (a row's speed, a row
+// restart) are left as requests that the tick serves at its next sample.
+class KoVARDE_SeqEngine : public KoVARDE_LfoHandler
+{
+public:
+    static constexpr int numRows = 3;
+
+    KoVARDE_SeqEngine (float sampleRate, float tempo);
+    ~KoVARDE_SeqEngine() override;
+
+    // The tick: one sample. Appends this sample's MIDI to out at position s.
+    void processSample (juce::MidiBuffer& out, int s, bool hostPlaying, bool startedOnBeat) noexcept;
+
+    // Applies a parameter's plain value by identifier.
+    void handleParameterChange (const juce::String& identifier, float plainValue) noexcept;
+
+    void resetOnStop() noexcept;
+    void setSampleRate (float sr) noexcept;
+    void setTempo (float bpm) noexcept;
+    void syncTempoClockToPpq (float ppq) noexcept;
+    void restartRow (int row) noexcept;
+    void requestAllNotesOff() noexcept        { allNotesOffRequest = true; }
+    void setBaseNote (float note) noexcept    { sequence.noteSettings.baseNote = note; }
+
+    // Sets a row's speed index directly (used when restoring states of older versions).
+    void setRowSpeedIndex (int row, int index) noexcept;
+
+    // Message thread.
+    juce::Value getRowStepValue (int row) const;
+    juce::String getCustomScaleKeys() const     { return sequence.getCustomScaleKeys(); }
+    juce::String getCustomScaleMap() const      { return sequence.getCustomScaleMap(); }
+    juce::Value getCustomScaleOnValue() const   { return sequence.getCustomScaleOnValue(); }
+    juce::Value getCustomScaleRootValue() const { return sequence.getCustomScaleRootValue(); }
+    juce::Value getCustomScaleMapValue() const  { return sequence.getCustomScaleMapValue(); }
+
+    // Message thread: brings the observable values up to date now (a timer does it every 10 ms).
+    void publishDisplayValues();
+
+    // Seeds every random generator of the engine (probability, random directions, walks).
+    void setRandomSeed (juce::int64 seed) noexcept;
+
+    // Read access for the processor, the editor and tests.
+    float getSampleRate() const noexcept                        { return sampleRate; }
+    float getTempo() const noexcept                             { return tempo; }
+    int getMidiChannel() const noexcept                         { return midiChannel; }
+    bool isMidiMuted() const noexcept                           { return midiMute; }
+    bool isModWheelInUse() const noexcept                       { return modWheelInUse; }
+    bool isPitchBendInUse() const noexcept                      { return pitchBendInUse; }
+    const KoVARDE_RowState& getRowState (int row) const noexcept { return rowStates[(size_t) juce::jlimit (0, 2, row)]; }
+    const KoVARDE_RowClock& getRowClock (int row) const noexcept { return rowClocks[(size_t) juce::jlimit (0, 2, row)]; }
+    const KoVARDE_RowPosition& getRowPosition (int row) const noexcept { return rowPositions[(size_t) juce::jlimit (0, 2, row)]; }
+    const KoVARDE_TempoClock& getTempoClock() const noexcept    { return tempoClock; }
+    KoVARDE_SeqUnit& getSequence() noexcept                     { return sequence; }
+    const KoVARDE_SeqUnit& getSequence() const noexcept         { return sequence; }
+    int getNumHeldNotes() const noexcept                        { return numHeld; }
+    int getRowInt (int row) const noexcept                      { return rowInts[(size_t) juce::jlimit (0, 2, row)]; }
+
+    // Resolves a value row's target from its menus; valueRow 0 is row 2, 1 is row 3.
+    void resolveRowTargetKind (int valueRow) noexcept;
+
+protected:
+    void updateLfoPitchFlags() override;
+    void updateLfoGateFlags() override;
+    void updateLfoProbabilityFlags() override;
+    void updateMidiOutputFlags() override;
+
+private:
+    struct HeldNote
+    {
+        int note;
+        int channel;   // note-offs go where the note-on went, whatever the channel is now
+    };
+
+    void createComponents();
+    void initialiseState();
+    void runningSample (juce::MidiBuffer& out, int s) noexcept;
+    void stoppedSample (juce::MidiBuffer& out, int s) noexcept;
+    void servePendingWork() noexcept;
+    void stepValueRow (juce::MidiBuffer& out, int s, int row) noexcept;
+    float modulatedRowValue (int row, float h1, float h2) noexcept;
+    void releaseMostRecentNote (juce::MidiBuffer& out, int s) noexcept;
+    void sendPitchWheel (juce::MidiBuffer& out, int s, int value, int channel) noexcept;
+    void updateDisplayValues() noexcept;
+    float lfoTerm (int lfo, float output) const noexcept { return lfoSettings[(size_t) lfo].depth.get() * output; }
+    void setRowTargetMenu (int valueRow, int menu, float value) noexcept;
+
+    static void addMessage (juce::MidiBuffer& out, int s, int status, int d1, int d2) noexcept;
+
+    float sampleRate;
+    float tempo;
+
+    KoRelaxed<int> midiChannel { 1 };
+    KoRelaxed<bool> midiMute { false };
+    bool firstStep = true;
+    KoRelaxed<bool> allNotesOffRequest { false };
+    KoRelaxed<bool> pitchBendResetRequest { false };
+    int gateCountdown = 0;
+    bool tie = false;
+
+    static constexpr int maxHeld = 4;
+    std::array<HeldNote, maxHeld> heldNotes {};
+    int numHeld = 0;
+
+    // The last pitch-wheel value sent and where, so a stop re-centres it once.
+    int lastPitchWheel = 8192;
+    int lastPitchWheelChannel = 1;
+
+    KoVARDE_SeqUnit sequence;
+    std::array<KoVARDE_RowPosition, numRows> rowPositions;
+    std::array<KoVARDE_RowState, numRows> rowStates;
+    KoVARDE_TempoClock tempoClock;
+    std::array<KoVARDE_RowClock, numRows> rowClocks;
+    KoRelaxed<bool> modWheelInUse { false };
+    KoRelaxed<bool> pitchBendInUse { false };
+
+    // Requests from other threads, served by the tick: bits 0-2 restart rows 1-3, bit 3 a
+    // row speed is pending.
+    std::atomic<int> pendingWork { 0 };
+    static constexpr int speedPendingBit = 1 << 3;
+
+    std::array<KoPublishedInt, numRows> currentStepValues;
+    std::array<int, numRows> rowInts {};
+    KoValuePublisher publisher;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KoVARDE_SeqEngine)
+};

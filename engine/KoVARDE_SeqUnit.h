@@ -1,0 +1,114 @@
+#pragma once
+
+#include "engine/KoCustomScaleHandler.h"
+#include "engine/KoRelaxed.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+
+// The 23 built-in scales in menu order: for each pitch class 0 to 11, the pitch class it is
+// played as.
+constexpr int kNumScales = 23;
+extern const int kScaleDegreeTable[kNumScales][12];
+extern const char* const kScaleNames[kNumScales];
+
+// Note settings of row 1.
+struct KoVARDE_NoteSettings
+{
+    KoRelaxed<int> root { 0 };                // 0 to 11, added after quantisation
+    KoRelaxed<float> baseNote { 36.0f };      // MIDI note of the note knob's lowest position
+    KoRelaxed<float> knobRange { 12.0f };     // semitones covered by the note field
+    KoRelaxed<int> globalOctave { 0 };        // -24 ... 24 semitones
+    KoRelaxed<int> transpose { 0 };           // -12 ... 12 semitones
+    KoRelaxed<bool> gateFromRow { false };
+    KoRelaxed<bool> probabilityFromRow { false };
+    KoRelaxed<bool> lfo1Pitch { false }, lfo2Pitch { false };
+    KoRelaxed<bool> lfo1Gate { false }, lfo1Probability { false };
+    KoRelaxed<bool> lfo2Gate { false }, lfo2Probability { false };
+};
+
+// The selected built-in scale.
+class KoVARDE_ScaleRow
+{
+public:
+    KoVARDE_ScaleRow() { setIndex (0); }
+
+    // Stores the index unchanged and copies the table row at the index limited to 0..22.
+    void setIndex (int index) noexcept;
+
+    int getIndex() const noexcept               { return index; }
+    int degreeFor (int pitchClass) const noexcept { return row[(size_t) pitchClass]; }
+
+private:
+    KoRelaxed<int> index { 0 };
+    std::array<KoRelaxed<int>, 12> row;
+};
+
+// The engine's copy of the sequence: the seven fields of row 1's steps, the values and
+// on/off flags of rows 2 and 3, the note settings, the output ranges and the scale.
+class KoVARDE_SeqUnit : public KoCustomScaleHandler
+{
+public:
+    static constexpr int numSteps = 16;
+
+    enum Row1Column
+    {
+        noteColumn = 0,
+        octaveColumn,
+        velocityColumn,
+        gateColumn,
+        probabilityColumn,
+        tieColumn,
+        muteColumn,
+        numRow1Columns
+    };
+
+    KoVARDE_SeqUnit();
+    ~KoVARDE_SeqUnit() override = default;
+
+    void setRow1StepValue (int column, int step, float plainValue) noexcept;
+    void setRow2StepData (int field, int step, float plainValue) noexcept { setValueRowStepData (0, field, step, plainValue); }
+    void setRow3StepData (int field, int step, float plainValue) noexcept { setValueRowStepData (1, field, step, plainValue); }
+    void setValueRowStepData (int valueRow, int field, int step, float plainValue) noexcept;
+
+    // valueRow 0 for row 2, 1 for row 3; end 0 minimum, 1 maximum.
+    void setOutputRange (int valueRow, int end, float value) noexcept;
+
+    float getRow1StepValue (int column, int step) const noexcept { return row1[(size_t) column][(size_t) step]; }
+    float getValueRowStepValue (int valueRow, int step) const noexcept { return rowValues[(size_t) valueRow][(size_t) step]; }
+    bool getValueRowStepOn (int valueRow, int step) const noexcept { return rowOn[(size_t) valueRow][(size_t) step]; }
+
+    // (maximum - minimum) * x + minimum for value row 0 (row 2) or 1 (row 3).
+    float mapRowValue (int valueRow, float x) const noexcept
+    {
+        const float lo = outputMin[(size_t) valueRow];
+        const float hi = outputMax[(size_t) valueRow];
+        return (hi - lo) * x + lo;
+    }
+
+    struct StepResult
+    {
+        int note;          // -1 for none
+        float velocity;    // 0 to 1
+        int gateSamples;
+        bool tie;
+    };
+
+    StepResult evaluateStep (int step, float stepLengthSamples, float gateOverride, float probabilityOverride,
+                             float lfo1Term, float lfo2Term) noexcept;
+
+    KoVARDE_NoteSettings noteSettings;
+    KoVARDE_ScaleRow scaleRow;
+
+    void setRandomSeed (juce::int64 seed) noexcept { probabilityRandom.setSeed (seed); }
+
+private:
+    void createStepArrays() noexcept;
+
+    std::array<std::array<KoRelaxed<float>, numSteps>, numRow1Columns> row1;
+    std::array<std::array<KoRelaxed<float>, numSteps>, 2> rowValues;
+    std::array<std::array<KoRelaxed<bool>, numSteps>, 2> rowOn;
+    std::array<KoRelaxed<float>, 2> outputMin, outputMax;
+    juce::Random probabilityRandom;
+};
