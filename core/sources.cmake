@@ -1,2 +1,7 @@
 set(KO_CORE_SOURCES
-    core/KovardeloAudioProcessor.cpp)
+    core/KovardeloAudioProcessor.cpp
+    core/KoPluginStateHandler.cpp
+    core/KoMidiLearnHandler.cpp
+    core/KoParamAttachments.cpp
+    core/KoParamBase.cpp
+    core/KoParamRegistry.cpp)

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <vector>
+
+/** Fixed positions in the parameter table that other code addresses by index. */
+namespace KoParamIndex
+{
+    constexpr int count = 265;
+
+    constexpr int firstRow1Step = 3;        // 7 fields per step, 16 steps
+    constexpr int row1FieldsPerStep = 7;
+    constexpr int firstRow2Step = 124;      // value, on/off per step
+    constexpr int firstRow3Step = 168;
+    constexpr int snapshot = 232;
+    constexpr int midiTranspose = 233;
+    constexpr int customScaleKeyBase = 236; // key m (1 to 12) is at base + m
+    constexpr int midiChannelLock = 250;
+    constexpr int firstTrigger = 251;       // randomize field k at first + 2k, reset right after
+}
+
+/** The table of all parameters: identifier, display name, label, range and default of
+    every parameter index, in host order. Filled once by the constructor and never
+    changed afterwards.
+
+    Every getter accepts any index; an index outside the table gives an empty text, a
+    default range or 0 rather than touching memory it does not own.
+*/
+class KoParamRegistry
+{
+public:
+    KoParamRegistry();
+
+    int getNumParameters() const noexcept { return ids.size(); }
+
+    juce::String getId (int index) const;
+    juce::String getName (int index) const;
+    /** The unit label handed to the host: the same text as the display name. */
+    juce::String getLabel (int index) const;
+    juce::NormalisableRange<float> getRange (int index) const;
+    /** The default in plain units. */
+    float getDefaultValue (int index) const;
+
+    /** The display name of a step parameter: "SEQ" + (row + 1) + " " + field word + the
+        step with two digits, e.g. (0, 0, 1) gives "SEQ1 Pitch01". row 0 to 2, word 0 to 8
+        ("Pitch", "Oct", "Velo", "Gate", "Prob", "Tie", "Mute", "Val", "OnOff"), step 1 to 16. */
+    juce::String makeStepParamName (int row, int word, int step) const;
+
+private:
+    void buildParameterRegistry();
+    void add (const juce::String& id, const juce::String& name, float start, float end,
+              float interval, float defaultValue);
+
+    bool isValidIndex (int index) const noexcept { return juce::isPositiveAndBelow (index, ids.size()); }
+
+    juce::StringArray stepFieldWords;
+    juce::StringArray ids, names;
+    std::vector<juce::NormalisableRange<float>> ranges;
+    std::vector<float> defaults;
+
+    JUCE_DECLARE_NON_COPYABLE (KoParamRegistry)
+};
