@@ -1,0 +1,322 @@
+#include "host/KoHostCommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <ostream>
+
+namespace
+{
+    constexpr int ticksPerQuarterNote = 960;
+
+    bool parseNumber (const std::string& text, double low, double high, double& result)
+    {
+        if (text.empty())
+            return false;
+
+        errno = 0;
+        char* end = nullptr;
+        const double value = std::strtod (text.c_str(), &end);
+
+        if (errno != 0 || end == text.c_str() || *end != 0 || ! std::isfinite (value) || value < low || value > high)
+            return false;
+
+        result = value;
+        return true;
+    }
+
+    bool parseWholeNumber (const std::string& text, int low, int high, int& result)
+    {
+        double value = 0.0;
+
+        if (! parseNumber (text, low, high, value) || value != std::floor (value))
+            return false;
+
+        result = static_cast<int> (value);
+        return true;
+    }
+
+    juce::File resolve (const std::string& path)
+    {
+        return juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (path));
+    }
+
+    // Writes through a temporary file next to the target, so a failed write never leaves
+    // a broken file behind.
+    bool writeFileSafely (const std::string& path, const std::function<bool (juce::OutputStream&)>& write, std::string& error)
+    {
+        const auto target = resolve (path);
+        juce::TemporaryFile temp (target);
+
+        {
+            juce::FileOutputStream stream (temp.getFile());
+
+            if (! stream.openedOk() || ! write (stream))
+            {
+                error = "cannot write " + path;
+                return false;
+            }
+
+            stream.flush();
+
+            if (stream.getStatus().failed())
+            {
+                error = "cannot write " + path + ": " + stream.getStatus().getErrorMessage().toStdString();
+                return false;
+            }
+        }
+
+        if (! temp.overwriteTargetFileWithTemporary())
+        {
+            error = "cannot replace " + path;
+            return false;
+        }
+
+        return true;
+    }
+}
+
+std::string koHostUsage()
+{
+    return "usage: kovardelo-host <plugin.so> --bars N --tempo T [--sample-rate SR] [--block-size B]\n"
+           "                      [--state FILE] [--save-state FILE] [--out FILE.mid] [--tail-blocks K]\n"
+           "\n"
+           "Plays N bars of 4/4 at T BPM from the song start, stops, runs K stopped blocks (default 8),\n"
+           "and prints every MIDI event the plug-in sent: sample position, bar:beat, message.\n"
+           "  --sample-rate SR   sample rate in Hz (default 44100)\n"
+           "  --block-size B     samples per block (default 512)\n"
+           "  --state FILE       restore this raw state chunk before playing\n"
+           "  --save-state FILE  write the plug-in's state chunk after playing\n"
+           "  --out FILE.mid     write the MIDI as a Standard MIDI File\n"
+           "  --tail-blocks K    stopped blocks after playing (default 8)\n";
+}
+
+bool koParseHostArguments (const std::vector<std::string>& args, KoHostOptions& options, std::string& error)
+{
+    options = {};
+    bool haveBars = false, haveTempo = false;
+
+    for (std::size_t i = 0; i < args.size(); ++i)
+    {
+        const auto& arg = args[i];
+
+        if (arg == "--help" || arg == "-h")
+        {
+            options.help = true;
+            return true;
+        }
+
+        if (arg.rfind ("--", 0) != 0)
+        {
+            if (! options.pluginPath.empty())
+            {
+                error = "unexpected argument '" + arg + "'";
+                return false;
+            }
+
+            options.pluginPath = arg;
+            continue;
+        }
+
+        if (i + 1 >= args.size())
+        {
+            error = arg + " needs a value";
+            return false;
+        }
+
+        const auto& value = args[++i];
+        bool ok = true;
+
+        if (arg == "--bars")
+            ok = haveBars = parseWholeNumber (value, 1, 100000, options.bars);
+        else if (arg == "--tempo")
+            ok = haveTempo = parseNumber (value, 1.0, 999.0, options.tempo);
+        else if (arg == "--sample-rate")
+            ok = parseNumber (value, 1000.0, 768000.0, options.sampleRate);
+        else if (arg == "--block-size")
+            ok = parseWholeNumber (value, 1, 65536, options.blockSize);
+        else if (arg == "--tail-blocks")
+            ok = parseWholeNumber (value, 0, 100000, options.tailBlocks);
+        else if (arg == "--state")
+            options.stateFile = value;
+        else if (arg == "--save-state")
+            options.saveStateFile = value;
+        else if (arg == "--out")
+            options.midiFile = value;
+        else
+        {
+            error = "unknown option " + arg;
+            return false;
+        }
+
+        if (! ok || value.empty())
+        {
+            static const char* const ranges[][2] = { { "--bars", "a whole number from 1 to 100000" },
+                                                     { "--tempo", "a number from 1 to 999" },
+                                                     { "--sample-rate", "a number from 1000 to 768000" },
+                                                     { "--block-size", "a whole number from 1 to 65536" },
+                                                     { "--tail-blocks", "a whole number from 0 to 100000" } };
+            error = arg + " takes a file name";
+
+            for (const auto& range : ranges)
+                if (arg == range[0])
+                    error = arg + " takes " + range[1] + ", not '" + value + "'";
+
+            return false;
+        }
+    }
+
+    if (options.pluginPath.empty())
+        error = "no plug-in given";
+    else if (! haveBars)
+        error = "--bars is required";
+    else if (! haveTempo)
+        error = "--tempo is required";
+    else
+        return true;
+
+    return false;
+}
+
+std::string koFormatEventLine (const KoRecordedEvent& event)
+{
+    // Round to the printed precision first, so 3.9999999 shows as the next beat.
+    const double ppq = std::round (event.ppq * 1000.0) / 1000.0;
+    const double barIndex = std::floor (ppq / 4.0);
+    const double beat = ppq - barIndex * 4.0 + 1.0;
+
+    char position[64];
+    std::snprintf (position, sizeof (position), "%10lld  %4lld:%05.3f  ",
+                   static_cast<long long> (event.samplePosition), static_cast<long long> (barIndex) + 1, beat);
+
+    auto line = position + event.message.getDescription().toStdString();
+
+    if (! event.playing)
+        line += "  (stopped)";
+
+    return line;
+}
+
+bool koWriteMidiFile (const std::vector<KoRecordedEvent>& events, double tempo, double sampleRate,
+                      const std::string& path, std::string& error)
+{
+    const double ticksPerSample = tempo / 60.0 / sampleRate * ticksPerQuarterNote;
+
+    juce::MidiMessageSequence track;
+    track.addEvent (juce::MidiMessage::tempoMetaEvent (juce::roundToInt (60000000.0 / tempo)), 0.0);
+    track.addEvent (juce::MidiMessage::timeSignatureMetaEvent (4, 4), 0.0);
+
+    double lastTick = 0.0;
+
+    for (const auto& e : events)
+    {
+        if (e.message.isSysEx() || e.message.getRawDataSize() < 1)
+            continue;
+
+        lastTick = std::max (lastTick, std::round (static_cast<double> (e.samplePosition) * ticksPerSample));
+        track.addEvent (e.message, std::round (static_cast<double> (e.samplePosition) * ticksPerSample));
+    }
+
+    track.addEvent (juce::MidiMessage::endOfTrack(), lastTick);
+
+    juce::MidiFile file;
+    file.setTicksPerQuarterNote (ticksPerQuarterNote);
+    file.addTrack (track);
+
+    return writeFileSafely (path, [&file] (juce::OutputStream& out) { return file.writeTo (out); }, error);
+}
+
+int koRunHost (const KoHostOptions& options, std::ostream& out, std::ostream& err)
+{
+    KoVstHost host;
+
+    if (! host.load (options.pluginPath))
+    {
+        err << "kovardelo-host: " << host.getError() << "\n";
+        return 1;
+    }
+
+    if (! options.stateFile.empty())
+    {
+        juce::MemoryBlock chunk;
+
+        if (! resolve (options.stateFile).loadFileAsData (chunk))
+        {
+            err << "kovardelo-host: cannot read state file " << options.stateFile << "\n";
+            return 1;
+        }
+
+        if (chunk.getSize() == 0)
+            err << "kovardelo-host: warning: state file " << options.stateFile << " is empty; nothing restored\n";
+        else
+            host.setChunk (chunk.getData(), chunk.getSize());
+    }
+
+    KoTransportPlayer player (host, { options.sampleRate, options.blockSize, options.tempo });
+
+    // Play exactly the requested bars: the last block is cut short to end on the bar line.
+    const auto totalSamples = static_cast<std::int64_t> (std::llround (options.bars * 4.0 * 60.0 / options.tempo * options.sampleRate));
+    player.play();
+
+    for (std::int64_t done = 0; done < totalSamples;)
+    {
+        const auto n = static_cast<int> (std::min<std::int64_t> (options.blockSize, totalSamples - done));
+
+        if (! player.processBlock (n))
+        {
+            err << "kovardelo-host: the plug-in could not process a block\n";
+            return 1;
+        }
+
+        done += n;
+    }
+
+    player.stop();
+    player.processBlocks (options.tailBlocks);
+
+    for (const auto& e : player.getEvents())
+        out << koFormatEventLine (e) << "\n";
+
+    err << "kovardelo-host: " << host.getEffectName() << ", " << options.bars << " bars at " << options.tempo
+        << " BPM, " << options.sampleRate << " Hz, blocks of " << options.blockSize << ": "
+        << player.getEvents().size() << " MIDI events\n";
+
+    if (host.getNumOutOfBlockEvents() > 0 || host.getNumMalformedEvents() > 0)
+        err << "kovardelo-host: warning: " << host.getNumOutOfBlockEvents() << " events outside their block, "
+            << host.getNumMalformedEvents() << " malformed events\n";
+
+    std::string error;
+
+    if (! options.midiFile.empty())
+    {
+        if (! koWriteMidiFile (player.getEvents(), options.tempo, options.sampleRate, options.midiFile, error))
+        {
+            err << "kovardelo-host: " << error << "\n";
+            return 1;
+        }
+
+        err << "kovardelo-host: wrote " << options.midiFile << "\n";
+    }
+
+    if (! options.saveStateFile.empty())
+    {
+        const auto chunk = host.getChunk();
+
+        if (chunk.empty())
+            err << "kovardelo-host: warning: the plug-in returned an empty state\n";
+
+        const auto write = [&chunk] (juce::OutputStream& stream) { return chunk.empty() || stream.write (chunk.data(), chunk.size()); };
+
+        if (! writeFileSafely (options.saveStateFile, write, error))
+        {
+            err << "kovardelo-host: " << error << "\n";
+            return 1;
+        }
+
+        err << "kovardelo-host: wrote " << options.saveStateFile << " (" << chunk.size() << " bytes)\n";
+    }
+
+    return 0;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// The command-line player: argument parsing, the event listing, the MIDI file and the
+// whole run, kept apart from main() so that tests can call them.
+
+#include "host/KoTransportPlayer.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+struct KoHostOptions
+{
+    std::string pluginPath;
+    int bars = 0;
+    double tempo = 0.0;
+    double sampleRate = 44100.0;
+    int blockSize = 512;
+    int tailBlocks = 8;             // stopped blocks after playing
+    std::string stateFile;          // raw chunk to restore before playing
+    std::string saveStateFile;      // raw chunk written after playing
+    std::string midiFile;           // Standard MIDI File of everything played
+    bool help = false;
+};
+
+/** The usage text, starting with "usage:". */
+std::string koHostUsage();
+
+/** Parses the arguments after the program name. On bad input returns false and puts a
+    one-line reason into error. */
+bool koParseHostArguments (const std::vector<std::string>& args, KoHostOptions& options, std::string& error);
+
+/** One event as a listing line: absolute sample position, bar:beat (both from 1) and
+    the message in words. */
+std::string koFormatEventLine (const KoRecordedEvent& event);
+
+/** Writes the events as a one-track Standard MIDI File (960 ticks a quarter note) with
+    the tempo and a 4/4 time signature; event times follow their sample positions at
+    that tempo. Written to a temporary file first, then renamed over the target. */
+bool koWriteMidiFile (const std::vector<KoRecordedEvent>& events, double tempo, double sampleRate,
+                      const std::string& path, std::string& error);
+
+/** Loads the plug-in, plays options.bars bars from song position 0, stops, runs the
+    stopped tail, lists the MIDI on out and writes the requested files. Messages go to
+    err. Returns the process exit code. */
+int koRunHost (const KoHostOptions& options, std::ostream& out, std::ostream& err);

@@ -1,0 +1,200 @@
+#include "host/KoTransportPlayer.h"
+
+#include <cmath>
+
+KoTransportScript::When& KoTransportScript::When::add (Action action, double first, double second)
+{
+    script.steps.push_back ({ byBlock, at, action, first, second });
+    return *this;
+}
+
+//==============================================================================
+KoTransportPlayer::KoTransportPlayer (KoVstHost& h, const Settings& settings)
+    : host (h),
+      sampleRate (settings.sampleRate),
+      blockSize (settings.blockSize < 1 ? 1 : settings.blockSize),
+      tempo (settings.tempo)
+{
+    events.reserve (16384);
+    host.setSampleRate (sampleRate);
+    host.setBlockSize (blockSize);
+    host.resume();
+}
+
+double KoTransportPlayer::quartersPerSample() const noexcept
+{
+    return tempo > 0.0 && sampleRate > 0.0 ? tempo / (60.0 * sampleRate) : 0.0;
+}
+
+double KoTransportPlayer::getPpq() const noexcept
+{
+    return anchorPpq + static_cast<double> (samplesSinceAnchor) * quartersPerSample();
+}
+
+void KoTransportPlayer::setAnchor (double ppq) noexcept
+{
+    anchorPpq = ppq;
+    samplesSinceAnchor = 0;
+}
+
+void KoTransportPlayer::play()
+{
+    transportChanged = transportChanged || ! playing;
+    playing = true;
+}
+
+void KoTransportPlayer::stop()
+{
+    transportChanged = transportChanged || playing;
+    playing = false;
+}
+
+void KoTransportPlayer::jump (double ppq)
+{
+    setAnchor (ppq);
+    songSamplePosition = tempo > 0.0 ? ppq * 60.0 / tempo * sampleRate : 0.0;
+    transportChanged = true;
+}
+
+void KoTransportPlayer::setLoop (double startPpq, double endPpq)
+{
+    if (endPpq <= startPpq)
+        return;
+
+    looping = true;
+    loopStart = startPpq;
+    loopEnd = endPpq;
+}
+
+void KoTransportPlayer::clearLoop()
+{
+    looping = false;
+}
+
+void KoTransportPlayer::setTempo (double bpm)
+{
+    setAnchor (getPpq());
+    tempo = bpm;
+}
+
+void KoTransportPlayer::fillTimeInfo()
+{
+    const double ppq = getPpq();
+    auto& t = host.timeInfo();
+
+    t = {};
+    t.samplePos = songSamplePosition;
+    t.sampleRate = sampleRate;
+    t.ppqPos = ppq;
+    t.tempo = tempo;
+    t.barStartPos = std::floor (ppq / 4.0) * 4.0;
+    t.timeSigNumerator = 4;
+    t.timeSigDenominator = 4;
+    t.flags = vst::kVstPpqPosValid | vst::kVstTempoValid | vst::kVstBarsValid | vst::kVstTimeSigValid;
+
+    if (playing)
+        t.flags |= vst::kVstTransportPlaying;
+
+    if (transportChanged)
+        t.flags |= vst::kVstTransportChanged;
+
+    if (looping)
+    {
+        t.cycleStartPos = loopStart;
+        t.cycleEndPos = loopEnd;
+        t.flags |= vst::kVstTransportCycleActive | vst::kVstCyclePosValid;
+    }
+}
+
+bool KoTransportPlayer::processBlock (int numSamples)
+{
+    const int n = numSamples > 0 ? numSamples : blockSize;
+
+    fillTimeInfo();
+
+    if (! host.processBlock (n))
+        return false;
+
+    const double blockStartPpq = getPpq();
+    const double perSample = playing ? quartersPerSample() : 0.0;
+
+    for (const auto& e : host.getBlockEvents())
+        events.push_back ({ e.message,
+                            renderedSamples + e.deltaFrames,
+                            blockStartPpq + e.deltaFrames * perSample,
+                            blockIndex,
+                            e.deltaFrames,
+                            playing });
+
+    transportChanged = false;
+
+    if (playing)
+    {
+        samplesSinceAnchor += n;
+        songSamplePosition += n;
+
+        // Simple hosts wrap at block boundaries: the block that crosses the loop end
+        // plays on past it, the next one starts at the loop start plus the overshoot.
+        const double ppq = getPpq();
+
+        if (looping && blockStartPpq < loopEnd && ppq >= loopEnd)
+        {
+            const double wrapped = loopStart + std::fmod (ppq - loopEnd, loopEnd - loopStart);
+            setAnchor (wrapped);
+            songSamplePosition = tempo > 0.0 ? wrapped * 60.0 / tempo * sampleRate : 0.0;
+        }
+    }
+
+    renderedSamples += n;
+    ++blockIndex;
+    return true;
+}
+
+void KoTransportPlayer::processBlocks (int count)
+{
+    for (int i = 0; i < count; ++i)
+        processBlock();
+}
+
+void KoTransportPlayer::apply (const KoTransportScript::Step& step)
+{
+    using Action = KoTransportScript::Action;
+
+    switch (step.action)
+    {
+        case Action::play:       play(); break;
+        case Action::stop:       stop(); break;
+        case Action::jump:       jump (step.first); break;
+        case Action::loop:       setLoop (step.first, step.second); break;
+        case Action::clearLoop:  clearLoop(); break;
+        case Action::tempo:      setTempo (step.first); break;
+    }
+}
+
+void KoTransportPlayer::run (const KoTransportScript& script, std::int64_t numBlocks)
+{
+    const auto& steps = script.getSteps();
+    std::vector<bool> fired (steps.size(), false);
+
+    for (std::int64_t block = 0; block < numBlocks; ++block)
+    {
+        for (std::size_t i = 0; i < steps.size(); ++i)
+        {
+            const auto& step = steps[i];
+
+            if (fired[i])
+                continue;
+
+            const bool due = step.byBlock ? step.at == static_cast<double> (block)
+                                          : playing && getPpq() >= step.at;
+
+            if (due)
+            {
+                apply (step);
+                fired[i] = true;
+            }
+        }
+
+        processBlock();
+    }
+}

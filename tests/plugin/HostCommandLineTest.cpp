@@ -1,0 +1,160 @@
+// The command-line player's pieces: argument checking, the event listing and the MIDI file.
+
+#include <gtest/gtest.h>
+
+#include "TempFolder.h"
+#include "host/KoHostCommandLine.h"
+
+namespace
+{
+    using Args = std::vector<std::string>;
+}
+
+TEST (HostArguments, AcceptsTheDocumentedForms)
+{
+    KoHostOptions o;
+    std::string error;
+
+    ASSERT_TRUE (koParseHostArguments ({ "p.so", "--bars", "4", "--tempo", "120" }, o, error)) << error;
+    EXPECT_EQ (o.pluginPath, "p.so");
+    EXPECT_EQ (o.bars, 4);
+    EXPECT_EQ (o.tempo, 120.0);
+    EXPECT_EQ (o.sampleRate, 44100.0);
+    EXPECT_EQ (o.blockSize, 512);
+    EXPECT_EQ (o.tailBlocks, 8);
+    EXPECT_TRUE (o.stateFile.empty() && o.saveStateFile.empty() && o.midiFile.empty());
+
+    ASSERT_TRUE (koParseHostArguments ({ "--tempo", "97.5", "--bars", "2", "--sample-rate", "48000", "--block-size", "64",
+                                         "--state", "in.bin", "--save-state", "out.bin", "--out", "x.mid",
+                                         "--tail-blocks", "0", "/abs/p.so" }, o, error)) << error;
+    EXPECT_EQ (o.pluginPath, "/abs/p.so");
+    EXPECT_EQ (o.tempo, 97.5);
+    EXPECT_EQ (o.sampleRate, 48000.0);
+    EXPECT_EQ (o.blockSize, 64);
+    EXPECT_EQ (o.tailBlocks, 0);
+    EXPECT_EQ (o.stateFile, "in.bin");
+    EXPECT_EQ (o.saveStateFile, "out.bin");
+    EXPECT_EQ (o.midiFile, "x.mid");
+
+    ASSERT_TRUE (koParseHostArguments ({ "--help" }, o, error));
+    EXPECT_TRUE (o.help);
+}
+
+TEST (HostArguments, RejectsBadInputWithAReason)
+{
+    const std::pair<Args, const char*> cases[] = {
+        { {}, "no plug-in given" },
+        { { "p.so", "--tempo", "120" }, "--bars is required" },
+        { { "p.so", "--bars", "4" }, "--tempo is required" },
+        { { "p.so", "--bars", "0", "--tempo", "120" }, "--bars takes a whole number" },
+        { { "p.so", "--bars", "2.5", "--tempo", "120" }, "--bars takes a whole number" },
+        { { "p.so", "--bars", "4", "--tempo", "abc" }, "--tempo takes a number" },
+        { { "p.so", "--bars", "4", "--tempo", "120x" }, "--tempo takes a number" },
+        { { "p.so", "--bars", "4", "--tempo", "nan" }, "--tempo takes a number" },
+        { { "p.so", "--bars", "4", "--tempo", "0" }, "--tempo takes a number" },
+        { { "p.so", "--bars", "4", "--tempo", "120", "--sample-rate", "0" }, "--sample-rate takes" },
+        { { "p.so", "--bars", "4", "--tempo", "120", "--block-size", "0" }, "--block-size takes" },
+        { { "p.so", "--bars", "4", "--tempo", "120", "--tail-blocks", "-1" }, "--tail-blocks takes" },
+        { { "p.so", "--bars", "4", "--tempo", "120", "--out", "" }, "--out takes a file name" },
+        { { "p.so", "--bars" }, "--bars needs a value" },
+        { { "p.so", "--bars", "4", "--tempo", "120", "--loud", "1" }, "unknown option --loud" },
+        { { "a.so", "b.so", "--bars", "4", "--tempo", "120" }, "unexpected argument 'b.so'" },
+    };
+
+    for (const auto& [args, reason] : cases)
+    {
+        KoHostOptions o;
+        std::string error;
+        EXPECT_FALSE (koParseHostArguments (args, o, error)) << reason;
+        EXPECT_NE (error.find (reason), std::string::npos) << "got: " << error;
+    }
+}
+
+TEST (HostListing, ShowsSamplePositionBarBeatAndMessage)
+{
+    struct Case { double ppq; bool playing; const char* position; };
+    const Case cases[] = {
+        { 0.0, true, "   1:1.000  " },
+        { 5.5, true, "   2:2.500  " },
+        { 3.9999999, true, "   2:1.000  " },
+        { -1.0, true, "   0:4.000  " },
+        { 17.25, false, "   5:2.250  " },
+    };
+
+    for (const auto& c : cases)
+    {
+        KoRecordedEvent e;
+        e.message = juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100);
+        e.samplePosition = 22050;
+        e.ppq = c.ppq;
+        e.playing = c.playing;
+
+        const auto line = koFormatEventLine (e);
+        EXPECT_EQ (line.rfind ("     22050  ", 0), 0u) << line;
+        EXPECT_NE (line.find (c.position), std::string::npos) << line;
+        EXPECT_NE (line.find (e.message.getDescription().toStdString()), std::string::npos) << line;
+        EXPECT_EQ (line.find ("(stopped)") != std::string::npos, ! c.playing) << line;
+    }
+}
+
+TEST (HostMidiFile, TimesFollowTheSamplePositionsAtTheTempo)
+{
+    TempFolder temp;
+    const auto path = temp.path ("out.mid");
+
+    // At 90 BPM and 48 kHz a quarter note is 32000 samples.
+    std::vector<KoRecordedEvent> events (3);
+    events[0].message = juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100);
+    events[0].samplePosition = 0;
+    events[1].message = juce::MidiMessage::noteOff (1, 60);
+    events[1].samplePosition = 32000;
+    events[2].message = juce::MidiMessage::noteOn (2, 62, (juce::uint8) 80);
+    events[2].samplePosition = 56000;
+
+    std::string error;
+    ASSERT_TRUE (koWriteMidiFile (events, 90.0, 48000.0, path, error)) << error;
+    EXPECT_EQ (temp.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+
+    juce::FileInputStream in { juce::File (path) };
+    juce::MidiFile file;
+    ASSERT_TRUE (file.readFrom (in));
+    EXPECT_EQ (file.getTimeFormat(), 960);
+    ASSERT_EQ (file.getNumTracks(), 1);
+
+    juce::MidiMessageSequence tempos;
+    file.findAllTempoEvents (tempos);
+    ASSERT_EQ (tempos.getNumEvents(), 1);
+    EXPECT_NEAR (tempos.getEventPointer (0)->message.getTempoSecondsPerQuarterNote(), 60.0 / 90.0, 1e-6);   // whole microseconds
+
+    juce::MidiMessageSequence timeSigs;
+    file.findAllTimeSigEvents (timeSigs);
+    ASSERT_EQ (timeSigs.getNumEvents(), 1);
+
+    std::vector<double> ticks;
+    const auto* track = file.getTrack (0);
+
+    for (const auto* holder : *track)
+        if (holder->message.isNoteOnOrOff())
+            ticks.push_back (holder->message.getTimeStamp());
+
+    EXPECT_EQ (ticks, (std::vector<double> { 0.0, 960.0, 1680.0 }));
+
+    file.convertTimestampTicksToSeconds();
+
+    for (const auto* holder : *file.getTrack (0))
+    {
+        if (holder->message.isNoteOn() && holder->message.getChannel() == 2)
+            EXPECT_NEAR (holder->message.getTimeStamp(), 56000.0 / 48000.0, 1e-5);
+    }
+}
+
+TEST (HostMidiFile, AFailedWriteLeavesNoFile)
+{
+    TempFolder temp;
+    const auto path = temp.path ("missing-folder/out.mid");
+
+    std::string error;
+    EXPECT_FALSE (koWriteMidiFile ({}, 120.0, 44100.0, path, error));
+    EXPECT_FALSE (error.empty());
+    EXPECT_EQ (temp.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+}
