@@ -2,28 +2,108 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-class KovardeloAudioProcessor : public juce::AudioProcessor
+#include "core/KoParamBase.h"
+#include "core/KoPluginStateHandler.h"
+#include "core/MidiAllNoteOffGenerator.h"
+#include "engine/KoVARDE_SeqEngine.h"
+
+#include <atomic>
+#include <memory>
+
+// The plug-in's audio processor: the host drives it block by block; it clears the audio,
+// follows the host's transport, runs the sequencer engine's tick once per sample and hands
+// the MIDI it produced back to the host. It receives every parameter change and routes it.
+class KovardeloAudioProcessor : public juce::AudioProcessor,
+                                public KoParamBase,
+                                public juce::MultiTimer,
+                                public KoPluginStateHandler,
+                                public MidiAllNoteOffGenerator
 {
 public:
     KovardeloAudioProcessor();
     ~KovardeloAudioProcessor() override;
 
-    const juce::String getName() const override { return "KO-VARDELO"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
+    //==============================================================================
+    const juce::String getName() const override                  { return "KO-VARDELO"; }
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override                             {}
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return true; }
-    bool isMidiEffect() const override { return true; }
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override                 { return 0.0; }
+    bool acceptsMidi() const override                            { return true; }
+    bool producesMidi() const override                           { return true; }
+    bool isMidiEffect() const override                           { return true; }
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return true; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return "Preset"; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    bool hasEditor() const override                              { return true; }
+    int getNumPrograms() override                                { return 1; }
+    int getCurrentProgram() override                             { return 0; }
+    void setCurrentProgram (int) override                        {}
+    const juce::String getProgramName (int) override             { return getPresetName(); }
+    void changeProgramName (int, const juce::String&) override   {}
+    void getStateInformation (juce::MemoryBlock&) override;
+    void setStateInformation (const void*, int) override;
     bool isBusesLayoutSupported (const BusesLayout&) const override;
+
+    //==============================================================================
+    void parameterChanged (const juce::String& identifier, float plainValue) override;
+    void timerCallback (int timerId) override;
+
+    //==============================================================================
+    // Operations the editor calls on the message thread.
+    const juce::String& getPluginVersion() const noexcept         { return versionText; }
+    juce::Value getRowStepValue (int row) const                    { return engine->getRowStepValue (row); }
+    void restartRow (int row) noexcept                             { engine->restartRow (row); }
+    void requestAllNotesOff() noexcept                             { engine->requestAllNotesOff(); }
+    juce::Value getCustomScaleOnValue() const                      { return engine->getCustomScaleOnValue(); }
+    juce::Value getCustomScaleRootValue() const                    { return engine->getCustomScaleRootValue(); }
+    juce::Value getCustomScaleMapValue() const                     { return engine->getCustomScaleMapValue(); }
+    juce::String getCustomScaleKeys() const                        { return engine->getCustomScaleKeys(); }
+    juce::String getCustomScaleMap() const                         { return engine->getCustomScaleMap(); }
+    float getRandomRange (int row) const noexcept                  { return (row == 2 ? randomRange2 : randomRange3).load (std::memory_order_relaxed); }
+    void setSetAllTarget (float value) noexcept                    { setAllTarget = (int) value; }
+    int getSetAllTarget() const noexcept                           { return setAllTarget; }
+
+    // Kept here so they survive closing and reopening the editor.
+    int selectedEditorTab = 0;
+    std::atomic<int> knobRangeOctaves { 1 };
+
+    // For tests and the host-facing identity.
+    KoVARDE_SeqEngine& getEngine() noexcept                        { return *engine; }
+    bool isStartedOnBeat() const noexcept                          { return startedOnBeat; }
+    bool isBurstSent() const noexcept                              { return burstSent; }
+
+    enum TimerIds
+    {
+        undoGroupingTimer = 0,
+        transpositionTimer = 2,
+        learnedControllerTimer = 3
+    };
+
+private:
+    void handleIncomingMidi (const juce::MidiBuffer& input, int numSamples) noexcept;
+    void restartUndoGroupingTimer() noexcept;
+
+    // Room for the MIDI one block produces, reserved ahead so that the audio thread never
+    // has to grow it.
+    static constexpr int outputReserveBytes = 1 << 16;
+
+    const juce::String versionText { "1.4.2.3" };
+    float sampleRate = 44100.0f;
+    float tempo = 120.0f;
+    std::atomic<float> randomRange2 { 1.0f }, randomRange3 { 1.0f };
+    int setAllTarget = 0;
+
+    bool stopHandled = true;
+    bool burstSent = false;
+    int stopCountdown = 100;
+    bool startedOnBeat = false;
+
+    // Parameter changes on the audio thread ask the message thread to restart the
+    // undo-grouping timer, rather than touching a timer there.
+    std::atomic<bool> undoRestartRequested { false };
+
+    juce::MidiBuffer outputMidi;
+    std::unique_ptr<KoVARDE_SeqEngine> engine;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KovardeloAudioProcessor)
 };

@@ -1,23 +1,10 @@
 #pragma once
 
 #include "core/KoParamBase.h"
+#include "common/KoTestMessageLoop.h"
 
 #include <functional>
 #include <vector>
-
-namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
-
-/** Runs the message loop on the calling (message) thread until done() holds, or for the
-    given time when there is no done(). The framework's own runDispatchLoopUntil is
-    compiled out, as modal loops are not permitted. */
-inline void koRunMessageLoop (int milliseconds, std::function<bool()> done = nullptr)
-{
-    const auto end = juce::Time::currentTimeMillis() + milliseconds;
-
-    while (juce::Time::currentTimeMillis() < end && ! (done != nullptr && done()))
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
 
 /** A bare processor on the parameter layer, built the way the plug-in's processor builds
     it. It records every parameter change and, like the plug-in, sets a row-1 trigger
