@@ -61,9 +61,16 @@ void KoCustomScaleHandler::handleCustomScaleParameter (const juce::String& ident
 {
     if (identifier.startsWith ("customkey"))
     {
-        const int key = identifier.substring (9).getIntValue();
+        // "customkey1" ... "customkey12", read without building strings (this can run on
+        // the audio thread).
+        auto p = identifier.getCharPointer() + 9;
+        int key = 0;
+        int digits = 0;
 
-        if (key >= 1 && key <= 12 && identifier == "customkey" + juce::String (key))
+        for (; p.isDigit() && digits < 3; ++p, ++digits)
+            key = key * 10 + (int) (*p - '0');
+
+        if (p.isEmpty() && digits > 0 && *(identifier.getCharPointer() + 9) != '0' && key >= 1 && key <= 12)
             setKey (key - 1, value);
     }
     else if (identifier == "vardelo_customscale")
