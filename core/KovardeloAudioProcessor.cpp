@@ -142,8 +142,7 @@ void KovardeloAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     {
         engine->setBaseNote ((float) getBaseMidiNote());
 
-        for (int s = 0; s < n; ++s)
-            engine->processSample (outputMidi, s, playing, startedOnBeat);
+        engine->processSamples (outputMidi, n, playing, startedOnBeat);
 
         if (! playing && --stopCountdown <= 0)
         {

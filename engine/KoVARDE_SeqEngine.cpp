@@ -330,6 +330,12 @@ void KoVARDE_SeqEngine::processSample (juce::MidiBuffer& out, int s, bool hostPl
         stoppedSample (out, s);
 }
 
+void KoVARDE_SeqEngine::processSamples (juce::MidiBuffer& out, int numSamples, bool hostPlaying, bool startedOnBeat) noexcept
+{
+    for (int s = 0; s < numSamples; ++s)
+        processSample (out, s, hostPlaying, startedOnBeat);
+}
+
 void KoVARDE_SeqEngine::stoppedSample (juce::MidiBuffer& out, int s) noexcept
 {
     if (numHeld > 0)

@@ -43,6 +43,9 @@ public:
     // The tick: one sample. Appends this sample's MIDI to out at position s.
     void processSample (juce::MidiBuffer& out, int s, bool hostPlaying, bool startedOnBeat) noexcept;
 
+    // The tick for samples 0 to numSamples - 1 of a block, in order.
+    void processSamples (juce::MidiBuffer& out, int numSamples, bool hostPlaying, bool startedOnBeat) noexcept;
+
     // Applies a parameter's plain value by identifier.
     void handleParameterChange (const juce::String& identifier, float plainValue) noexcept;
 
