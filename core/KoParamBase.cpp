@@ -1,4 +1,5 @@
 #include "KoParamBase.h"
+#include "KoPluginState.h"
 
 #include <cmath>
 
@@ -13,6 +14,11 @@ namespace
 KoParamBase::KoParamBase()
 {
     undoManager.clearUndoHistory();
+    triggerRandom.setSeedRandomly();
+    buildSnapshotParamIds();
+
+    for (auto& snapshot : snapshots)
+        initSnapshotDefaults (snapshot);
 }
 
 KoParamBase::~KoParamBase()
@@ -45,8 +51,20 @@ void KoParamBase::createParameters()
         const auto id = registry.getId (i);
         const auto plainDefault = registry.getDefaultValue (i);
 
+        // The host shows the normalised value with two decimals and reads typed text the
+        // same way.
+        const auto range = registry.getRange (i);
         auto attributes = juce::AudioProcessorValueTreeStateParameterAttributes()
-                              .withLabel (registry.getLabel (i));
+                              .withLabel (registry.getLabel (i))
+                              .withStringFromValueFunction ([range] (float plain, int maximumLength)
+                              {
+                                  const auto text = juce::String (range.convertTo0to1 (plain), 2);
+                                  return maximumLength > 0 ? text.substring (0, maximumLength) : text;
+                              })
+                              .withValueFromStringFunction ([range] (const juce::String& text)
+                              {
+                                  return range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, text.getFloatValue()));
+                              });
 
         auto* parameter = parameterTree->createAndAddParameter (
             std::make_unique<juce::AudioProcessorValueTreeState::Parameter> (juce::ParameterID { id, parameterVersionHint },
@@ -65,6 +83,7 @@ void KoParamBase::createParameters()
     }
 
     parameterTree->state = juce::ValueTree (stateTreeType);
+    buildSnapshotTree();
 }
 
 void KoParamBase::releaseValueTreeState()
@@ -135,4 +154,254 @@ void KoParamBase::setCustomScaleKeysFromString (const juce::String& keys)
 
     for (int m = 1; m <= 12; ++m)
         setParameterValue (KoParamIndex::customScaleKeyBase + m, tokens[m - 1].getFloatValue());
+}
+
+//==============================================================================
+namespace
+{
+    const char* const row1Fields[] = { "note", "oct", "velo", "gate", "prob", "tie", "mute" };
+    constexpr int octaveField = 1;
+    constexpr int stepsPerRow = 16;
+
+    // Normalised column defaults: the row-1 fields, then row 2 and row 3 value and on/off.
+    constexpr float fieldDefaults[] = { 0.0f, 0.5f, 0.79f, 0.5f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f };
+
+    juce::String snapshotColumnId (int field, int step)
+    {
+        const auto n = juce::String (step + 1);
+
+        if (field < 7)
+            return "vardelo_row1_step" + n + row1Fields[field];
+
+        const auto row = field < 9 ? "vardelo_row2_step" : "vardelo_row3_step";
+        return row + n + ((field - 7) % 2 == 0 ? "val" : "onoff");
+    }
+}
+
+void KoParamBase::buildSnapshotParamIds()
+{
+    snapshotIds.clearQuick();
+
+    for (int field = 0; field < snapshotSize / stepsPerRow; ++field)
+        for (int step = 0; step < stepsPerRow; ++step)
+            snapshotIds.add (snapshotColumnId (field, step));
+
+    snapshotColumns.clear();
+    snapshotColumns.reserve ((size_t) snapshotSize * 2);
+
+    for (int column = 0; column < snapshotSize; ++column)
+        snapshotColumns.emplace (snapshotIds[column], column);
+}
+
+void KoParamBase::initSnapshotDefaults (std::array<KoRelaxed<float>, snapshotSize>& snapshot)
+{
+    for (int column = 0; column < snapshotSize; ++column)
+        snapshot[(size_t) column] = fieldDefaults[column / stepsPerRow];
+}
+
+void KoParamBase::buildSnapshotTree()
+{
+    snapshotTree = juce::ValueTree ("snapshot_main");
+
+    for (int s = 0; s < numSnapshots; ++s)
+    {
+        juce::ValueTree child ("snapshot" + juce::String (s + 1));
+
+        // Step order: the seven row-1 fields of step n, then row 2's value and on/off,
+        // then row 3's.
+        for (int step = 0; step < stepsPerRow; ++step)
+            for (int field = 0; field < snapshotSize / stepsPerRow; ++field)
+                child.setProperty (snapshotColumnId (field, step), 0, nullptr);
+
+        snapshotTree.appendChild (child, nullptr);
+    }
+}
+
+int KoParamBase::snapshotColumnToParameterIndex (int column) const noexcept
+{
+    const int field = column / stepsPerRow;
+    const int step = column % stepsPerRow;
+
+    if (field < 7)
+        return KoParamIndex::firstRow1Step + KoParamIndex::row1FieldsPerStep * step + field;
+
+    const int base = field < 9 ? KoParamIndex::firstRow2Step : KoParamIndex::firstRow3Step;
+    return base + 2 * step + (field - 7) % 2;
+}
+
+void KoParamBase::handleSnapshotParameter (const juce::String& id, float plainValue)
+{
+    if (ready && id == "vardelo_snapshot")
+    {
+        // k/7 gives snapshot k.
+        currentSnapshot = juce::jlimit (0, numSnapshots - 1, (int) (getParameterValue (KoParamIndex::snapshot) * 7.99f));
+
+        if (! snapshotApplySuppressed)
+            applySnapshot();
+
+        return;
+    }
+
+    const auto found = snapshotColumns.find (id);
+
+    if (found != snapshotColumns.end())
+        setSnapshotCell (found->second, plainValue);
+}
+
+void KoParamBase::setSnapshotCell (int column, float plainValue) noexcept
+{
+    if (! juce::isPositiveAndBelow (column, snapshotSize))
+        return;
+
+    const bool isOctave = column / stepsPerRow == octaveField;
+    snapshots[(size_t) (int) currentSnapshot][(size_t) column] = isOctave ? plainValue * 0.25f : plainValue;
+}
+
+float KoParamBase::getSnapshotValue (int snapshot, int column) const noexcept
+{
+    if (! juce::isPositiveAndBelow (snapshot, numSnapshots) || ! juce::isPositiveAndBelow (column, snapshotSize))
+        return 0.0f;
+
+    return snapshots[(size_t) snapshot][(size_t) column];
+}
+
+void KoParamBase::applySnapshot()
+{
+    if (! ready)
+        return;
+
+    const auto& snapshot = snapshots[(size_t) (int) currentSnapshot];
+
+    // Step by step: the row-1 fields of step n, then row 2's value and on/off, then row 3's.
+    for (int step = 0; step < stepsPerRow; ++step)
+        for (int field = 0; field < snapshotSize / stepsPerRow; ++field)
+        {
+            const int column = field * stepsPerRow + step;
+            setParameterValue (snapshotColumnToParameterIndex (column), snapshot[(size_t) column]);
+        }
+}
+
+void KoParamBase::copySnapshot (int from, int to)
+{
+    if (! juce::isPositiveAndBelow (from, numSnapshots) || ! juce::isPositiveAndBelow (to, numSnapshots))
+        return;
+
+    for (int column = 0; column < snapshotSize; ++column)
+        snapshots[(size_t) to][(size_t) column] = snapshots[(size_t) from][(size_t) column].get();
+
+    if (to == currentSnapshot)
+        applySnapshot();
+}
+
+void KoParamBase::storeStepParametersInCurrentSnapshot()
+{
+    auto& snapshot = snapshots[(size_t) (int) currentSnapshot];
+
+    for (int column = 0; column < snapshotSize; ++column)
+        snapshot[(size_t) column] = getParameterValue (snapshotColumnToParameterIndex (column));
+}
+
+std::unique_ptr<juce::XmlElement> KoParamBase::createSnapshotXml()
+{
+    for (int s = 0; s < numSnapshots; ++s)
+    {
+        auto child = snapshotTree.getChild (s);
+
+        for (int column = 0; column < snapshotSize; ++column)
+            child.setProperty (snapshotIds[column], koFormatStateNumber ((double) snapshots[(size_t) s][(size_t) column].get()), nullptr);
+    }
+
+    return snapshotTree.createXml();
+}
+
+void KoParamBase::loadSnapshotsFromXml (const juce::XmlElement& container)
+{
+    for (int s = 0; s < numSnapshots; ++s)
+    {
+        const auto* child = container.getChildElement (s);
+
+        for (int column = 0; column < snapshotSize; ++column)
+        {
+            const auto value = child != nullptr ? (float) child->getDoubleAttribute (snapshotIds[column], 0.0) : 0.0f;
+            snapshots[(size_t) s][(size_t) column] = std::isfinite (value) ? value : 0.0f;
+        }
+    }
+}
+
+//==============================================================================
+void KoParamBase::beginNewUndoTransaction()
+{
+    // The tree copies parameter values on its own timer; copying them now keeps every
+    // change in the step during which it was made.
+    if (parameterTree != nullptr)
+        parameterTree->copyState();
+
+    undoManager.beginNewTransaction();
+}
+
+void KoParamBase::undo()
+{
+    if (canUndo())
+        undoManager.undo();
+}
+
+void KoParamBase::redo()
+{
+    if (canRedo())
+        undoManager.redo();
+}
+
+bool KoParamBase::canUndo() const
+{
+    return undoManager.canUndo();
+}
+
+bool KoParamBase::canRedo() const
+{
+    return undoManager.canRedo();
+}
+
+//==============================================================================
+void KoParamBase::setTriggerRandomSeed (juce::int64 seed)
+{
+    triggerRandom.setSeed (seed);
+    triggerSeedFixed = true;
+}
+
+void KoParamBase::randomizeRow1FieldFromTrigger (int mode, int field)
+{
+    if (field < 0 || field >= KoParamIndex::row1FieldsPerStep)
+        return;
+
+    if (triggerBusy.exchange (true))
+        return;
+
+    const float fieldDefault = getParameterDefault (KoParamIndex::firstRow1Step + field);
+
+    if (! triggerSeedFixed)
+        triggerRandom.setSeedRandomly();
+
+    const bool isFlag = field == 5 || field == 6;   // tie, mute
+
+    for (int step = 0; step < stepsPerRow; ++step)
+    {
+        float value = fieldDefault;
+
+        if (mode == 0)
+        {
+            const float x = triggerRandom.nextFloat();
+            value = isFlag ? (x > 0.8f ? 1.0f : 0.0f) : x;
+        }
+
+        setParameterValue (KoParamIndex::firstRow1Step + KoParamIndex::row1FieldsPerStep * step + field, value);
+    }
+
+    setParameterValue (KoParamIndex::firstTrigger + 2 * field + (mode == 0 ? 0 : 1), 0.0f);
+    triggerBusy = false;
+}
+
+void KoParamBase::initializeAllParameters()
+{
+    for (int index = KoParamIndex::firstRow1Step; index <= 231; ++index)
+        setParameterValue (index, getParameterDefault (index));
 }

@@ -4,8 +4,12 @@
 
 #include "KoMidiLearnHandler.h"
 #include "KoParamRegistry.h"
+#include "engine/KoRelaxed.h"
 
+#include <array>
+#include <atomic>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 /** The parameter layer under the audio processor.
@@ -84,10 +88,81 @@ public:
     /** The parameter at an index, or nullptr when there is none. */
     juce::RangedAudioParameter* getParameter (int index) const noexcept;
 
+    //==============================================================================
+    // Snapshots: eight copies of the 176 step parameters, normalised. Column
+    // 16 * f + (n - 1) holds field f of step n: row 1's note, octave, velocity, gate,
+    // probability, tie and mute, then row 2's value and on/off, then row 3's.
+    static constexpr int numSnapshots = 8;
+    static constexpr int snapshotSize = 176;
+
+    /** The snapshot side of every parameter change: selecting a snapshot applies it, and
+        a step change is mirrored into the current snapshot. Any thread. */
+    void handleSnapshotParameter (const juce::String& id, float plainValue);
+
+    /** Writes one column of the current snapshot from a plain value. */
+    void setSnapshotCell (int column, float plainValue) noexcept;
+
+    /** Writes the current snapshot into the 176 step parameters (once ready). */
+    void applySnapshot();
+
+    /** Copies snapshot `from` onto snapshot `to` and applies it when `to` is current.
+        Indices outside 0 to 7 change nothing. */
+    void copySnapshot (int from, int to);
+
+    float getSnapshotValue (int snapshot, int column) const noexcept;
+    int getCurrentSnapshot() const noexcept            { return currentSnapshot; }
+    const juce::StringArray& getSnapshotParamIds() const noexcept { return snapshotIds; }
+
+    /** The snapshot container "snapshot_main" with the current snapshot arrays. */
+    std::unique_ptr<juce::XmlElement> createSnapshotXml();
+
+    /** Fills the eight snapshot arrays from a container's children, by position; a
+        missing child or attribute reads as 0. */
+    void loadSnapshotsFromXml (const juce::XmlElement& container);
+
+    /** Set at the end of the processor's construction: selecting and applying
+        snapshots work from then on. */
+    void setReady (bool isReady) noexcept              { ready = isReady; }
+    bool isReady() const noexcept                      { return ready; }
+
+    //==============================================================================
+    // Undo and redo of parameter changes, grouped into steps by beginNewUndoTransaction().
+
+    /** Starts a new, unnamed undo step. Parameter values still waiting to be copied into
+        the state tree are copied first, so they belong to the step that just ended. */
+    void beginNewUndoTransaction();
+    void undo();
+    void redo();
+    bool canUndo() const;
+    bool canRedo() const;
+
+    //==============================================================================
+    /** A row-1 randomize (mode 0) or reset (mode 1) trigger of field k (0 note ... 6 mute)
+        fired: rewrites the field on all 16 steps, then sets the trigger back to 0. */
+    void randomizeRow1FieldFromTrigger (int mode, int field);
+
+    /** Sets the parameters with indices 3 to 231 to their defaults. */
+    void initializeAllParameters();
+
+    /** Seeds the triggers' random generator; for tests, which need repeatable draws. The
+        triggers reseed it randomly at every press unless this was called. */
+    void setTriggerRandomSeed (juce::int64 seed);
+
 protected:
     KoParamBase();
 
+    /** While set, selecting a snapshot makes it current without applying it (used while
+        a state is restored). */
+    void setSnapshotApplySuppressed (bool b) noexcept  { snapshotApplySuppressed = b; }
+
+    /** Stores the step parameters' present values into the current snapshot. */
+    void storeStepParametersInCurrentSnapshot();
+
 private:
+    void buildSnapshotParamIds();
+    void buildSnapshotTree();
+    static void initSnapshotDefaults (std::array<KoRelaxed<float>, snapshotSize>& snapshot);
+    int snapshotColumnToParameterIndex (int column) const noexcept;
     static bool writeValue (juce::RangedAudioParameter* parameter, float normalisedValue);
 
     // Declared before the tree, which refers to it, so that it outlives the tree.
@@ -97,6 +172,25 @@ private:
 
     juce::StringArray parameterIds;
     std::vector<juce::RangedAudioParameter*> parameters; // index order, built once
+
+    struct StringHash
+    {
+        size_t operator() (const juce::String& s) const noexcept { return (size_t) s.hashCode64(); }
+    };
+
+    // Snapshot store.
+    std::array<std::array<KoRelaxed<float>, snapshotSize>, numSnapshots> snapshots;
+    juce::StringArray snapshotIds;
+    std::unordered_map<juce::String, int, StringHash> snapshotColumns;   // built once, read on any thread
+    KoRelaxed<int> currentSnapshot { 0 };
+    std::atomic<bool> ready { false };
+    std::atomic<bool> snapshotApplySuppressed { false };
+    juce::ValueTree snapshotTree { "snapshot_main" };
+
+    // Row-1 triggers.
+    std::atomic<bool> triggerBusy { false };
+    juce::Random triggerRandom { 1 };
+    bool triggerSeedFixed = false;
 
     JUCE_DECLARE_NON_COPYABLE (KoParamBase)
 };

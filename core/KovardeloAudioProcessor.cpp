@@ -1,4 +1,5 @@
 #include "core/KovardeloAudioProcessor.h"
+#include "core/KoPluginState.h"
 #include "gui/KovardeloAudioProcessorEditor.h"
 
 #include <cmath>
@@ -26,6 +27,7 @@ KovardeloAudioProcessor::KovardeloAudioProcessor()
     stopTimer (undoGroupingTimer);
     startTimer (transpositionTimer, 10);
     startTimer (learnedControllerTimer, 5);
+    setReady (true);
 }
 
 KovardeloAudioProcessor::~KovardeloAudioProcessor()
@@ -189,7 +191,27 @@ void KovardeloAudioProcessor::parameterChanged (const juce::String& id, float v)
             setScaleValue (rounded (v));
     }
 
+    if (v == 1.0f)
+        handleTrigger (id);
+
+    handleSnapshotParameter (id, v);
     restartUndoGroupingTimer();
+}
+
+void KovardeloAudioProcessor::handleTrigger (const juce::String& id)
+{
+    // "rnd_seq1_<field>" randomizes and "rst_seq1_<field>" resets a row-1 field.
+    static const juce::String fields[] = { "note", "oct", "velo", "gate", "prob", "tie", "mute" };
+    const bool randomize = id.startsWith ("rnd_seq1_");
+
+    if (! randomize && ! id.startsWith ("rst_seq1_"))
+        return;
+
+    const auto word = id.getCharPointer() + 9;
+
+    for (int field = 0; field < 7; ++field)
+        if (fields[field].getCharPointer().compare (word) == 0)
+            randomizeRow1FieldFromTrigger (randomize ? 0 : 1, field);
 }
 
 void KovardeloAudioProcessor::restartUndoGroupingTimer() noexcept
@@ -205,7 +227,7 @@ void KovardeloAudioProcessor::timerCallback (int timerId)
     switch (timerId)
     {
         case undoGroupingTimer:
-            getUndoManager().beginNewTransaction();
+            beginNewUndoTransaction();
             break;
 
         case transpositionTimer:
@@ -220,12 +242,139 @@ void KovardeloAudioProcessor::timerCallback (int timerId)
 }
 
 //==============================================================================
-void KovardeloAudioProcessor::getStateInformation (juce::MemoryBlock&)
+void KovardeloAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
+    juce::XmlElement element ("KOVARDELO");
+    buildStateXml (element);
+    koWriteStateChunk (element, destination);
 }
 
-void KovardeloAudioProcessor::setStateInformation (const void*, int)
+void KovardeloAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    if (auto element = koReadStateChunk (data, sizeInBytes))
+        applyStateXml (element.get());
+}
+
+std::unique_ptr<juce::XmlElement> KovardeloAudioProcessor::getStateXml()
+{
+    auto element = std::make_unique<juce::XmlElement> ("KOVARDELO");
+    buildStateXml (*element);
+    return element;
+}
+
+void KovardeloAudioProcessor::buildStateXml (juce::XmlElement& element)
+{
+    // The version as a number: "1.4.2.3" reads as 1.4.
+    element.setAttribute ("pluginVersion", koFormatStateNumber (versionText.getDoubleValue()));
+    element.setAttribute ("presetName", getPresetName());
+    element.setAttribute ("curPresetPath", getCurrentPresetPath());
+
+    const auto& ids = getParameterIds();
+
+    for (int i = 0; i < ids.size(); ++i)
+    {
+        const bool isTrigger = i >= KoParamIndex::firstTrigger;
+        element.setAttribute (ids[i], isTrigger ? juce::String ("0") : koFormatStateNumber ((double) getParameterValue (i)));
+    }
+
+    element.addChildElement (createSnapshotXml().release());
+}
+
+namespace
+{
+// Row of a speed parameter ("vardelo_row1_seqspd" ...), or -1.
+int speedParameterRow (int index) noexcept
+{
+    switch (index)
+    {
+        case 116: return 0;
+        case 157: return 1;
+        case 201: return 2;
+        default:  return -1;
+    }
+}
+
+bool isRow1OctaveParameter (int index) noexcept
+{
+    const int offset = index - KoParamIndex::firstRow1Step;
+    return offset >= 0 && offset < 16 * KoParamIndex::row1FieldsPerStep && offset % KoParamIndex::row1FieldsPerStep == 1;
+}
+} // namespace
+
+void KovardeloAudioProcessor::restoreParameter (int index, double version, float a)
+{
+    // States of versions before 1.1 stored octaves on another scale; before 1.19 the
+    // speeds had four settings only.
+    if (version < 1.1 && isRow1OctaveParameter (index))
+        a = a < 0.34f ? 0.25f : (a < 0.67f ? 0.5f : 0.75f);
+
+    const int speedRow = speedParameterRow (index);
+
+    if (version < 1.19 && speedRow >= 0)
+    {
+        static constexpr float remapped[] = { 0.0f, 0.08333333333f, 0.16666666666f, 0.24999999999f };
+        const int w = a < 0.2f ? 0 : (a < 0.4f ? 1 : (a < 0.6f ? 2 : 3));
+        setParameterValue (index, remapped[w]);
+        engine->setRowSpeedIndex (speedRow, w);
+        return;
+    }
+
+    setParameterValue (index, a);
+}
+
+void KovardeloAudioProcessor::applyStateXml (const juce::XmlElement* element)
+{
+    if (element == nullptr || ! element->getTagName().equalsIgnoreCase ("KOVARDELO"))
+        return;
+
+    setPresetName (element->getStringAttribute ("presetName", "Preset"));
+    setCurrentPresetPath (element->getStringAttribute ("curPresetPath", {}));
+    const double version = element->getDoubleAttribute ("pluginVersion", 0.0);
+    const auto& ids = getParameterIds();
+
+    // Selecting a snapshot while the parameters are restored must not overwrite the step
+    // values just restored with what the store held before; the snapshots are dealt with
+    // once every parameter is in.
+    setSnapshotApplySuppressed (true);
+
+    for (int i = 0; i < ids.size(); ++i)
+    {
+        const auto& id = ids[i];
+
+        if (i > KoParamIndex::customScaleKeyBase && i <= KoParamIndex::customScaleKeyBase + 12)
+        {
+            setParameterValue (i, (float) element->getDoubleAttribute (id, 1.0));
+        }
+        else if (i == KoParamIndex::midiChannelLock)
+        {
+            if (isFirstRestore())
+                setParameterValue (i, (float) element->getDoubleAttribute (id, 0.0));
+        }
+        else if (i == 234)   // "vardelo_midi_midich": kept while the channel is locked
+        {
+            if (! isChannelLocked() || isFirstRestore())
+                setParameterValue (i, (float) element->getDoubleAttribute (id, 0.0));
+        }
+        else
+        {
+            restoreParameter (i, version, (float) element->getDoubleAttribute (id, 0.0));
+        }
+    }
+
+    setSnapshotApplySuppressed (false);
+
+    if (auto* container = element->getChildByName ("snapshot_main"))
+    {
+        loadSnapshotsFromXml (*container);
+        applySnapshot();
+    }
+    else
+    {
+        // No stored snapshots: the restored step values become the current snapshot.
+        storeStepParametersInCurrentSnapshot();
+    }
+
+    setFirstRestore (false);
 }
 
 //==============================================================================

@@ -59,6 +59,11 @@ public:
     juce::Value getCustomScaleMapValue() const                     { return engine->getCustomScaleMapValue(); }
     juce::String getCustomScaleKeys() const                        { return engine->getCustomScaleKeys(); }
     juce::String getCustomScaleMap() const                         { return engine->getCustomScaleMap(); }
+
+    // The plug-in state element "KOVARDELO" (host state and presets).
+    void buildStateXml (juce::XmlElement& element);
+    std::unique_ptr<juce::XmlElement> getStateXml();
+    void applyStateXml (const juce::XmlElement* element);
     float getRandomRange (int row) const noexcept                  { return (row == 2 ? randomRange2 : randomRange3).load (std::memory_order_relaxed); }
     void setSetAllTarget (float value) noexcept                    { setAllTarget = (int) value; }
     int getSetAllTarget() const noexcept                           { return setAllTarget; }
@@ -81,6 +86,8 @@ public:
 
 private:
     void handleIncomingMidi (const juce::MidiBuffer& input, int numSamples) noexcept;
+    void handleTrigger (const juce::String& id);
+    void restoreParameter (int index, double version, float normalisedValue);
     void restartUndoGroupingTimer() noexcept;
 
     // Room for the MIDI one block produces, reserved ahead so that the audio thread never

@@ -1,0 +1,312 @@
+// The plug-in state: the host chunk byte for byte, round trips, restoring rules and
+// version migration, snapshots in the state, and corrupt chunks.
+#include "ProcessorHarness.h"
+#include "core/KoPluginState.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+juce::MemoryBlock chunkOf (KovardeloAudioProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return block;
+}
+
+juce::File dataFile (const char* name)
+{
+    return juce::File (KO_TEST_DATA_DIR).getChildFile (name);
+}
+
+float plainOf (KovardeloAudioProcessor& p, const char* id)
+{
+    const int index = p.getParameterIds().indexOf (id);
+    return p.KoParamBase::getParameter (index)->convertFrom0to1 (p.getParameterValue (index));
+}
+
+float valueOf (KovardeloAudioProcessor& p, const char* id)
+{
+    return p.getParameterValue (p.getParameterIds().indexOf (id));
+}
+
+void set (KovardeloAudioProcessor& p, const char* id, float normalised)
+{
+    p.setParameterValueById (id, normalised);
+}
+
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
+{
+    return juce::parseXML (text);
+}
+} // namespace
+
+TEST (State, NewInstanceWritesTheGoldenChunk)
+{
+    ProcessorHarness h;
+    const auto chunk = chunkOf (*h.processor);
+    const auto text = dataFile ("default-state.xml").loadFileAsString();
+    ASSERT_TRUE (text.isNotEmpty());
+
+    juce::MemoryBlock expected;
+    juce::MemoryOutputStream out (expected, false);
+    out.writeInt (0x21324356);
+    out.writeInt ((int) text.getNumBytesAsUTF8());
+    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    out.writeByte (0);
+    out.flush();
+
+    ASSERT_EQ (chunk.getSize(), expected.getSize());
+    EXPECT_TRUE (chunk == expected);
+}
+
+TEST (State, NumbersHaveTwentySignificantDigitsWhateverTheLocale)
+{
+    struct Case { double value; const char* text; };
+    const Case cases[] = {
+        { 0.0, "0" }, { 1.0, "1" }, { 0.5, "0.5" }, { 0.25, "0.25" },
+        { (double) 0.79f, "0.79000002145767211914" }, { (double) 0.3f, "0.30000001192092895508" },
+        { (double) (1.0f / 11.0f), "0.090909093618392944336" }, { (double) 0.00005f, "4.9999998736893758178e-05" },
+        { 1.4, "1.3999999999999999112" },
+    };
+
+    // A locale with decimal commas, built for this test when the system can.
+    const auto localeDir = juce::File::createTempFile ("locale");
+    localeDir.createDirectory();
+    const auto command = "localedef -i de_DE -f UTF-8 " + localeDir.getChildFile ("de_DE.UTF-8").getFullPathName().quoted() + " >/dev/null 2>&1";
+    const bool built = std::system (command.toRawUTF8()) == 0;
+
+    if (built)
+    {
+        setenv ("LOCPATH", localeDir.getFullPathName().toRawUTF8(), 1);
+        ASSERT_NE (std::setlocale (LC_ALL, "de_DE.UTF-8"), nullptr);
+        char buffer[16];
+        std::snprintf (buffer, sizeof (buffer), "%.1f", 0.5);
+        EXPECT_STREQ (buffer, "0,5");   // the locale really is in force
+    }
+
+    for (const auto& c : cases)
+        EXPECT_EQ (koFormatStateNumber (c.value), c.text);
+
+    ProcessorHarness h;
+    EXPECT_EQ (chunkOf (*h.processor).getSize(), 8 + dataFile ("default-state.xml").getSize() + 1);
+
+    std::setlocale (LC_ALL, "C");
+    localeDir.deleteRecursively();
+}
+
+TEST (State, SaveThenRestoreInAFreshInstanceGivesTheSameBytes)
+{
+    ProcessorHarness a;
+    auto& p = *a.processor;
+    set (p, "vardelo_row1_step3note", 0.4f);
+    set (p, "vardelo_row2_seqdir", 3.0f / 6.0f);
+    set (p, "vardelo_lfo2_rate", 0.123f);
+    set (p, "customkey5", 0.0f);
+    set (p, "vardelo_snapshot", 2.0f / 7.0f);
+    set (p, "vardelo_row1_step9velo", 0.33f);
+    p.copySnapshot (2, 6);
+    p.setPresetName ("My Groove");
+    p.setCurrentPresetPath ("/presets/My Groove.kopreset");
+    const auto saved = chunkOf (p);
+
+    ProcessorHarness b;
+    b.processor->setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_TRUE (chunkOf (*b.processor) == saved);
+    EXPECT_EQ (b.processor->getPresetName(), "My Groove");
+    EXPECT_FLOAT_EQ (valueOf (*b.processor, "vardelo_row1_step9velo"), 0.33f);
+    EXPECT_EQ (b.processor->getCurrentSnapshot(), 2);
+    EXPECT_FLOAT_EQ (b.processor->getSnapshotValue (6, 32 + 8), 0.33f);
+}
+
+TEST (State, MigrationByVersion)
+{
+    struct Case
+    {
+        const char* version;   // nullptr: no attribute
+        float octaveIn, octaveOut;
+        float speedIn, speedOut;
+        int speedIndex;
+    };
+
+    const Case cases[] = {
+        { "1.0", 0.3f, 0.25f, 0.5f, 0.16666666666f, 2 },
+        { "1.0", 0.5f, 0.5f, 0.1f, 0.0f, 0 },
+        { "1.0", 0.7f, 0.75f, 0.9f, 0.24999999999f, 3 },
+        { nullptr, 0.3f, 0.25f, 0.3f, 0.08333333333f, 1 },
+        { "1.15", 0.3f, 0.3f, 0.5f, 0.16666666666f, 2 },
+        { "1.2", 0.3f, 0.3f, 0.5f, 0.5f, 6 },
+    };
+
+    for (const auto& c : cases)
+    {
+        ProcessorHarness h;
+        juce::XmlElement e ("KOVARDELO");
+
+        if (c.version != nullptr)
+            e.setAttribute ("pluginVersion", c.version);
+
+        e.setAttribute ("vardelo_row1_step3oct", c.octaveIn);
+        e.setAttribute ("vardelo_row2_seqspd", c.speedIn);
+        h.processor->applyStateXml (&e);
+        h.run (1);
+
+        const auto v = c.version != nullptr ? c.version : "none";
+        EXPECT_FLOAT_EQ (valueOf (*h.processor, "vardelo_row1_step3oct"), c.octaveOut) << v;
+        EXPECT_FLOAT_EQ (valueOf (*h.processor, "vardelo_row2_seqspd"), c.speedOut) << v;
+        EXPECT_EQ (h.processor->getEngine().getRowClock (1).getSpeedIndex(), c.speedIndex) << v;
+    }
+}
+
+TEST (State, MissingAttributesReadAsFixedFallbacks)
+{
+    ProcessorHarness h;
+    juce::XmlElement e ("kovardelo");   // the tag is compared without regard to case
+    h.processor->applyStateXml (&e);
+
+    EXPECT_EQ (h.processor->getPresetName(), "Preset");
+    EXPECT_EQ (h.processor->getCurrentPresetPath(), "");
+    EXPECT_EQ (valueOf (*h.processor, "dummy1"), 0.0f);                  // 0, not the default 1
+    EXPECT_EQ (valueOf (*h.processor, "vardelo_row1_step1velo"), 0.0f);
+    EXPECT_EQ (valueOf (*h.processor, "customkey7"), 1.0f);             // keys fall back to on
+    EXPECT_EQ (valueOf (*h.processor, "vardelo_midichlock"), 0.0f);     // first restore takes it
+    EXPECT_FALSE (h.processor->isFirstRestore());
+}
+
+TEST (State, ChannelLockAndChannelOnlyFromTheFirstRestoreWhileLocked)
+{
+    ProcessorHarness h;
+    auto& p = *h.processor;
+
+    auto state = [] (float lock, float channel)
+    {
+        auto e = std::make_unique<juce::XmlElement> ("KOVARDELO");
+        e->setAttribute ("pluginVersion", 1.4);
+        e->setAttribute ("vardelo_midichlock", lock);
+        e->setAttribute ("vardelo_midi_midich", channel);
+        return e;
+    };
+
+    p.applyStateXml (state (1.0f, 3.0f / 15.0f).get());
+    EXPECT_EQ (plainOf (p, "vardelo_midi_midich"), 3.0f);
+    EXPECT_EQ (plainOf (p, "vardelo_midichlock"), 1.0f);
+
+    p.applyStateXml (state (0.0f, 9.0f / 15.0f).get());               // locked: both kept
+    EXPECT_EQ (plainOf (p, "vardelo_midi_midich"), 3.0f);
+    EXPECT_EQ (plainOf (p, "vardelo_midichlock"), 1.0f);
+
+    set (p, "vardelo_midichlock", 0.0f);                               // unlocked by the user
+    p.applyStateXml (state (1.0f, 9.0f / 15.0f).get());
+    EXPECT_EQ (plainOf (p, "vardelo_midi_midich"), 9.0f);
+    EXPECT_EQ (plainOf (p, "vardelo_midichlock"), 0.0f);
+}
+
+TEST (State, StoredSnapshotsDecideTheStepsAndAreFoundByName)
+{
+    ProcessorHarness a;
+    set (*a.processor, "vardelo_row1_step1note", 0.9f);
+    a.processor->copySnapshot (0, 5);
+    set (*a.processor, "vardelo_snapshot", 5.0f / 7.0f);
+    set (*a.processor, "vardelo_row1_step1note", 0.6f);                 // snapshot 5 differs now
+    auto element = a.processor->getStateXml();
+
+    // Another child before the container must not be read as the snapshots.
+    auto* decoy = new juce::XmlElement ("extra");
+    decoy->setAttribute ("vardelo_row1_step1note", 0.1);
+    element->insertChildElement (decoy, 0);
+
+    ProcessorHarness b;
+    b.processor->applyStateXml (element.get());
+    EXPECT_EQ (b.processor->getCurrentSnapshot(), 5);
+    EXPECT_FLOAT_EQ (valueOf (*b.processor, "vardelo_row1_step1note"), 0.6f);
+    EXPECT_FLOAT_EQ (b.processor->getSnapshotValue (0, 0), 0.9f);
+    EXPECT_FLOAT_EQ (b.processor->getSnapshotValue (5, 0), 0.6f);
+}
+
+TEST (State, WithoutStoredSnapshotsTheRestoredStepsStay)
+{
+    ProcessorHarness h;
+    auto& p = *h.processor;
+    set (p, "vardelo_row1_step2note", 0.2f);
+    p.copySnapshot (0, 4);                       // snapshot 4 holds 0.2
+
+    juce::XmlElement e ("KOVARDELO");
+    e.setAttribute ("pluginVersion", 1.4);
+    e.setAttribute ("vardelo_row1_step2note", 0.7);
+    e.setAttribute ("vardelo_snapshot", 4.0 / 7.0);
+    p.applyStateXml (&e);
+
+    EXPECT_EQ (p.getCurrentSnapshot(), 4);
+    EXPECT_FLOAT_EQ (valueOf (p, "vardelo_row1_step2note"), 0.7f);
+    EXPECT_FLOAT_EQ (p.getSnapshotValue (4, 1), 0.7f);   // the current snapshot follows the steps
+    EXPECT_FALSE (p.isFirstRestore());
+}
+
+TEST (State, CorruptChunksChangeNothing)
+{
+    ProcessorHarness h;
+    auto& p = *h.processor;
+    set (p, "vardelo_row1_step1note", 0.42f);
+    const auto before = chunkOf (p);
+    const auto* bytes = static_cast<const char*> (before.getData());
+
+    std::vector<juce::MemoryBlock> chunks;
+
+    for (size_t n : { (size_t) 0, (size_t) 1, (size_t) 8, (size_t) 9, (size_t) 100, before.getSize() / 2, before.getSize() - 20 })
+        chunks.emplace_back (bytes, n);
+
+    juce::MemoryBlock wrongMagic (before);
+    static_cast<char*> (wrongMagic.getData())[0] ^= 0x5a;
+    chunks.push_back (wrongMagic);
+
+    for (int length : { 0, -5 })
+    {
+        juce::MemoryBlock badLength (before);
+        auto* lengthField = static_cast<juce::uint8*> (badLength.getData()) + 4;
+        lengthField[0] = (juce::uint8) (length & 0xff);
+        lengthField[1] = lengthField[2] = lengthField[3] = (juce::uint8) (length < 0 ? 0xff : 0);
+        chunks.push_back (badLength);
+    }
+
+    auto wrapped = [] (const juce::String& text)
+    {
+        juce::MemoryBlock block;
+        juce::MemoryOutputStream out (block, false);
+        out.writeInt (0x21324356);
+        out.writeInt ((int) text.getNumBytesAsUTF8());
+        out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        out.writeByte (0);
+        out.flush();
+        return block;
+    };
+
+    chunks.push_back (wrapped ("<OTHER vardelo_row1_step1note=\"0.9\"/>"));
+    chunks.push_back (wrapped ("not xml at all"));
+    chunks.push_back (wrapped ("<KOVARDELO vardelo_row1_step1note=\"0.9\""));
+
+    juce::Random random (7);
+
+    for (int i = 0; i < 200; ++i)
+    {
+        juce::MemoryBlock noise ((size_t) random.nextInt (3000));
+        random.fillBitsRandomly (noise.getData(), noise.getSize());
+
+        if (i % 2 == 0 && noise.getSize() > 8)
+            std::memcpy (noise.getData(), before.getData(), 4);   // a valid magic number
+
+        chunks.push_back (noise);
+    }
+
+    for (const auto& chunk : chunks)
+    {
+        p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        ASSERT_TRUE (chunkOf (p) == before) << "chunk of " << chunk.getSize() << " bytes: "
+                                            << juce::String::fromUTF8 ((const char*) chunk.getData() + 8, juce::jmin (60, (int) chunk.getSize() - 8));
+    }
+
+    p.setStateInformation (nullptr, 0);
+    EXPECT_TRUE (chunkOf (p) == before);
+    EXPECT_TRUE (p.isFirstRestore());
+}
