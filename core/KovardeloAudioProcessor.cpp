@@ -24,17 +24,20 @@ KovardeloAudioProcessor::KovardeloAudioProcessor()
     // Dispatches every parameter's default, so the engine starts from the defaults.
     createParameters();
 
-    stopTimer (undoGroupingTimer);
-    startTimer (transpositionTimer, 10);
-    startTimer (learnedControllerTimer, 5);
+    loadSettings();
+    loadMidiTable();
+
+    juce::MultiTimer::stopTimer (undoGroupingTimer);
+    juce::MultiTimer::startTimer (transpositionTimer, 10);
+    juce::MultiTimer::startTimer (learnedControllerTimer, 5);
     setReady (true);
 }
 
 KovardeloAudioProcessor::~KovardeloAudioProcessor()
 {
-    stopTimer (undoGroupingTimer);
-    stopTimer (transpositionTimer);
-    stopTimer (learnedControllerTimer);
+    juce::MultiTimer::stopTimer (undoGroupingTimer);
+    juce::MultiTimer::stopTimer (transpositionTimer);
+    juce::MultiTimer::stopTimer (learnedControllerTimer);
     releaseValueTreeState();
     engine.reset();
 }
@@ -159,9 +162,10 @@ void KovardeloAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     midi.swapWith (outputMidi);
 }
 
-void KovardeloAudioProcessor::handleIncomingMidi (const juce::MidiBuffer&, int) noexcept
+void KovardeloAudioProcessor::handleIncomingMidi (const juce::MidiBuffer& input, int numSamples) noexcept
 {
     // Incoming events are consumed here; none reaches the output.
+    midiInput.handleBlock (input, numSamples, *engine);
 }
 
 //==============================================================================
@@ -217,7 +221,7 @@ void KovardeloAudioProcessor::handleTrigger (const juce::String& id)
 void KovardeloAudioProcessor::restartUndoGroupingTimer() noexcept
 {
     if (juce::MessageManager::existsAndIsCurrentThread())
-        startTimer (undoGroupingTimer, 50);
+        juce::MultiTimer::startTimer (undoGroupingTimer, 50);
     else
         undoRestartRequested.store (true, std::memory_order_relaxed);
 }
@@ -232,10 +236,15 @@ void KovardeloAudioProcessor::timerCallback (int timerId)
 
         case transpositionTimer:
             if (undoRestartRequested.exchange (false, std::memory_order_relaxed))
-                startTimer (undoGroupingTimer, 50);
+                juce::MultiTimer::startTimer (undoGroupingTimer, 50);
+
+            midiInput.applyPendingTransposition();
             break;
 
         case learnedControllerTimer:
+            midiInput.applyLearnedControllers();
+            break;
+
         default:
             break;
     }

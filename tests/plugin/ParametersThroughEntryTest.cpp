@@ -1,0 +1,274 @@
+// Parameters and state of the built plug-in through VSTPluginMain: the 265 parameters as a
+// host lists them, automation reaching the engine, and the state chunk.
+
+#include <gtest/gtest.h>
+
+#include "host/KoTransportPlayer.h"
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace
+{
+constexpr const char* pluginPath = KO_PLUGIN_PATH;
+
+struct ParameterRow
+{
+    int index;
+    std::string id, name, label;
+    float start, end, interval, plainDefault, normalisedDefault;
+};
+
+std::vector<ParameterRow> expectedParameters()
+{
+    std::ifstream in (KO_CORE_TEST_DATA_DIR "/parameters.expected.txt");
+    std::vector<ParameterRow> rows;
+    std::string line;
+
+    while (std::getline (in, line))
+    {
+        if (line.empty() || line[0] == '#')
+            continue;
+
+        std::stringstream fields (line);
+        ParameterRow r;
+        std::string cell;
+        std::vector<std::string> cells;
+
+        while (std::getline (fields, cell, '\t'))
+            cells.push_back (cell);
+
+        if (cells.size() < 9)
+            continue;
+
+        r.index = std::stoi (cells[0]);
+        r.id = cells[1];
+        r.name = cells[2];
+        r.label = cells[3];
+        r.start = std::stof (cells[4]);
+        r.end = std::stof (cells[5]);
+        r.interval = std::stof (cells[6]);
+        r.plainDefault = std::stof (cells[7]);
+        r.normalisedDefault = std::stof (cells[8]);
+        rows.push_back (r);
+    }
+
+    return rows;
+}
+
+int indexOf (const char* id)
+{
+    static const auto rows = expectedParameters();
+
+    for (const auto& r : rows)
+        if (r.id == id)
+            return r.index;
+
+    ADD_FAILURE() << "no parameter " << id;
+    return -1;
+}
+
+std::vector<juce::uint8> loadGoldenChunk()
+{
+    const auto text = juce::File (KO_CORE_TEST_DATA_DIR "/default-state.xml").loadFileAsString();
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt (0x21324356);
+    out.writeInt ((int) text.getNumBytesAsUTF8());
+    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    out.writeByte (0);
+    out.flush();
+    const auto* bytes = static_cast<const juce::uint8*> (block.getData());
+    return { bytes, bytes + block.getSize() };
+}
+} // namespace
+
+TEST (ParametersThroughEntry, TheHostListsAll265WithNamesDefaultsAndDisplay)
+{
+    KoVstHost host;
+    ASSERT_TRUE (host.load (pluginPath)) << host.getError();
+    const auto rows = expectedParameters();
+    ASSERT_EQ (rows.size(), 265u);
+    ASSERT_EQ (host.getNumParams(), 265);
+
+    for (const auto& r : rows)
+    {
+        EXPECT_EQ (host.getParameterName (r.index), r.name) << r.index;
+        EXPECT_EQ (host.getParameterLabel (r.index), r.label) << r.index;
+        EXPECT_FLOAT_EQ (host.getParameter (r.index), r.normalisedDefault) << r.index;
+        // Values show as the normalised value with two decimals.
+        EXPECT_EQ (host.getParameterDisplay (r.index), juce::String (r.normalisedDefault, 2).toStdString()) << r.index;
+    }
+
+    host.setParameter (indexOf ("vardelo_row1_step1velo"), 0.333f);
+    EXPECT_EQ (host.getParameterDisplay (indexOf ("vardelo_row1_step1velo")), "0.33");
+    host.setParameter (indexOf ("vardelo_snapshot"), 0.5f);   // interval 1: 3.5 rounds up to 4
+    EXPECT_FLOAT_EQ (host.getParameter (indexOf ("vardelo_snapshot")), 4.0f / 7.0f);
+}
+
+TEST (ParametersThroughEntry, AutomationOfEachGroupReachesTheEngine)
+{
+    using Events = std::vector<KoRecordedEvent>;
+
+    auto firstNoteOn = [] (const Events& events) -> const juce::MidiMessage*
+    {
+        for (const auto& e : events)
+            if (e.message.isNoteOn())
+                return &e.message;
+
+        return nullptr;
+    };
+
+    auto count = [] (const Events& events, std::function<bool (const juce::MidiMessage&)> pred)
+    {
+        int n = 0;
+
+        for (const auto& e : events)
+            n += pred (e.message) ? 1 : 0;
+
+        return n;
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<const char*, float>> writes;   // identifier, normalised value
+        std::function<void (const Events&)> check;
+    };
+
+    const Case cases[] = {
+        { "step note", { { "vardelo_row1_step1note", 1.0f } },
+          [&] (const Events& e) { ASSERT_TRUE (firstNoteOn (e)); EXPECT_EQ (firstNoteOn (e)->getNoteNumber(), 48); } },
+        { "step octave", { { "vardelo_row1_step1oct", 0.75f } },
+          [&] (const Events& e) { ASSERT_TRUE (firstNoteOn (e)); EXPECT_EQ (firstNoteOn (e)->getNoteNumber(), 48); } },
+        { "step velocity", { { "vardelo_row1_step1velo", 1.0f } },
+          [&] (const Events& e) { ASSERT_TRUE (firstNoteOn (e)); EXPECT_EQ (firstNoteOn (e)->getVelocity(), 127); } },
+        { "knob range and transpose", { { "vardelo_row1_step1note", 1.0f }, { "vardelo_row1_knobrange", 0.25f }, { "vardelo_row1_tp", 19.0f / 24.0f } },
+          [&] (const Events& e) { ASSERT_TRUE (firstNoteOn (e)); EXPECT_EQ (firstNoteOn (e)->getNoteNumber(), 36 + 24 + 7); } },
+        { "scale and root", { { "vardelo_row1_step1note", 0.5f }, { "vardelo_row1_scale", 1.0f / 22.0f }, { "vardelo_row1_root", 2.0f / 12.0f } },
+          [&] (const Events& e) { ASSERT_TRUE (firstNoteOn (e)); EXPECT_EQ (firstNoteOn (e)->getNoteNumber(), 43); } },
+        { "output channel", { { "vardelo_midi_midich", 9.0f / 15.0f } },
+          [&] (const Events& e) { ASSERT_TRUE (firstNoteOn (e)); EXPECT_EQ (firstNoteOn (e)->getChannel(), 10); } },
+        { "MIDI mute", { { "vardelo_midimute", 1.0f } },
+          [&] (const Events& e) { EXPECT_EQ (firstNoteOn (e), nullptr); } },
+        { "row-1 speed", { { "vardelo_row1_seqspd", 3.0f / 11.0f } },
+          [&] (const Events& e) { EXPECT_EQ (count (e, [] (auto& m) { return m.isNoteOn(); }), 2); } },
+        { "row-1 step count and direction", { { "vardelo_row1_seqstepsize", 0.0f }, { "vardelo_row1_seqdir", 1.0f / 6.0f }, { "vardelo_row1_step2note", 1.0f } },
+          [&] (const Events& e) { ASSERT_TRUE (firstNoteOn (e)); EXPECT_EQ (firstNoteOn (e)->getNoteNumber(), 48); } },
+        { "row-2 controller target", { { "vardelo_row2_targetmenu_main", 0.75f }, { "vardelo_row2_targetmenu_cc", 74.0f / 128.0f }, { "vardelo_row2_step1val", 1.0f } },
+          [&] (const Events& e)
+          {
+              EXPECT_EQ (count (e, [] (auto& m) { return m.isControllerOfType (74); }), 8);
+              EXPECT_EQ (count (e, [] (auto& m) { return m.isControllerOfType (74) && m.getControllerValue() == 127; }), 1);
+          } },
+        { "row-3 mod wheel target", { { "vardelo_row3_targetmenu_main", 0.5f }, { "vardelo_row3_targetmenu_midi", 0.25f }, { "vardelo_row3_step1val", 0.5f } },
+          [&] (const Events& e) { EXPECT_EQ (count (e, [] (auto& m) { return m.isControllerOfType (1); }), 8); } },
+        { "LFO controller target", { { "vardelo_lfo1_targetmenu_main", 0.75f }, { "vardelo_lfo1_targetmenu_cc", 20.0f / 128.0f }, { "vardelo_lfo1_depth", 1.0f } },
+          [&] (const Events& e) { EXPECT_GE (count (e, [] (auto& m) { return m.isControllerOfType (20); }), 80); } },
+        { "swing", { { "vardelo_swing_amount", 0.5f } },
+          [&] (const Events& e)
+          {
+              std::vector<std::int64_t> ons;
+              for (const auto& x : e) if (x.message.isNoteOn()) ons.push_back (x.samplePosition);
+              ASSERT_GE (ons.size(), 2u);
+              EXPECT_NEAR ((double) ons[1], 1.3 * 5512.5, 1.0);
+          } },
+        { "randomize trigger", { { "rnd_seq1_note", 1.0f } },
+          [&] (const Events& e) { EXPECT_GT (count (e, [] (auto& m) { return m.isNoteOn() && m.getNoteNumber() != 36; }), 0); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        KoVstHost host;
+        ASSERT_TRUE (host.load (pluginPath)) << host.getError();
+
+        for (const auto& [id, value] : c.writes)
+            host.setParameter (indexOf (id), value);
+
+        KoTransportPlayer player (host, { 44100.0, 512, 120.0 });
+        player.play();
+        player.processBlocks (86);   // just under two beats
+        SCOPED_TRACE (c.what);
+        c.check (player.getEvents());
+    }
+}
+
+TEST (ParametersThroughEntry, SystemWritesDoNotReachTheHost)
+{
+    KoVstHost host;
+    ASSERT_TRUE (host.load (pluginPath)) << host.getError();
+    host.clearAutomation();
+
+    const int trigger = indexOf ("rst_seq1_velo");
+    host.setParameter (indexOf ("vardelo_row1_step4velo"), 0.1f);
+    host.setParameter (trigger, 1.0f);
+
+    EXPECT_FLOAT_EQ (host.getParameter (trigger), 0.0f);                            // set back to 0
+    EXPECT_FLOAT_EQ (host.getParameter (indexOf ("vardelo_row1_step4velo")), 0.79f);  // reset
+    EXPECT_TRUE (host.getAutomation().empty());
+}
+
+TEST (ParametersThroughEntry, ChunkIsGoldenAndRoundTrips)
+{
+    const auto golden = loadGoldenChunk();
+
+    KoVstHost a;
+    ASSERT_TRUE (a.load (pluginPath)) << a.getError();
+    EXPECT_EQ (a.getChunk(), golden);
+
+    a.setParameter (indexOf ("vardelo_row1_step7gate"), 0.125f);
+    a.setParameter (indexOf ("vardelo_lfo2_shape"), 0.6f);
+    a.setParameter (indexOf ("vardelo_snapshot"), 3.0f / 7.0f);
+    a.setParameter (indexOf ("vardelo_row3_step2val"), 0.8f);
+    const auto saved = a.getChunk();
+    EXPECT_NE (saved, golden);
+
+    KoVstHost b;
+    ASSERT_TRUE (b.load (pluginPath)) << b.getError();
+    b.setChunk (saved);
+    EXPECT_EQ (b.getChunk(), saved);
+    EXPECT_FLOAT_EQ (b.getParameter (indexOf ("vardelo_row3_step2val")), 0.8f);
+
+    // Corrupt chunks change nothing.
+    auto truncated = saved;
+    truncated.resize (saved.size() / 3);
+    b.setChunk (truncated);
+    std::vector<std::uint8_t> noise (4000, 0xa5);
+    b.setChunk (noise);
+    b.setChunk (nullptr, 0);
+    EXPECT_EQ (b.getChunk(), saved);
+}
+
+TEST (ParametersThroughEntry, OlderStatesAreMigrated)
+{
+    auto chunkWith = [] (const juce::String& attributes)
+    {
+        const juce::String text = "<KOVARDELO " + attributes + "/>";
+        juce::MemoryBlock block;
+        juce::MemoryOutputStream out (block, false);
+        out.writeInt (0x21324356);
+        out.writeInt ((int) text.getNumBytesAsUTF8());
+        out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        out.writeByte (0);
+        out.flush();
+        const auto* bytes = static_cast<const std::uint8_t*> (block.getData());
+        return std::vector<std::uint8_t> (bytes, bytes + block.getSize());
+    };
+
+    struct Case { const char* version; float octave, speed; };
+    const Case cases[] = { { "pluginVersion=\"1.0\"", 0.25f, 0.16666666666f },
+                           { "pluginVersion=\"1.15\"", 0.3f, 0.16666666666f },
+                           { "pluginVersion=\"1.3\"", 0.3f, 0.5f },
+                           { "", 0.25f, 0.16666666666f } };
+
+    for (const auto& c : cases)
+    {
+        KoVstHost host;
+        ASSERT_TRUE (host.load (pluginPath)) << host.getError();
+        host.setChunk (chunkWith (juce::String (c.version) + " vardelo_row1_step3oct=\"0.3\" vardelo_row1_seqspd=\"0.5\""));
+        EXPECT_FLOAT_EQ (host.getParameter (indexOf ("vardelo_row1_step3oct")), c.octave) << c.version;
+        EXPECT_FLOAT_EQ (host.getParameter (indexOf ("vardelo_row1_seqspd")), c.speed) << c.version;
+    }
+}
