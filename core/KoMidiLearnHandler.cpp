@@ -1,6 +1,260 @@
-#include "KoMidiLearnHandler.h"
+#include "core/KoMidiLearnHandler.h"
+#include "core/KoSettingsFiles.h"
+
+namespace
+{
+    const juce::Identifier tableTag { "KOVARDELO_MIDITABLE" };
+
+    void ensureFolder (const juce::File& folder)
+    {
+        if (folder.getFullPathName().isEmpty() || ! folder.isDirectory())
+            folder.createDirectory();
+    }
+} // namespace
+
+KoMidiLearnHandler::~KoMidiLearnHandler()
+{
+    stopTimer();
+}
 
 void KoMidiLearnHandler::addLearnableId (const juce::String& id)
 {
     learnableIds.add (id);
+}
+
+//==============================================================================
+juce::File KoMidiLearnHandler::getMidiTableFile() const
+{
+    return KoSettingsFiles::getFolder().getChildFile ("KO-VARDELO.miditable");
+}
+
+// Reads the bindings of a table element: for each learnable identifier in index order,
+// its attribute's value as a whole number (text that is no number reads as 0); values
+// outside 0..127 are ignored, and of two identifiers naming one controller the later wins.
+void KoMidiLearnHandler::fillTable (Table& t, const juce::XmlElement& root) const
+{
+    t.fill ({});
+
+    for (const auto& id : learnableIds)
+    {
+        if (! root.hasAttribute (id))
+            continue;
+
+        const int controller = KoSettingsFiles::parseInt (root.getStringAttribute (id));
+
+        if (juce::isPositiveAndBelow (controller, numControllers))
+            t[(size_t) controller] = id;
+    }
+}
+
+std::unique_ptr<juce::XmlElement> KoMidiLearnHandler::createTableXml (const Table& t)
+{
+    auto root = std::make_unique<juce::XmlElement> (tableTag);
+
+    for (int c = 0; c < numControllers; ++c)
+        if (t[(size_t) c].isNotEmpty())
+            root->setAttribute (t[(size_t) c], c);
+
+    return root;
+}
+
+// Moves an identifier to a controller, or removes its binding for a number outside 0..127.
+void KoMidiLearnHandler::bind (Table& t, const juce::String& id, int controller)
+{
+    if (id.isEmpty())
+        return;
+
+    for (auto& entry : t)
+        if (entry == id)
+            entry.clear();
+
+    if (juce::isPositiveAndBelow (controller, numControllers))
+        t[(size_t) controller] = id;
+}
+
+void KoMidiLearnHandler::loadMidiTable()
+{
+    table.fill ({});
+    ensureFolder (KoSettingsFiles::getFolder());
+
+    KoSettingsFiles::update (getMidiTableFile(), [this] (std::unique_ptr<juce::XmlElement>& root)
+    {
+        if (root != nullptr)
+        {
+            fillTable (table, *root);
+            return false;
+        }
+
+        root = createTableXml (table);
+        return true;
+    });
+}
+
+// Applies one change (an identifier moved to a controller, or removed) to the file as it
+// is on disk now, so that other instances' bindings stay. Without an identifier nothing
+// changes, and the file is only written when it is missing. A file that is missing or
+// does not parse is written from this instance's table, which already holds the change.
+void KoMidiLearnHandler::saveBinding (const juce::String& id, int controller)
+{
+    ensureFolder (KoSettingsFiles::getFolder());
+
+    KoSettingsFiles::update (getMidiTableFile(), [&] (std::unique_ptr<juce::XmlElement>& root)
+    {
+        Table merged;
+
+        if (root == nullptr)
+        {
+            merged = table;
+        }
+        else
+        {
+            if (id.isEmpty())
+                return false;
+
+            fillTable (merged, *root);
+            bind (merged, id, controller);
+        }
+
+        root = createTableXml (merged);
+        return true;
+    });
+}
+
+//==============================================================================
+int KoMidiLearnHandler::findAssignedController (const juce::String& id) const
+{
+    if (id.isEmpty())
+        return -1;
+
+    for (int c = 0; c < numControllers; ++c)
+        if (table[(size_t) c] == id)
+            return c;
+
+    return -1;
+}
+
+juce::String KoMidiLearnHandler::getAssignedId (int controller) const
+{
+    return juce::isPositiveAndBelow (controller, numControllers) ? table[(size_t) controller] : juce::String();
+}
+
+void KoMidiLearnHandler::assignController (int controller)
+{
+    juce::String id;
+
+    if (juce::isPositiveAndBelow (controller, numControllers) && armedId.isNotEmpty())
+    {
+        id = armedId;
+        bind (table, id, controller);
+        armedId.clear();
+    }
+
+    disarm();
+    saveBinding (id, controller);
+}
+
+void KoMidiLearnHandler::unlearn (const juce::String& id)
+{
+    bind (table, id, -1);
+    disarm();
+    saveBinding (id, -1);
+}
+
+//==============================================================================
+void KoMidiLearnHandler::armLearn (const juce::String& id)
+{
+    armedId = id;
+    armed.store (true, std::memory_order_release);
+    startTimer (learnTimeoutMs);
+}
+
+bool KoMidiLearnHandler::claimArmedLearn() noexcept
+{
+    bool expected = true;
+    return armed.compare_exchange_strong (expected, false, std::memory_order_acq_rel);
+}
+
+void KoMidiLearnHandler::disarm()
+{
+    armed.store (false, std::memory_order_release);
+    stopTimer();
+}
+
+void KoMidiLearnHandler::timerCallback()
+{
+    disarm();
+}
+
+//==============================================================================
+juce::String KoMidiLearnHandler::findLearnableId (const juce::Component& clicked) const
+{
+    const auto componentId = clicked.getComponentID();
+
+    if (learnableIds.contains (componentId))
+        return componentId;
+
+    if (auto* parent = clicked.getParentComponent())
+        if (learnableIds.contains (parent->getName()))
+            return parent->getName();
+
+    return {};
+}
+
+void KoMidiLearnHandler::handleMouseDown (const juce::MouseEvent& event, juce::Rectangle<int> bounds)
+{
+    auto* clicked = event.originalComponent;
+
+    if (clicked == nullptr)
+        return;
+
+    const auto id = findLearnableId (*clicked);
+
+    if (id.isEmpty())
+        return;
+
+    if (isRightButtonHeld())
+        showLearnMenu (event, bounds, id);
+    else
+        clicked->mouseDown (event.getEventRelativeTo (clicked));
+}
+
+bool KoMidiLearnHandler::isRightButtonHeld() const
+{
+    return juce::ModifierKeys::getCurrentModifiersRealtime().isRightButtonDown();
+}
+
+juce::PopupMenu KoMidiLearnHandler::buildLearnMenu (const juce::String& id) const
+{
+    const int controller = findAssignedController (id);
+
+    juce::PopupMenu menu;
+    menu.addItem (learnItem, "Midi Learn");
+    menu.addItem (unlearnItem, "Midi UnLearn");
+    menu.addSeparator();
+    menu.addItem (assignedItem, "Assigned CC: " + (controller >= 0 ? juce::String (controller) : juce::String ("---")), false);
+    return menu;
+}
+
+void KoMidiLearnHandler::showLearnMenu (const juce::MouseEvent& event, juce::Rectangle<int> bounds, const juce::String& id)
+{
+    const auto options = juce::PopupMenu::Options()
+                             .withTargetComponent (event.originalComponent)
+                             .withMinimumWidth ((int) ((float) bounds.getWidth() * 0.018f))
+                             .withStandardItemHeight ((int) ((float) bounds.getHeight() * 0.033f))
+                             .withMaximumNumColumns (4);
+
+    // The handler may be gone when the menu closes (the plug-in was removed meanwhile).
+    buildLearnMenu (id).showMenuAsync (options, [self = juce::WeakReference<KoMidiLearnHandler> (this), id] (int item)
+    {
+        if (auto* handler = self.get())
+            handler->handleLearnMenuResult (id, item);
+    });
+}
+
+void KoMidiLearnHandler::handleLearnMenuResult (const juce::String& id, int item)
+{
+    if (item == learnItem)
+        armLearn (id);
+    else if (item == unlearnItem && findAssignedController (id) >= 0)
+        unlearn (id);
 }

@@ -1,21 +1,107 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
-/** Binds parameters to MIDI controllers. For now it only keeps the list of parameter
-    identifiers that can be learned, in parameter-index order. */
-class KoMidiLearnHandler
+#include <array>
+#include <atomic>
+
+/** Binds parameters to MIDI controllers: the controller table (one parameter identifier
+    per controller number 0 to 127, an identifier bound to at most one controller), arming
+    and disarming learning, the learn popup, and the per-user table file
+    "KO-VARDELO.miditable" in the settings folder, shared by every instance.
+
+    The table file is rewritten on every change. Each rewrite re-reads the file under the
+    settings folder's lock and applies only this instance's change to what it finds, so
+    bindings another instance made in the meantime survive.
+
+    Threads: everything runs on the message thread, the table included. The audio thread
+    only claims the armed flag (claimArmedLearn) and hands the controller number over; the
+    assignment itself, with its file write, is done by assignController on the message
+    thread. The timer is the 5 s disarm timeout. */
+class KoMidiLearnHandler : public juce::Timer
 {
 public:
+    static constexpr int numControllers = 128;
+    static constexpr int learnTimeoutMs = 5000;
+
     KoMidiLearnHandler() = default;
-    virtual ~KoMidiLearnHandler() = default;
+    ~KoMidiLearnHandler() override;
 
     /** Appends an identifier to the learnable list (message thread, at creation). */
     void addLearnableId (const juce::String& id);
     const juce::StringArray& getLearnableIds() const noexcept { return learnableIds; }
 
+    //==============================================================================
+    /** Fills the table from the file, or creates an empty file when there is none (or
+        none that parses). */
+    void loadMidiTable();
+    juce::File getMidiTableFile() const;
+
+    /** The controller bound to an identifier, or -1. */
+    int findAssignedController (const juce::String& id) const;
+
+    /** The identifier bound to a controller; empty for none or a number outside 0..127. */
+    juce::String getAssignedId (int controller) const;
+
+    /** Binds the armed identifier to the controller (a number outside 0..127, or no armed
+        identifier, binds nothing), disarms and saves. */
+    void assignController (int controller);
+
+    /** Removes the identifier's binding, disarms and saves. */
+    void unlearn (const juce::String& id);
+
+    //==============================================================================
+    /** Arms learning for an identifier for 5 s ("Midi Learn"). */
+    void armLearn (const juce::String& id);
+    bool isArmed() const noexcept                       { return armed.load (std::memory_order_acquire); }
+    const juce::String& getArmedId() const noexcept     { return armedId; }
+
+    /** Audio thread: when learning is armed, disarms it and returns true; the caller then
+        hands the controller number to the message thread, which calls assignController. */
+    bool claimArmedLearn() noexcept;
+
+    /** The 5 s timeout: stops the timer and disarms; the armed identifier stays. */
+    void timerCallback() override;
+
+    //==============================================================================
+    enum MenuItems { learnItem = 1, unlearnItem = 2, assignedItem = 3 };
+
+    /** The editor's mouse-down in learn mode. The rectangle is the editor's local bounds,
+        which size the popup. */
+    void handleMouseDown (const juce::MouseEvent& event, juce::Rectangle<int> bounds);
+
+    /** The learn popup: "Midi Learn", "Midi UnLearn", a separator and the disabled
+        "Assigned CC: " item with the controller number or "---". */
+    juce::PopupMenu buildLearnMenu (const juce::String& id) const;
+
+    /** Acts on the popup's chosen item (0 when it was dismissed). */
+    void handleLearnMenuResult (const juce::String& id, int item);
+
+    /** The identifier a click on this component would learn: its component identifier,
+        else its parent's name, when that is learnable; empty otherwise. */
+    juce::String findLearnableId (const juce::Component& clicked) const;
+
+protected:
+    /** Shows the popup without blocking; the chosen item reaches handleLearnMenuResult. */
+    virtual void showLearnMenu (const juce::MouseEvent& event, juce::Rectangle<int> bounds, const juce::String& id);
+
+    /** Whether the right mouse button is held right now (not as the event recorded it). */
+    virtual bool isRightButtonHeld() const;
+
 private:
+    using Table = std::array<juce::String, numControllers>;
+
+    void disarm();
+    void fillTable (Table& table, const juce::XmlElement& root) const;
+    static std::unique_ptr<juce::XmlElement> createTableXml (const Table& table);
+    static void bind (Table& table, const juce::String& id, int controller);
+    void saveBinding (const juce::String& id, int controller);
+
+    juce::String armedId;
+    std::atomic<bool> armed { false };
+    Table table;
     juce::StringArray learnableIds;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (KoMidiLearnHandler)
     JUCE_DECLARE_NON_COPYABLE (KoMidiLearnHandler)
 };

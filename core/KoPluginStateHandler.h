@@ -6,30 +6,86 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
+#include <utility>
+#include <vector>
 
-// Per-instance settings and preset bookkeeping: the preset name and path, the MIDI note
-// assignments, the observable root and scale values, and the flags the state restore uses.
+// An editor size in pixels.
+struct KoWindowSize
+{
+    int width = 0;
+    int height = 0;
+
+    bool operator== (const KoWindowSize& other) const noexcept { return width == other.width && height == other.height; }
+    bool operator!= (const KoWindowSize& other) const noexcept { return ! operator== (other); }
+};
+
+// Per-instance settings and preset bookkeeping: the preset folder, name and path, the
+// editor's window size, the colour theme, the MIDI note assignments, the observable root
+// and scale values, and the flags the state restore uses.
 //
-// Values the audio thread reads (the MIDI note assignments, the transpose-on copy, the
-// channel lock) are atomics written whole.
+// The per-user settings live in "KO-VARDELO.settings" in the settings folder (see
+// KoSettingsFiles), shared by every instance: loadSettings() reads it once, and each
+// writer re-reads the file and changes only its own attributes, so values other
+// instances wrote survive. A file that is missing, does not parse or cannot be read
+// counts as missing and is created anew; out-of-range values get fixed fallbacks.
+//
+// Threads: everything here runs on the message thread, except that the audio thread
+// reads the MIDI note assignments, the transpose table and the transpose-on copy; those
+// are atomics or constant after construction.
 class KoPluginStateHandler
 {
 public:
     KoPluginStateHandler();
     virtual ~KoPluginStateHandler() = default;
 
+    static constexpr KoWindowSize defaultWindowSize { 1126, 684 };
+
+    // The editor's limits: 500 x 304 up to 6260 x 3800 at the aspect ratio 1252 : 760.
+    // A size that is out of range, or off the ratio by more than a pixel's rounding, gives
+    // the largest size of that ratio inside it, kept within the limits; a height of 0 or
+    // less follows the width.
+    static KoWindowSize limitWindowSize (KoWindowSize size) noexcept;
+
+    //==============================================================================
+    // Settings file.
+    void loadSettings();
+    void saveSettings();
+    void saveWindowSize();
+    void savePresetFolder (const juce::String& path);
+
+    juce::File getSettingsFile() const;
+    static juce::String getDefaultPresetFolder();
+
+    //==============================================================================
+    // Settings; each setter rewrites its attributes in the settings file.
+    int getSkinColor() const noexcept                       { return skinColour; }
+    void setSkinColor (int colour);
+    int getBaseMidiNote() const noexcept                    { return baseMidiNote.load (std::memory_order_relaxed); }
+    void setBaseMidiNote (int note);
+    int getRetriggerNote (int row) const noexcept;
+    void setRetriggerNote (int row, int note);
+    int getTransposeAssignedNote() const noexcept           { return transposeCentreNote.load (std::memory_order_relaxed); }
+    void setTransposeAssignedNote (int note);
+    float getTransposeTableEntry (int k) const noexcept     { return transposeTable[(size_t) juce::jlimit (0, 24, k)]; }
+
+    void setWindowSize (int width, int height);
+    KoWindowSize getWindowSize() const noexcept             { return windowSize; }
+    KoWindowSize getDefaultWindowSize() const noexcept      { return defaultWindowSize; }
+
+    void setPresetFolder (const juce::String& path)         { presetFolder = path; }
+    juce::String getPresetFolder() const                    { return presetFolder.toString(); }
+    juce::Value& getPresetFolderValue() noexcept            { return presetFolder; }
+
+    //==============================================================================
     // Preset bookkeeping.
     juce::Value& getPresetNameValue() noexcept              { return presetName; }
     juce::String getPresetName() const                      { return presetName.toString(); }
     void setPresetName (const juce::String& name)           { presetName = name; }
     const juce::String& getCurrentPresetPath() const noexcept { return currentPresetPath; }
     void setCurrentPresetPath (const juce::String& path)    { currentPresetPath = path; }
-
-    // MIDI note assignments.
-    int getBaseMidiNote() const noexcept                    { return baseMidiNote.load (std::memory_order_relaxed); }
-    int getTransposeAssignedNote() const noexcept           { return transposeCentreNote.load (std::memory_order_relaxed); }
-    int getRetriggerNote (int row) const noexcept;
-    float getTransposeTableEntry (int k) const noexcept     { return transposeTable[(size_t) juce::jlimit (0, 24, k)]; }
+    const juce::String& getLastBrowsePath() const noexcept  { return lastBrowsePath; }
+    void setLastBrowsePath (const juce::String& path)       { lastBrowsePath = path; }
 
     // Observable root and scale for the editor, written by the processor's parameter routing.
     juce::Value getRootNoteValue() const                    { return rootNote.makeValue(); }
@@ -53,18 +109,27 @@ protected:
 
 private:
     void buildTransposeTable();
+    void readSettings (juce::XmlElement& root);
+    bool rewriteSettingsFile (bool createFolder, const std::function<void (juce::XmlElement&)>& setOwn,
+                              const std::vector<std::pair<juce::Identifier, juce::var>>& newFile);
+    void setNoteAttributes (juce::XmlElement& root) const;
+    bool ensureSettingsFolder() const;
 
     juce::String currentPresetPath;
+    juce::String lastBrowsePath;
     juce::Value presetName { juce::var ("Preset") };
-    std::array<float, 25> transposeTable {};
+    juce::Value presetFolder { juce::var (juce::String()) };
+    int skinColour = 0;
+    KoWindowSize windowSize = defaultWindowSize;
     std::atomic<int> transposeCentreNote { 60 };
+    std::array<float, 25> transposeTable {};
+    std::atomic<bool> midiTransposeOn { false };
     std::array<std::atomic<int>, 3> retriggerNotes;
     std::atomic<int> baseMidiNote { 36 };
-    std::atomic<bool> midiTransposeOn { false };
-    std::atomic<bool> channelLock { false };
-    bool firstRestore = true;
     KoPublishedInt rootNote { 0 };
     KoPublishedInt scale { 0 };
+    std::atomic<bool> channelLock { false };
+    bool firstRestore = true;
 
     JUCE_DECLARE_NON_COPYABLE (KoPluginStateHandler)
 };

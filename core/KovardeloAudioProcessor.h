@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "core/KoMidiInput.h"
 #include "core/KoParamBase.h"
 #include "core/KoPluginStateHandler.h"
 #include "core/MidiAllNoteOffGenerator.h"
@@ -76,6 +77,7 @@ public:
     KoVARDE_SeqEngine& getEngine() noexcept                        { return *engine; }
     bool isStartedOnBeat() const noexcept                          { return startedOnBeat; }
     bool isBurstSent() const noexcept                              { return burstSent; }
+    KoMidiInput& getMidiInput() noexcept                           { return midiInput; }
 
     enum TimerIds
     {
@@ -108,6 +110,9 @@ private:
     // Parameter changes on the audio thread ask the message thread to restart the
     // undo-grouping timer, rather than touching a timer there.
     std::atomic<bool> undoRestartRequested { false };
+
+    // Incoming MIDI and its hand-overs to timers 2 and 3.
+    KoMidiInput midiInput { *this, *this };
 
     juce::MidiBuffer outputMidi;
     std::unique_ptr<KoVARDE_SeqEngine> engine;

@@ -3,6 +3,8 @@ set(KO_CORE_SOURCES
     core/KoPluginStateHandler.cpp
     core/KoPluginState.cpp
     core/KoMidiLearnHandler.cpp
+    core/KoMidiInput.cpp
+    core/KoSettingsFiles.cpp
     core/KoParamAttachments.cpp
     core/KoParamBase.cpp
     core/KoParamRegistry.cpp)

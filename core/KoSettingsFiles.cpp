@@ -1,0 +1,238 @@
+#include "core/KoSettingsFiles.h"
+
+#include <atomic>
+#include <cerrno>
+#include <limits>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace KoSettingsFiles
+{
+namespace
+{
+    // Hidden lock file in the settings folder; it holds no data.
+    constexpr const char* lockFileName = ".KO-VARDELO.lock";
+    constexpr int lockTimeoutMs = 2000;
+    constexpr juce::int64 maxFileBytes = 1 << 20;
+
+    std::optional<juce::File>& folderOverride()
+    {
+        static std::optional<juce::File> folder;
+        return folder;
+    }
+
+    // An exclusive advisory lock on the folder's lock file. Locks taken through separate
+    // opens exclude each other within one process as well as between processes.
+    class FolderLock
+    {
+    public:
+        explicit FolderLock (const juce::File& folder)
+        {
+            if (! folder.isDirectory())
+                return;
+
+            fd = ::open (folder.getChildFile (lockFileName).getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+
+            if (fd < 0)
+                return;
+
+            for (int waited = 0;; waited += 2)
+            {
+                if (::flock (fd, LOCK_EX | LOCK_NB) == 0)
+                    return;
+
+                if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= lockTimeoutMs)
+                    break;
+
+                juce::Thread::sleep (2);
+            }
+
+            ::close (fd);
+            fd = -1;
+        }
+
+        ~FolderLock()
+        {
+            if (fd >= 0)
+            {
+                ::flock (fd, LOCK_UN);
+                ::close (fd);
+            }
+        }
+
+    private:
+        int fd = -1;
+
+        JUCE_DECLARE_NON_COPYABLE (FolderLock)
+    };
+
+    bool writeAll (int fd, const char* data, size_t size)
+    {
+        while (size > 0)
+        {
+            const auto written = ::write (fd, data, size);
+
+            if (written < 0)
+            {
+                if (errno == EINTR)
+                    continue;
+
+                return false;
+            }
+
+            data += written;
+            size -= (size_t) written;
+        }
+
+        return true;
+    }
+
+    // A name beside the target that no other writer uses at the same time: the process id
+    // tells processes apart, the counter writers within one process.
+    juce::File temporaryFileFor (const juce::File& target, int attempt)
+    {
+        static std::atomic<juce::uint32> counter { 0 };
+        return target.getSiblingFile (target.getFileName() + ".tmp-" + juce::String ((int) ::getpid()) + "-"
+                                      + juce::String (counter++) + "-" + juce::String (attempt));
+    }
+
+    std::optional<juce::int64> parseDigits (juce::String::CharPointerType p, bool exact)
+    {
+        while (p.isWhitespace())
+            ++p;
+
+        bool negative = false;
+
+        if (*p == '-' || *p == '+')
+            negative = (p.getAndAdvance() == '-');
+
+        constexpr juce::int64 beyondInt = (juce::int64) std::numeric_limits<int>::max() + 2;
+        juce::int64 magnitude = 0;
+        bool anyDigit = false;
+
+        while (p.isDigit())
+        {
+            magnitude = std::min (beyondInt, magnitude * 10 + (p.getAndAdvance() - '0'));
+            anyDigit = true;
+        }
+
+        if (exact)
+        {
+            while (p.isWhitespace())
+                ++p;
+
+            if (! anyDigit || ! p.isEmpty())
+                return std::nullopt;
+        }
+
+        return negative ? -magnitude : magnitude;
+    }
+} // namespace
+
+juce::File getFolder()
+{
+    if (const auto& folder = folderOverride())
+        return *folder;
+
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("KO-Plugins");
+}
+
+ScopedFolderOverride::ScopedFolderOverride (const juce::File& folder)
+    : previous (folderOverride())
+{
+    folderOverride() = folder;
+}
+
+ScopedFolderOverride::~ScopedFolderOverride()
+{
+    folderOverride() = previous;
+}
+
+std::unique_ptr<juce::XmlElement> readXml (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return nullptr;
+
+    // The text is read here, at most maxFileBytes of it, and parsed without a source for
+    // external entities, so a hostile file can neither pull in other files nor grow
+    // without bound. A longer file counts as one that does not parse.
+    juce::FileInputStream in (file);
+
+    if (! in.openedOk())
+        return nullptr;
+
+    juce::MemoryBlock bytes;
+
+    if (in.readIntoMemoryBlock (bytes, (ssize_t) maxFileBytes + 1) > (size_t) maxFileBytes)
+        return nullptr;
+
+    return juce::parseXML (bytes.toString());
+}
+
+bool writeXml (const juce::XmlElement& root, const juce::File& target)
+{
+    if (target == juce::File() || ! target.getParentDirectory().isDirectory())
+        return false;
+
+    const auto text = root.toString (juce::XmlElement::TextFormat()); // "UTF-8" declaration, no document type
+    const char* data = text.toRawUTF8();
+    const auto size = text.getNumBytesAsUTF8();
+
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        const auto temp = temporaryFileFor (target, attempt);
+        const auto tempPath = temp.getFullPathName();
+        const int fd = ::open (tempPath.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+
+        if (fd < 0)
+        {
+            if (errno == EEXIST)
+                continue;
+
+            return false;
+        }
+
+        const bool written = writeAll (fd, data, size) && ::fsync (fd) == 0;
+        const bool closed = ::close (fd) == 0;
+
+        // rename() replaces the target in one step; the target is never deleted first.
+        if (written && closed && ::rename (tempPath.toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
+            return true;
+
+        ::unlink (tempPath.toRawUTF8());
+        return false;
+    }
+
+    return false;
+}
+
+bool update (const juce::File& file, const std::function<bool (std::unique_ptr<juce::XmlElement>&)>& change)
+{
+    const FolderLock lock (file.getParentDirectory());
+
+    auto root = readXml (file);
+
+    if (! change (root) || root == nullptr)
+        return false;
+
+    return writeXml (*root, file);
+}
+
+int parseInt (const juce::String& text)
+{
+    const auto v = *parseDigits (text.getCharPointer(), false);
+    return (int) juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), v);
+}
+
+std::optional<int> parseExactInt (const juce::String& text)
+{
+    const auto v = parseDigits (text.getCharPointer(), true);
+
+    if (! v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
+        return std::nullopt;
+
+    return (int) *v;
+}
+} // namespace KoSettingsFiles

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The per-user folder that holds the settings file and the MIDI-learn table, and the way
+// both files are read and rewritten.
+//
+// Several plug-in instances, in one host or in several processes, share the files. Each
+// rewrite is a read-modify-write done while holding a lock on the folder, so that two
+// instances writing at the same moment both keep their values, and each file is replaced
+// whole by renaming a completed temporary file over it: a reader sees the old content or
+// the new, never a part, and a crash or a full disk leaves the old file in place.
+namespace KoSettingsFiles
+{
+    // The user's application-data folder with the child "KO-Plugins" (or the override).
+    juce::File getFolder();
+
+    // Makes getFolder() return another folder while it lives (tests use it to keep away
+    // from the user's real folder). Create and destroy it on the message thread while no
+    // other thread reads the folder.
+    class ScopedFolderOverride
+    {
+    public:
+        explicit ScopedFolderOverride (const juce::File& folder);
+        ~ScopedFolderOverride();
+
+    private:
+        std::optional<juce::File> previous;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedFolderOverride)
+    };
+
+    // The root element of an XML file; nullptr when the file is missing, unreadable or not XML.
+    std::unique_ptr<juce::XmlElement> readXml (const juce::File& file);
+
+    // Writes the element with the XML declaration naming "UTF-8" and no document type,
+    // into a temporary file beside the target, flushed to disk, then renamed over the
+    // target. Returns false when anything fails; the target is then untouched and no
+    // temporary file is left behind. The target's folder must exist.
+    bool writeXml (const juce::XmlElement& root, const juce::File& target);
+
+    // Read-modify-write of one file of the folder, under the folder's lock. change() gets
+    // the file's root element (nullptr when the file is missing or does not parse), may
+    // change or replace it, and returns true when the result is to be written. Returns
+    // true when a wanted write succeeded. When the lock cannot be had within two seconds
+    // (a stuck process), the update goes ahead without it rather than block.
+    bool update (const juce::File& file, const std::function<bool (std::unique_ptr<juce::XmlElement>&)>& change);
+
+    // A decimal integer read from text as the framework reads one (leading spaces, a sign,
+    // the digits up to the first other character; text without digits gives 0), except
+    // that numbers beyond the int range give the nearest int instead of wrapping around.
+    int parseInt (const juce::String& text);
+
+    // The value of text that is exactly a decimal integer within the int range (spaces
+    // around it allowed); nothing for anything else.
+    std::optional<int> parseExactInt (const juce::String& text);
+}
