@@ -1,0 +1,243 @@
+// The two LFOs: rates, wave tables, sample-and-hold, smoothing, and every target.
+#include "EngineHarness.h"
+
+#include <cmath>
+#include <functional>
+
+namespace
+{
+// A settled LFO 1: square wave at the slowest free rate, so its phase stays in the first
+// half (the wave's 1) while the output climbs to 1 at 5 % per computation.
+void settleLfo1 (EngineHarness& h, int main, int sub, float depthPlain)
+{
+    h.set ("vardelo_lfo1_shape", 0.8f);   // square
+    h.set ("vardelo_lfo1_rate", 0.0f);
+    h.set ("vardelo_lfo1_depth", depthPlain);
+    h.set ("vardelo_lfo1_targetmenu_main", (float) main);
+
+    if (main == 1) h.set ("vardelo_lfo1_targetmenu_seq", (float) sub);
+    if (main == 2) h.set ("vardelo_lfo1_targetmenu_midi", (float) sub);
+    if (main >= 3) h.set ("vardelo_lfo1_targetmenu_cc", (float) sub);
+}
+} // namespace
+
+TEST (Lfo, RatesAndTheirNames)
+{
+    KoVARDE_SeqEngine e (44100.0f, 120.0f);
+
+    // Free: 0.1 Hz to 20 Hz, exponentially.
+    for (auto [knob, hz] : { std::pair<float, double> { 0.0f, 0.1 }, { 1.0f, 20.0 }, { 0.3f, 0.49012742 } })
+    {
+        e.setLfoRate (0, knob);
+        EXPECT_NEAR (e.getLfoPhaseIncrement (0) * 44100.0, hz, hz * 1e-5) << knob;
+    }
+
+    // Synchronised: index trunc(21 r); dotted rates use 0.67.
+    e.setLfoRateSync (0, 1.0f);
+    e.setLfoRate (0, 0.5f);
+    EXPECT_EQ (getTempoSyncRateName (getTempoSyncRateIndex (0.5f)), "1/4D");
+    EXPECT_NEAR (e.getLfoPhaseIncrement (0) * 44100.0, 1.34, 1e-5);
+    EXPECT_EQ (getTempoSyncRateName (getTempoSyncRateIndex (1.0f)), "1/32T");
+    EXPECT_EQ (getTempoSyncRateName (getTempoSyncRateIndex (0.0f)), "8Bar");
+    EXPECT_EQ (getTempoSyncRateName (22), "none");
+    EXPECT_EQ (getTempoSyncRateName (-1), "none");
+    EXPECT_FLOAT_EQ (getTempoSyncRateHz (0, 120.0f), 1.0f / 16.0f);
+    EXPECT_FLOAT_EQ (getTempoSyncRateHz (21, 120.0f), 1.0f / 0.0625f * 1.5f);
+
+    // A tempo change moves synchronised LFOs only; LFO 2 keeps its own knob.
+    e.setLfoRate (1, 0.3f);
+    e.setTempo (60.0f);
+    EXPECT_NEAR (e.getLfoPhaseIncrement (0) * 44100.0, 0.67, 1e-5);
+    EXPECT_NEAR (e.getLfoPhaseIncrement (1) * 44100.0, 0.49012742, 1e-5);
+    e.setLfoRateSync (1, 1.0f);
+    EXPECT_NEAR (e.getLfoPhaseIncrement (1) * 44100.0, 0.25, 1e-5);   // 0.3 is "1Bar": 4 s at 60 BPM
+}
+
+TEST (Lfo, WaveTablesAndShapes)
+{
+    using O = KoVARDE_LfoOscillator;
+    EXPECT_NEAR (O::tableValue (O::sineLobe, 0), 0.0f, 1e-7f);
+    EXPECT_NEAR (O::tableValue (O::sineLobe, 128), 0.99998132f, 1e-6f);
+    EXPECT_NEAR (O::tableValue (O::sineLobe, 256), 0.0122244f, 1e-6f);
+    EXPECT_FLOAT_EQ (O::tableValue (O::triangle, 64), 0.5f);
+    EXPECT_FLOAT_EQ (O::tableValue (O::triangle, 128), 1.0f);
+    EXPECT_FLOAT_EQ (O::tableValue (O::triangle, 192), 0.5f);
+    EXPECT_FLOAT_EQ (O::tableValue (O::triangle, 256), 0.0f);
+    EXPECT_FLOAT_EQ (O::tableValue (O::rampUp, 64), 0.25f);
+    EXPECT_FLOAT_EQ (O::tableValue (O::rampUp, 256), 0.0f);
+    EXPECT_FLOAT_EQ (O::tableValue (O::rampDown, 64), 0.75f);
+    EXPECT_FLOAT_EQ (O::tableValue (O::rampDown, 256), 1.0f);
+    EXPECT_FLOAT_EQ (O::tableValue (O::square, 127), 1.0f);
+    EXPECT_FLOAT_EQ (O::tableValue (O::square, 128), 0.0f);
+    EXPECT_FLOAT_EQ (O::tableValue (O::square, 256), 1.0f);
+
+    KoVARDE_SeqEngine e (44100.0f, 120.0f);
+    e.setLfoShape (0, 0.99f);
+    EXPECT_EQ (e.getLfoOscillator (0).getShape(), O::square);
+    e.setLfoShape (0, 1.0f);
+    EXPECT_EQ (e.getLfoOscillator (0).getShape(), O::sampleAndHold);
+    e.setLfoDepth (0, 0.5f);
+    EXPECT_EQ (e.getLfoSettings (0).depth.get(), 0.0f);
+    e.setLfoDepth (0, 0.0f);
+    EXPECT_EQ (e.getLfoSettings (0).depth.get(), -1.0f);
+}
+
+TEST (Lfo, SmoothingAndSampleAndHold)
+{
+    KoVARDE_LfoOscillator osc (44100.0f);
+    osc.setShape (KoVARDE_LfoOscillator::square);
+    osc.setPhase (0.1f);
+    EXPECT_FLOAT_EQ (osc.computeOutput(), 0.05f);     // 5 % of the way to the new level
+    EXPECT_FLOAT_EQ (osc.computeOutput(), 0.0975f);
+
+    // Sample and hold: a new value only at the first computation after a wrap, from the
+    // recurrence s := 0.5 s + 0.5 (s + 19)^2, whole part dropped, starting at 1900 / 99.
+    KoVARDE_LfoOscillator sh (44100.0f);
+    sh.setShape (KoVARDE_LfoOscillator::sampleAndHold);
+    sh.setIncrement (0.3f);
+    std::vector<float> held;
+    float smoothed = 0.0f;
+
+    for (float expected : { 0.90730536f, 0.60405636f, 0.46154135f })
+    {
+        for (int i = 0; i < 4; ++i)   // wraps once over these four samples
+            sh.advancePhase();
+
+        const float out = sh.computeOutput();
+        smoothed = smoothed * 0.95f + 0.05f * expected;
+        EXPECT_NEAR (out, smoothed, 1e-6f);
+        const float again = sh.computeOutput();      // no wrap: the held value stays
+        smoothed = smoothed * 0.95f + 0.05f * expected;
+        EXPECT_NEAR (again, smoothed, 1e-6f);
+    }
+}
+
+TEST (Lfo, PhaseOutOfRangeNeverLeavesTheTables)
+{
+    for (float phase : { -3.7f, -0.0001f, 1.0f, 1.5f, 1e9f, std::nanf (""), INFINITY })
+    {
+        KoVARDE_LfoOscillator osc (44100.0f);
+
+        for (int shape = 0; shape < 6; ++shape)
+        {
+            osc.setShape (shape);
+            osc.setPhase (phase);
+            const float out = osc.computeOutput();
+            EXPECT_TRUE (std::isfinite (out)) << phase << " shape " << shape;
+            EXPECT_GE (out, 0.0f);
+            EXPECT_LE (out, 1.0f);
+        }
+    }
+}
+
+TEST (Lfo, EveryTargetModulatesWhatItShould)
+{
+    using Check = std::function<void (const std::vector<Event>&)>;
+
+    auto firstOn = [] (const std::vector<Event>& events)
+    {
+        for (const auto& e : events)
+            if (e.isNoteOn())
+                return e;
+
+        return Event { -1, 0, 0, 0 };
+    };
+
+    struct Case
+    {
+        const char* what;
+        int main, sub;
+        float depthPlain;
+        std::function<void (EngineHarness&)> setup;
+        Check check;
+    };
+
+    const Case cases[] = {
+        { "pitch", 1, 1, 0.75f, [] (EngineHarness& h) { h.setAllSteps ("note", 0.1f); },
+          [&] (auto& e) { EXPECT_EQ (firstOn (e).d1, 43); } },                                           // note 0.1 + 0.5
+        { "velocity", 1, 2, 0.25f, nullptr, [&] (auto& e) { EXPECT_EQ (firstOn (e).d2, 37); } },         // 0.79 - 0.5
+        { "gate", 1, 3, 0.3f, nullptr, [&] (auto& e)
+          {
+              const auto on = firstOn (e);
+              for (const auto& x : e)
+                  if (x.isNoteOff() && x.pos > on.pos) { EXPECT_EQ (x.pos - on.pos, 551); return; }       // 0.5 - 0.4 of a step
+              ADD_FAILURE() << "no note-off";
+          } },
+        { "probability", 1, 4, 0.0f, nullptr, [&] (auto& e) { EXPECT_TRUE (filter (e, &Event::isNoteOn).empty()); } },
+        { "row-2 value", 1, 5, 0.75f,
+          [] (EngineHarness& h)
+          {
+              h.set ("vardelo_row2_targetmenu_main", 3);
+              h.set ("vardelo_row2_targetmenu_cc", 30);
+              for (int step = 1; step <= 16; ++step)
+                  h.set ("vardelo_row2_step" + juce::String (step) + "val", 0.2f);
+          },
+          [&] (auto& e)
+          {
+              for (const auto& x : e)
+                  if (x.isCc (30)) { EXPECT_EQ (x.d2, 88); return; }   // 0.2 + 0.5
+              ADD_FAILURE() << "no controller 30";
+          } },
+        { "mod wheel", 2, 1, 0.75f, nullptr, [&] (auto& e)
+          {
+              for (const auto& x : e)
+                  if (x.isCc (1)) { EXPECT_EQ (x.d2, 63); return; }
+              ADD_FAILURE() << "no mod wheel";
+          } },
+        { "pitch bend", 2, 2, 0.75f, nullptr, [&] (auto& e)
+          {
+              for (const auto& x : e)
+                  if (x.isPitchWheel()) { EXPECT_EQ (x.pitchWheel(), 8191); return; }
+              ADD_FAILURE() << "no pitch bend";
+          } },
+        { "aftertouch", 2, 3, 1.0f, nullptr, [&] (auto& e)
+          {
+              for (const auto& x : e)
+                  EXPECT_TRUE (x.isNoteOn() || x.isNoteOff()) << std::hex << x.status;
+          } },
+        { "controller", 3, 20, 1.0f, nullptr, [&] (auto& e)
+          {
+              int n = 0;
+              long long last = -1;
+              for (const auto& x : e)
+                  if (x.isCc (20))
+                  {
+                      EXPECT_GE (x.d2, 126);
+                      // Every 256 samples; a row-1 step restarts the count.
+                      if (last >= 0) { EXPECT_GE (x.pos - last, 256); EXPECT_LT (x.pos - last, 512); }
+                      last = x.pos;
+                      ++n;
+                  }
+              EXPECT_GE (n, 10);
+          } },
+        { "controller at depth 0 sends nothing", 3, 20, 0.5f, nullptr, [&] (auto& e)
+          {
+              for (const auto& x : e)
+                  EXPECT_FALSE (x.isCc (20));
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        EngineHarness h;
+        settleLfo1 (h, c.main, c.sub, c.depthPlain);
+
+        if (c.setup)
+            c.setup (h);
+
+        h.run (3 * 44100);              // the output settles on the square's 1
+        SCOPED_TRACE (c.what);
+        c.check (h.run (6000));
+    }
+}
+
+TEST (Lfo, SynchronisedPhaseFollowsTheSongPosition)
+{
+    KoVARDE_SeqEngine e (48000.0f, 120.0f);
+    e.setLfoRateSync (0, 1.0f);
+    e.setLfoRate (0, 6.0f / 21.0f);   // "1Bar": one cycle per four beats
+    const float inc = e.getLfoPhaseIncrement (0);
+    const float ppq = 5.0f;
+    const double x = (double) (48000.0f * 60.0f / 120.0f * inc) * ppq;
+    EXPECT_NEAR (x - std::floor (x), 0.25, 1e-4);
+}
