@@ -204,8 +204,9 @@ void KovardeloAudioProcessor::parameterChanged (const juce::String& id, float v)
 
 void KovardeloAudioProcessor::handleTrigger (const juce::String& id)
 {
-    // "rnd_seq1_<field>" randomizes and "rst_seq1_<field>" resets a row-1 field.
-    static const juce::String fields[] = { "note", "oct", "velo", "gate", "prob", "tie", "mute" };
+    // "rnd_seq1_<field>" randomizes and "rst_seq1_<field>" resets a row-1 field. Compared
+    // in place: this runs on the audio thread under host automation.
+    static const char* const fields[] = { "note", "oct", "velo", "gate", "prob", "tie", "mute" };
     const bool randomize = id.startsWith ("rnd_seq1_");
 
     if (! randomize && ! id.startsWith ("rst_seq1_"))
@@ -214,7 +215,7 @@ void KovardeloAudioProcessor::handleTrigger (const juce::String& id)
     const auto word = id.getCharPointer() + 9;
 
     for (int field = 0; field < 7; ++field)
-        if (fields[field].getCharPointer().compare (word) == 0)
+        if (word.compare (juce::CharPointer_ASCII (fields[field])) == 0)
             randomizeRow1FieldFromTrigger (randomize ? 0 : 1, field);
 }
 
