@@ -1,0 +1,55 @@
+#pragma once
+
+#include "lookandfeel/KoVARDELO_CLAF_Common.h"
+
+// Small steps shared by the button styles.
+namespace KoButtonDrawing
+{
+inline juce::Colour buttonColour (const juce::Button& b, int colourId)  { return b.findColour (colourId); }
+
+// Button colour on/off by the toggle state.
+inline juce::Colour byToggle (const juce::Button& b, int onId, int offId)
+{
+    return b.findColour (b.getToggleState() ? onId : offId);
+}
+
+// Sets the font and colour and draws the text fitted on one line.
+inline void drawText (KoVARDELO_CLAF_Common& style, juce::Graphics& g, const juce::String& text,
+                      juce::Rectangle<int> area, const juce::Font& font, juce::Colour colour, float minimumScale,
+                      juce::Justification justification = juce::Justification::centred)
+{
+    g.setFont (font);
+    g.setColour (colour);
+    style.drawStyleText (g, text, area, justification, 1, minimumScale);
+}
+
+// As drawText, into the inset text box for insetFontHeight; nothing when the box has no width.
+inline void drawInsetText (KoVARDELO_CLAF_Common& style, juce::Graphics& g, juce::Button& button,
+                           const juce::String& text, const juce::Font& font, juce::Colour colour,
+                           float insetFontHeight, float minimumScale)
+{
+    const auto box = KoVARDELO_CLAF_Common::getInsetTextBox (button, insetFontHeight);
+
+    if (box.getWidth() > 0)
+        drawText (style, g, text, box, font, colour, minimumScale);
+}
+
+// The texts "Q" and "R" drawn as arrows in the "Arrows" font at 0.95 of the height, any other
+// text in the given font; the inset box comes from the text font's height either way.
+inline void drawTextOrArrow (KoVARDELO_CLAF_Common& style, juce::Graphics& g, juce::TextButton& button,
+                             const juce::Font& textFont, juce::Colour colour)
+{
+    const auto text = button.getButtonText();
+    const auto arrow = text == "Q" || text == "R";
+    const auto font = arrow ? KoVARDELO_CLAF_Common::boldFont ("Arrows", 0.95f * (float) button.getHeight()) : textFont;
+    drawInsetText (style, g, button, text, font, colour, textFont.getHeight(), 0.5f);
+}
+
+inline juce::Font boldFont (const char* typeface, float height)
+{
+    return KoVARDELO_CLAF_Common::boldFont (typeface, height);
+}
+
+inline float heightOf (const juce::Component& c, float factor)  { return factor * (float) c.getHeight(); }
+inline float truncHeightOf (const juce::Component& c, float factor)  { return (float) (int) heightOf (c, factor); }
+} // namespace KoButtonDrawing

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+// The typefaces embedded in the plug-in, reached by typeface name only.
+namespace KoEmbeddedTypefaces
+{
+// The eleven typeface names served, in lookup order.
+const juce::StringArray& getTypefaceNames();
+
+// The index in getTypefaceNames() of the face a name selects: names are compared whole and
+// case-sensitively, and any other name selects "Robot Bold" (index 0).
+int getFaceIndex (const juce::String& typefaceName);
+
+// A new typeface made from the embedded data of the face a name selects. Each call makes a
+// fresh object from data that lives as long as the program, so the framework's typeface
+// cache may drop and ask again at any time.
+juce::Typeface::Ptr createTypeface (const juce::String& typefaceName);
+} // namespace KoEmbeddedTypefaces

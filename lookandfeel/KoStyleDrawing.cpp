@@ -1,0 +1,81 @@
+#include "lookandfeel/KoStyleDrawing.h"
+
+#include "lookandfeel/KoColourAlpha.h"
+
+namespace KoStyleDrawing
+{
+void drawShadedShape (juce::Graphics& g, const juce::Path& path, juce::Colour base, float height,
+                      float brighten, float darken)
+{
+    using namespace juce;
+
+    g.setGradientFill (ColourGradient (base.brighter (brighten), 0.0f, 0.0f,
+                                       base.darker (darken), 0.0f, height, false));
+    g.fillPath (path);
+
+    const auto brightness = base.getBrightness();
+    g.setColour (koWithAlpha (Colours::white, 0.4f * base.getFloatAlpha() * brightness * brightness));
+    g.strokePath (path, PathStrokeType (1.0f),
+                  AffineTransform::translation (0.0f, 1.0f).scaled (1.0f, (height - 1.6f) / height));
+
+    g.setColour (koWithAlpha (Colours::black, 0.4f * base.getFloatAlpha()));
+    g.strokePath (path, PathStrokeType (1.0f));
+}
+
+void fillKnobPointer (juce::Graphics& g, juce::Path& pointer, juce::Point<float> centre, float radius,
+                      float width, float length, float angle, juce::Colour colour)
+{
+    pointer.clear();
+    pointer.addRectangle (-0.5f * width, -0.8f * radius, width, length);
+    pointer.applyTransform (juce::AffineTransform::rotation (angle).translated (centre.x, centre.y));
+    g.setColour (colour);
+    g.fillPath (pointer);
+}
+
+juce::Rectangle<float> knobOuterSquare (juce::Rectangle<float> ringBounds, juce::Point<float> centre)
+{
+    const auto side = juce::jmax (0.0f, ringBounds.getWidth() - 2.0f * 0.08f * ringBounds.getWidth());
+    return juce::Rectangle<float> (side, side).withCentre (centre);
+}
+
+juce::Rectangle<float> knobBodySquare (juce::Rectangle<float> outerSquare, juce::Point<float> centre)
+{
+    const auto side = juce::jmax (0.0f, outerSquare.getWidth() - 2.0f * 0.02f * outerSquare.getWidth());
+    return juce::Rectangle<float> (side, side).withCentre (centre);
+}
+
+juce::Colour knobBodyBase()
+{
+    return juce::Colours::black.brighter (0.2f);
+}
+
+void drawShadedKnobBody (juce::Graphics& g, const juce::Path& bodyPath, const juce::Path& shadowPath,
+                         juce::Rectangle<float> e, juce::Rectangle<float> capBase,
+                         float capInset, juce::Colour capColour)
+{
+    using namespace juce;
+    const auto base = knobBodyBase();
+
+    DropShadow (koWithAlpha (Colours::black, 0.5f), 4,
+                { (int) (0.1f * e.getWidth()), (int) (0.15f * e.getHeight()) })
+        .drawForPath (g, shadowPath);
+
+    g.setColour (base);
+    g.fillEllipse (e);
+
+    // The gradient points are in the widget's coordinates, not offset by the body's position.
+    g.setGradientFill (ColourGradient (koWithAlpha (base.brighter (0.2f), 0.7f), 0.5f * e.getWidth(), 0.5f * e.getHeight(),
+                                       koWithAlpha (base.darker (0.25f), 0.7f), 0.5f * e.getWidth(), e.getHeight(), true));
+    g.fillPath (bodyPath);
+
+    g.setGradientFill (ColourGradient (koWithAlpha (Colours::white, 0.1f), 0.0f, 0.0f,
+                                       koWithAlpha (Colours::black, 0.1f), e.getWidth(), e.getHeight(), false));
+    g.fillPath (bodyPath);
+
+    g.setColour (base);
+    g.fillEllipse (capBase);
+
+    g.setColour (capColour);
+    g.fillEllipse (capBase.reduced (capInset));
+}
+} // namespace KoStyleDrawing

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Drawing steps shared by several style classes.
+namespace KoStyleDrawing
+{
+// Shades a path: a vertical gradient from base.brighter (brighten) at the top to
+// base.darker (darken) at height, a light line moved down by 1 and squeezed to the height,
+// and a dark line along the path.
+void drawShadedShape (juce::Graphics&, const juce::Path&, juce::Colour base, float height,
+                      float brighten, float darken);
+
+// Fills the pointer bar of a rotary knob: the rectangle (-w/2, -0.8 r, w, length) turned by
+// angle and moved to the centre.
+void fillKnobPointer (juce::Graphics&, juce::Path& pointer, juce::Point<float> centre, float radius,
+                      float width, float length, float angle, juce::Colour);
+
+// The square that holds the body of the shaded knobs: 0.84 of the ring's bounds width,
+// centred on the knob centre.
+juce::Rectangle<float> knobOuterSquare (juce::Rectangle<float> ringBounds, juce::Point<float> centre);
+
+// The body square: the outer square narrowed by 0.02 of its width on each side.
+juce::Rectangle<float> knobBodySquare (juce::Rectangle<float> outerSquare, juce::Point<float> centre);
+
+// The shaded body of the step and LFO knobs: drop shadow, dark ellipse, radial and linear
+// shading, a dark base and a coloured cap. bodyBounds is E; the cap is the base M shrunk by
+// capInset on every side.
+void drawShadedKnobBody (juce::Graphics&, const juce::Path& bodyPath, const juce::Path& shadowPath,
+                         juce::Rectangle<float> bodyBounds, juce::Rectangle<float> capBase,
+                         float capInset, juce::Colour capColour);
+
+// The body base colour of the shaded knobs: black brightened by 0.2 (0xff2a2a2a).
+juce::Colour knobBodyBase();
+} // namespace KoStyleDrawing
