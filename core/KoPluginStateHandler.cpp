@@ -205,7 +205,14 @@ void KoPluginStateHandler::readSettings (juce::XmlElement& root)
 //==============================================================================
 void KoPluginStateHandler::saveSettings()
 {
-    const bool created = rewriteSettingsFile (true, [this] (juce::XmlElement& root) { setNoteAttributes (root); },
+    saveNoteSettings ([this] (juce::XmlElement& root) { setNoteAttributes (root); });
+}
+
+// The MIDI note settings and the skin colour: setOwn puts this writer's attributes into an
+// existing file; a new file gets all of them.
+void KoPluginStateHandler::saveNoteSettings (const std::function<void (juce::XmlElement&)>& setOwn)
+{
+    const bool created = rewriteSettingsFile (true, setOwn,
                                               { { presetLocationAttr, getDefaultPresetFolder() },
                                                 { windowWidthAttr, defaultWindowSize.width },
                                                 { windowHeightAttr, defaultWindowSize.height },
@@ -262,16 +269,23 @@ void KoPluginStateHandler::savePresetFolder (const juce::String& path)
 }
 
 //==============================================================================
+// Each setter rewrites only its own attribute, so that a setting another instance changed
+// meanwhile survives.
+void KoPluginStateHandler::saveNoteSetting (const juce::Identifier& name, int value)
+{
+    saveNoteSettings ([&] (juce::XmlElement& root) { root.setAttribute (name, value); });
+}
+
 void KoPluginStateHandler::setSkinColor (int colour)
 {
     skinColour = colour;
-    saveSettings();
+    saveNoteSetting (skinColourAttr, colour);
 }
 
 void KoPluginStateHandler::setBaseMidiNote (int note)
 {
     baseMidiNote.store (note, std::memory_order_relaxed);
-    saveSettings();
+    saveNoteSetting (baseNoteAttr, note);
 }
 
 void KoPluginStateHandler::setRetriggerNote (int row, int note)
@@ -280,13 +294,13 @@ void KoPluginStateHandler::setRetriggerNote (int row, int note)
         return;
 
     retriggerNotes[(size_t) row].store (note, std::memory_order_relaxed);
-    saveSettings();
+    saveNoteSetting (retriggerAttrs[row], note);
 }
 
 void KoPluginStateHandler::setTransposeAssignedNote (int note)
 {
     transposeCentreNote.store (note, std::memory_order_relaxed);
-    saveSettings();
+    saveNoteSetting (transposeNoteAttr, note);
 }
 
 void KoPluginStateHandler::setWindowSize (int width, int height)

@@ -58,7 +58,8 @@ public:
     static juce::String getDefaultPresetFolder();
 
     //==============================================================================
-    // Settings; each setter rewrites its attributes in the settings file.
+    // Settings; each setter rewrites its own attribute in the settings file (a missing
+    // file is created as saveSettings() creates it).
     int getSkinColor() const noexcept                       { return skinColour; }
     void setSkinColor (int colour);
     int getBaseMidiNote() const noexcept                    { return baseMidiNote.load (std::memory_order_relaxed); }
@@ -113,6 +114,8 @@ private:
     bool rewriteSettingsFile (bool createFolder, const std::function<void (juce::XmlElement&)>& setOwn,
                               const std::vector<std::pair<juce::Identifier, juce::var>>& newFile);
     void setNoteAttributes (juce::XmlElement& root) const;
+    void saveNoteSettings (const std::function<void (juce::XmlElement&)>& setOwn);
+    void saveNoteSetting (const juce::Identifier& name, int value);
     bool ensureSettingsFolder() const;
 
     juce::String currentPresetPath;

@@ -1,0 +1,341 @@
+// The per-user settings file: creation on first start, read rules and fallbacks for
+// corrupt and hostile files, the writers, instances sharing one file, and whole-file writes.
+#include "SettingsTestFolder.h"
+#include "core/KoMidiLearnHandler.h"
+#include "core/KoPluginStateHandler.h"
+
+#include <atomic>
+#include <climits>
+#include <csignal>
+#include <optional>
+#include <thread>
+
+#include <sys/resource.h>
+
+namespace
+{
+using Attributes = std::vector<std::pair<juce::String, juce::String>>;
+
+struct SettingsFile : ::testing::Test
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    SettingsTestFolder dir;
+
+    std::unique_ptr<KoPluginStateHandler> load()
+    {
+        auto h = std::make_unique<KoPluginStateHandler>();
+        h->loadSettings();
+        return h;
+    }
+
+    juce::String attribute (const char* name) const
+    {
+        auto root = SettingsTestFolder::read (dir.settingsFile());
+        return root != nullptr ? root->getStringAttribute (name, "<missing>") : "<no file>";
+    }
+
+    static juce::String documentsPresetFolder()
+    {
+        return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("KO-Plugins/KO-VARDELO").getFullPathName();
+    }
+};
+
+const juce::StringArray loaderOrder { "presetLocation", "window_width", "window_height", "midisettings_transpassignednote",
+                                      "skincolor", "midisettings_retriggernote1", "midisettings_retriggernote2",
+                                      "midisettings_retriggernote3", "basemidinote" };
+} // namespace
+
+TEST_F (SettingsFile, FirstStartCreatesTheFolderAndBothFiles)
+{
+    ASSERT_FALSE (dir.folder.exists());
+
+    auto h = load();
+    KoMidiLearnHandler learn;
+    learn.loadMidiTable();
+
+    const Attributes expected { { "presetLocation", documentsPresetFolder() },
+                                { "window_width", "1126" },
+                                { "window_height", "684" },
+                                { "midisettings_transpassignednote", "60" },
+                                { "skincolor", "0" },
+                                { "midisettings_retriggernote1", "-1" },
+                                { "midisettings_retriggernote2", "-1" },
+                                { "midisettings_retriggernote3", "-1" },
+                                { "basemidinote", "36" } };
+    EXPECT_EQ (SettingsTestFolder::attributes (dir.settingsFile()), expected);
+    EXPECT_TRUE (documentsPresetFolder().endsWith ("/KO-Plugins/KO-VARDELO"));
+    EXPECT_EQ (h->getPresetFolder(), documentsPresetFolder());
+    EXPECT_EQ (h->getWindowSize(), (KoWindowSize { 1126, 684 }));
+
+    const auto text = dir.settingsFile().loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    EXPECT_FALSE (text.contains ("DOCTYPE"));
+    EXPECT_EQ (SettingsTestFolder::read (dir.settingsFile())->getTagName(), "KOVARDELO");
+
+    auto table = SettingsTestFolder::read (dir.tableFile());
+    ASSERT_NE (table, nullptr);
+    EXPECT_EQ (table->getTagName(), "KOVARDELO_MIDITABLE");
+    EXPECT_EQ (table->getNumAttributes(), 0);
+}
+
+// What a settings file holds, what the handler takes from it, and what is in the file
+// after loading (written back or left alone; "<missing>" for an attribute not there).
+struct FileCase
+{
+    const char* what;
+    juce::String text;
+    int centre, retrigger1, retrigger2, retrigger3, base, skin;
+    KoWindowSize size;
+    Attributes fileAfter;
+};
+
+TEST_F (SettingsFile, CorruptAndHostileFilesGetTheFallbacks)
+{
+    const auto settings = [] (const char* attrs) { return juce::String ("<KOVARDELO ") + attrs + "/>"; };
+    const Attributes recreated { { "presetLocation", documentsPresetFolder() }, { "midisettings_retriggernote1", "-1" }, { "window_width", "1126" } };
+
+    const std::vector<FileCase> cases {
+        { "not XML", "this is not a settings file", 60, -1, -1, -1, 36, 0, { 1126, 684 }, recreated },
+        { "empty file", "", 60, -1, -1, -1, 36, 0, { 1126, 684 }, recreated },
+        { "larger than any settings file", settings (("pad=\"" + juce::String::repeatedString ("x", 1 << 20) + "\" skincolor=\"3\"").toRawUTF8()),
+          60, -1, -1, -1, 36, 0, { 1126, 684 }, recreated },
+        { "another root tag is read all the same",
+          "<OTHER window_width=\"800\" window_height=\"486\" skincolor=\"2\" midisettings_transpassignednote=\"48\" basemidinote=\"24\""
+          " midisettings_retriggernote1=\"1\" midisettings_retriggernote2=\"2\" midisettings_retriggernote3=\"3\"/>",
+          48, 1, 2, 3, 24, 2, { 800, 486 }, { { "window_width", "800" }, { "skincolor", "2" } } },
+        { "missing attributes", settings (""), 0, 0, 0, 0, 36, 0, { 1126, 684 },
+          { { "window_width", "1126" }, { "window_height", "684" }, { "midisettings_transpassignednote", "<missing>" }, { "basemidinote", "<missing>" } } },
+        { "notes out of range",
+          settings ("midisettings_transpassignednote=\"200\" midisettings_retriggernote1=\"-1\" midisettings_retriggernote2=\"-5\" midisettings_retriggernote3=\"128\""),
+          60, -1, -1, -1, 36, 0, { 1126, 684 },
+          { { "midisettings_transpassignednote", "60" }, { "midisettings_retriggernote2", "-1" }, { "midisettings_retriggernote3", "-1" } } },
+        { "notes that are no whole numbers, or too long for one",
+          settings ("midisettings_transpassignednote=\"abc\" midisettings_retriggernote1=\"12.5\" midisettings_retriggernote2=\"4294967332\" midisettings_retriggernote3=\" 64 \""),
+          60, -1, -1, 64, 36, 0, { 1126, 684 },
+          { { "midisettings_transpassignednote", "60" }, { "midisettings_retriggernote1", "-1" }, { "midisettings_retriggernote2", "-1" }, { "midisettings_retriggernote3", " 64 " } } },
+        { "huge base note and colour theme", settings ("basemidinote=\"100000000000\" skincolor=\"99999999999\""),
+          0, 0, 0, 0, 127, INT_MAX, { 1126, 684 }, { { "basemidinote", "100000000000" }, { "skincolor", "99999999999" } } },
+        { "negative base note and colour theme", settings ("basemidinote=\"-20\" skincolor=\"-1\""), 0, 0, 0, 0, 0, -1, { 1126, 684 }, {} },
+        { "zero width", settings ("window_width=\"0\" window_height=\"900\""), 0, 0, 0, 0, 36, 0, { 1126, 684 },
+          { { "window_width", "1126" }, { "window_height", "684" } } },
+        { "width that is no number", settings ("window_width=\"wide\" window_height=\"900\""), 0, 0, 0, 0, 36, 0, { 1126, 684 }, { { "window_width", "1126" } } },
+        { "too small", settings ("window_width=\"200\" window_height=\"100\""), 0, 0, 0, 0, 36, 0, { 500, 304 },
+          { { "window_width", "500" }, { "window_height", "304" } } },
+        { "too large", settings ("window_width=\"20000\" window_height=\"99999999999\""), 0, 0, 0, 0, 36, 0, { 6260, 3800 }, { { "window_width", "6260" } } },
+        { "off the aspect ratio", settings ("window_width=\"100000\" window_height=\"684\""), 0, 0, 0, 0, 36, 0, { 1127, 684 }, { { "window_width", "1127" } } },
+        { "height missing", settings ("window_width=\"1252\""), 0, 0, 0, 0, 36, 0, { 1252, 760 }, { { "window_height", "760" } } },
+        { "size in range is kept", settings ("window_width=\"1000\" window_height=\"608\""), 0, 0, 0, 0, 36, 0, { 1000, 608 }, { { "window_width", "1000" } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        dir.write (dir.settingsFile(), c.text);
+
+        auto h = load();
+        EXPECT_EQ (h->getTransposeAssignedNote(), c.centre);
+        EXPECT_EQ (h->getRetriggerNote (0), c.retrigger1);
+        EXPECT_EQ (h->getRetriggerNote (1), c.retrigger2);
+        EXPECT_EQ (h->getRetriggerNote (2), c.retrigger3);
+        EXPECT_EQ (h->getBaseMidiNote(), c.base);
+        EXPECT_EQ (h->getSkinColor(), c.skin);
+        EXPECT_EQ (h->getWindowSize(), c.size);
+
+        for (const auto& [name, value] : c.fileAfter)
+            EXPECT_EQ (attribute (name.toRawUTF8()), value) << name;
+    }
+}
+
+TEST_F (SettingsFile, ExternalEntitiesAreNotRead)
+{
+    const auto secret = dir.temp.folder.getChildFile ("secret.txt");
+    secret.replaceWithText ("SECRET-TEXT");
+    dir.write (dir.settingsFile(), "<!DOCTYPE KOVARDELO [<!ENTITY x SYSTEM \"" + secret.getFullPathName() + "\">]>"
+                                   "<KOVARDELO presetLocation=\"&x;\" skincolor=\"4\"/>");
+
+    auto h = load();
+    EXPECT_FALSE (h->getPresetFolder().contains ("SECRET"));
+    EXPECT_FALSE (dir.settingsFile().loadFileAsString().contains ("SECRET"));
+}
+
+TEST_F (SettingsFile, EachSetterWritesItsAttributeAndKeepsOtherInstancesValues)
+{
+    auto a = load();
+    auto b = load();
+
+    a->setSkinColor (3);
+    b->setRetriggerNote (1, 36);
+    b->setWindowSize (800, 486);
+    a->setTransposeAssignedNote (48);
+    b->setBaseMidiNote (24);
+    a->setRetriggerNote (2, 40);
+    a->savePresetFolder ("/music/presets");
+    b->setRetriggerNote (7, 50);   // no such row: nothing
+
+    const Attributes expected { { "presetLocation", "/music/presets" },
+                                { "window_width", "800" },
+                                { "window_height", "486" },
+                                { "midisettings_transpassignednote", "48" },
+                                { "skincolor", "3" },
+                                { "midisettings_retriggernote1", "-1" },
+                                { "midisettings_retriggernote2", "36" },
+                                { "midisettings_retriggernote3", "40" },
+                                { "basemidinote", "24" } };
+    EXPECT_EQ (SettingsTestFolder::attributes (dir.settingsFile()), expected);
+    EXPECT_EQ (a->getPresetFolder(), "/music/presets");
+    EXPECT_EQ (b->getPresetFolder(), documentsPresetFolder());   // not watched
+
+    auto c = load();
+    EXPECT_EQ (c->getSkinColor(), 3);
+    EXPECT_EQ (c->getRetriggerNote (1), 36);
+    EXPECT_EQ (c->getRetriggerNote (2), 40);
+    EXPECT_EQ (c->getTransposeAssignedNote(), 48);
+    EXPECT_EQ (c->getBaseMidiNote(), 24);
+    EXPECT_EQ (c->getWindowSize(), (KoWindowSize { 800, 486 }));
+    EXPECT_EQ (c->getPresetFolder(), "/music/presets");
+
+    // saveSettings itself writes all of this instance's note settings and its colour.
+    b->saveSettings();
+    EXPECT_EQ (attribute ("skincolor"), "0");
+    EXPECT_EQ (attribute ("midisettings_transpassignednote"), "60");
+}
+
+// Each writer on a missing file creates a whole new one, with its own set of attributes.
+TEST_F (SettingsFile, WritersRecreateAMissingFile)
+{
+    struct WriterCase
+    {
+        const char* what;
+        std::function<void (KoPluginStateHandler&)> write;
+        juce::StringArray order;
+        juce::String presetFolderAfter;
+        juce::String retrigger1After;
+    };
+
+    const std::vector<WriterCase> cases {
+        { "saveSettings", [] (KoPluginStateHandler& h) { h.saveSettings(); },
+          { "presetLocation", "window_width", "window_height", "midisettings_transpassignednote", "skincolor", "basemidinote",
+            "midisettings_retriggernote1", "midisettings_retriggernote2", "midisettings_retriggernote3" },
+          documentsPresetFolder(), "12" },
+        { "a setter", [] (KoPluginStateHandler& h) { h.setSkinColor (2); },
+          { "presetLocation", "window_width", "window_height", "midisettings_transpassignednote", "skincolor", "basemidinote",
+            "midisettings_retriggernote1", "midisettings_retriggernote2", "midisettings_retriggernote3" },
+          documentsPresetFolder(), "12" },
+        { "setWindowSize", [] (KoPluginStateHandler& h) { h.setWindowSize (1000, 608); },
+          { "presetLocation", "window_width", "window_height", "midisettings_transpassignednote",
+            "midisettings_retriggernote1", "midisettings_retriggernote2", "midisettings_retriggernote3", "basemidinote" },
+          documentsPresetFolder(), "-1" },   // "none" whatever this instance holds
+        { "savePresetFolder", [] (KoPluginStateHandler& h) { h.savePresetFolder ("/chosen"); },
+          { "presetLocation", "window_width", "window_height", "skincolor", "basemidinote", "midisettings_transpassignednote",
+            "midisettings_retriggernote1", "midisettings_retriggernote2", "midisettings_retriggernote3" },
+          "/chosen", "12" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto h = load();
+        h->setRetriggerNote (0, 12);
+        h->setPresetFolder ("/somewhere");
+        ASSERT_TRUE (dir.settingsFile().deleteFile());
+
+        c.write (*h);
+        EXPECT_EQ (SettingsTestFolder::attributeNames (dir.settingsFile()), c.order);
+        EXPECT_EQ (h->getPresetFolder(), c.presetFolderAfter);
+        EXPECT_EQ (attribute ("midisettings_retriggernote1"), c.retrigger1After);
+    }
+
+    // savePresetFolder does not create a missing folder; the choice still holds in memory.
+    auto h = load();
+    ASSERT_TRUE (dir.folder.deleteRecursively());
+    h->savePresetFolder ("/elsewhere");
+    EXPECT_FALSE (dir.folder.exists());
+    EXPECT_EQ (h->getPresetFolder(), "/elsewhere");
+}
+
+// A write that fails half-way (here: the file-size limit stands in for a full disk)
+// leaves the old file as it was and no temporary file behind.
+TEST_F (SettingsFile, AFailedWriteLeavesTheOldFileWhole)
+{
+    auto h = load();
+    h->setSkinColor (4);
+    const auto before = dir.settingsFile().loadFileAsString();
+
+    const auto oldHandler = std::signal (SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 64;
+    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &small), 0);
+
+    h->setSkinColor (1);
+    h->setWindowSize (700, 425);
+
+    setrlimit (RLIMIT_FSIZE, &old);
+    std::signal (SIGXFSZ, oldHandler);
+
+    EXPECT_EQ (dir.settingsFile().loadFileAsString(), before);
+    EXPECT_EQ (dir.fileNames(), (juce::StringArray { ".KO-VARDELO.lock", "KO-VARDELO.settings" }));
+    EXPECT_EQ (h->getSkinColor(), 1);   // memory keeps the new value
+
+    h->setSkinColor (2);
+    EXPECT_EQ (attribute ("skincolor"), "2");
+}
+
+// A reader never finds the file missing, empty or cut short while another instance
+// rewrites it.
+TEST_F (SettingsFile, ReadersAlwaysSeeAWholeFile)
+{
+    auto h = load();
+    std::atomic<bool> done { false };
+    std::atomic<int> reads { 0 }, bad { 0 };
+
+    std::thread reader ([&]
+    {
+        while (! done)
+        {
+            auto root = juce::parseXML (dir.settingsFile());
+
+            if (root == nullptr || root->getNumAttributes() != 9)
+                ++bad;
+
+            ++reads;
+        }
+    });
+
+    for (int i = 0; i < 300; ++i)
+        h->setWindowSize (600 + i, 400);
+
+    done = true;
+    reader.join();
+
+    EXPECT_GT (reads.load(), 0);
+    EXPECT_EQ (bad.load(), 0);
+    EXPECT_EQ (attribute ("window_width"), "899");
+}
+
+// Two instances writing at the same time, as two hosts' message threads would.
+TEST_F (SettingsFile, TwoInstancesWritingAtOnceKeepBothValues)
+{
+    auto a = load();
+    auto b = load();
+    constexpr int writes = 150;
+
+    std::thread first ([&] { for (int i = 1; i <= writes; ++i) a->setSkinColor (i); });
+    std::thread second ([&]
+    {
+        for (int i = 1; i <= writes; ++i)
+        {
+            b->setWindowSize (600 + i, 400);
+            b->setRetriggerNote (2, i % 100);
+        }
+    });
+
+    first.join();
+    second.join();
+
+    EXPECT_EQ (attribute ("skincolor"), juce::String (writes));
+    EXPECT_EQ (attribute ("window_width"), juce::String (600 + writes));
+    EXPECT_EQ (attribute ("midisettings_retriggernote3"), juce::String (writes % 100));
+    EXPECT_EQ (dir.fileNames(), (juce::StringArray { ".KO-VARDELO.lock", "KO-VARDELO.settings" }));
+}

@@ -1,0 +1,177 @@
+// The built plug-in through VSTPluginMain with HOME on a fresh folder: the per-user files
+// on first start, learned controllers, the MIDI transposer and retrigger notes. The
+// plug-in's own message thread runs its timers; the tests wait for their effect.
+
+#include <gtest/gtest.h>
+
+#include "TempFolder.h"
+#include "host/KoTransportPlayer.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+namespace
+{
+constexpr const char* pluginPath = KO_PLUGIN_PATH;
+
+constexpr int row1Step1NoteIndex = 3;
+constexpr int row1TransposeIndex = 123;
+constexpr int lfo1DepthIndex = 216;
+constexpr int midiTransposeIndex = 233;
+
+struct ThroughEntry : ::testing::Test
+{
+    TempFolder home;
+    std::string previousHome { std::getenv ("HOME") != nullptr ? std::getenv ("HOME") : "" };
+    KoVstHost host;
+
+    ThroughEntry()  { ::setenv ("HOME", home.folder.getFullPathName().toRawUTF8(), 1); }
+    ~ThroughEntry() override { host.close(); ::setenv ("HOME", previousHome.c_str(), 1); }
+
+    juce::File settingsFolder() const { return home.folder.getChildFile (".config/KO-Plugins"); }
+
+    void writeFile (const char* name, const juce::String& text) const
+    {
+        settingsFolder().createDirectory();
+        ASSERT_TRUE (settingsFolder().getChildFile (name).replaceWithText (text));
+    }
+
+    void load() { ASSERT_TRUE (host.load (pluginPath)) << host.getError(); }
+
+    // Polls until the condition holds or two seconds have passed.
+    static bool eventually (const std::function<bool()>& condition)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (2);
+
+        while (! condition())
+        {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+
+        return true;
+    }
+};
+
+bool automatedByPlugin (const KoVstHost& host, int index)
+{
+    for (const auto& record : host.getAutomation())
+        if (record.index == index)
+            return true;
+
+    return false;
+}
+} // namespace
+
+TEST_F (ThroughEntry, AFirstStartCreatesBothFiles)
+{
+    load();
+
+    auto settings = juce::parseXML (settingsFolder().getChildFile ("KO-VARDELO.settings"));
+    ASSERT_NE (settings, nullptr);
+    EXPECT_EQ (settings->getTagName(), "KOVARDELO");
+
+    juce::StringArray names;
+
+    for (int i = 0; i < settings->getNumAttributes(); ++i)
+        names.add (settings->getAttributeName (i));
+
+    EXPECT_EQ (names, (juce::StringArray { "presetLocation", "window_width", "window_height", "midisettings_transpassignednote",
+                                           "skincolor", "midisettings_retriggernote1", "midisettings_retriggernote2",
+                                           "midisettings_retriggernote3", "basemidinote" }));
+    EXPECT_EQ (settings->getStringAttribute ("presetLocation"), home.folder.getChildFile ("Documents/KO-Plugins/KO-VARDELO").getFullPathName());
+
+    auto table = juce::parseXML (settingsFolder().getChildFile ("KO-VARDELO.miditable"));
+    ASSERT_NE (table, nullptr);
+    EXPECT_EQ (table->getTagName(), "KOVARDELO_MIDITABLE");
+    EXPECT_EQ (table->getNumAttributes(), 0);
+}
+
+TEST_F (ThroughEntry, ALearnedControllerMovesItsParameterWithoutTellingTheHost)
+{
+    writeFile ("KO-VARDELO.miditable", "<KOVARDELO_MIDITABLE vardelo_lfo1_depth=\"7\"/>");
+    load();
+    KoTransportPlayer player (host, {});
+
+    host.queueMidiIn (juce::MidiMessage::controllerEvent (3, 7, 127), 10);
+    player.processBlock();
+    EXPECT_TRUE (eventually ([&] { return host.getParameter (lfo1DepthIndex) == 1.0f; }));
+
+    host.queueMidiIn (juce::MidiMessage::controllerEvent (1, 7, 0), 0);
+    host.queueMidiIn (juce::MidiMessage::controllerEvent (1, 8, 127), 1);   // not learned
+    player.processBlock();
+    EXPECT_TRUE (eventually ([&] { return host.getParameter (lfo1DepthIndex) == 0.0f; }));
+
+    EXPECT_FALSE (automatedByPlugin (host, lfo1DepthIndex));
+    EXPECT_TRUE (player.getEvents().empty());   // incoming MIDI is not passed through
+}
+
+TEST_F (ThroughEntry, TransposerNotes)
+{
+    load();
+    KoTransportPlayer player (host, {});
+    host.setParameter (midiTransposeIndex, 1.0f);
+    player.play();
+    player.processBlock();   // the switch is taken in playing blocks
+
+    const auto transpose = [&] { return host.getParameter (row1TransposeIndex) * 24.0f; };
+
+    host.queueMidiIn (juce::MidiMessage::noteOn (1, 67, (juce::uint8) 100), 5);
+    player.processBlock();
+    EXPECT_TRUE (eventually ([&] { return std::abs (transpose() - 19.0f) < 1.0e-4f; }));
+
+    // Two in one block: the later wins; a velocity of 0 is no note-on.
+    host.queueMidiIn (juce::MidiMessage::noteOn (2, 50, (juce::uint8) 100), 3);
+    host.queueMidiIn (juce::MidiMessage::noteOn (2, 70, (juce::uint8) 100), 9);
+    host.queueMidiIn (juce::MidiMessage::noteOn (2, 48, (juce::uint8) 0), 20);
+    player.processBlock();
+    EXPECT_TRUE (eventually ([&] { return std::abs (transpose() - 22.0f) < 1.0e-4f; }));
+
+    host.queueMidiIn (juce::MidiMessage::noteOn (1, 73, (juce::uint8) 100), 0);   // outside the window
+    player.processBlock();
+    std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    EXPECT_NEAR (transpose(), 22.0f, 1.0e-4f);
+}
+
+TEST_F (ThroughEntry, ARetriggerNoteRestartsRowOne)
+{
+    writeFile ("KO-VARDELO.settings", "<KOVARDELO midisettings_retriggernote1=\"36\" midisettings_retriggernote2=\"-1\""
+                                      " midisettings_retriggernote3=\"-1\" midisettings_transpassignednote=\"60\"/>");
+    load();
+    host.setParameter (row1Step1NoteIndex, 1.0f);   // step 1 sounds apart from the others
+    KoTransportPlayer player (host, { 44100.0, 512, 120.0 });
+    player.play();
+    player.processBlocks (48);   // steps 1 to 5 of the sixteenths
+
+    std::vector<int> notes;
+
+    for (const auto& e : player.getEvents())
+        if (e.message.isNoteOn())
+            notes.push_back (e.message.getNoteNumber());
+
+    ASSERT_EQ (notes.size(), 5u);
+    const int first = notes[0], other = notes[1];
+    ASSERT_NE (first, other);
+
+    player.clearEvents();
+    host.queueMidiIn (juce::MidiMessage::noteOn (7, 36, (juce::uint8) 90), 0);
+    player.processBlocks (12);
+
+    int next = -1;
+
+    for (const auto& e : player.getEvents())
+    {
+        if (e.message.isNoteOn())
+        {
+            next = e.message.getNoteNumber();
+            break;
+        }
+    }
+
+    EXPECT_EQ (next, first);   // without the restart, step 6 would sound `other`
+}
