@@ -2,6 +2,7 @@
 // version migration, snapshots in the state, and corrupt chunks.
 #include "ProcessorHarness.h"
 #include "core/KoPluginState.h"
+#include "common/KoStateChunkBytes.h"
 
 #include <clocale>
 #include <cstdlib>
@@ -50,13 +51,7 @@ TEST (State, NewInstanceWritesTheGoldenChunk)
     const auto text = dataFile ("default-state.xml").loadFileAsString();
     ASSERT_TRUE (text.isNotEmpty());
 
-    juce::MemoryBlock expected;
-    juce::MemoryOutputStream out (expected, false);
-    out.writeInt (0x21324356);
-    out.writeInt ((int) text.getNumBytesAsUTF8());
-    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-    out.writeByte (0);
-    out.flush();
+    const auto expected = koWrapStateText (text);
 
     ASSERT_EQ (chunk.getSize(), expected.getSize());
     EXPECT_TRUE (chunk == expected);
@@ -270,21 +265,9 @@ TEST (State, CorruptChunksChangeNothing)
         chunks.push_back (badLength);
     }
 
-    auto wrapped = [] (const juce::String& text)
-    {
-        juce::MemoryBlock block;
-        juce::MemoryOutputStream out (block, false);
-        out.writeInt (0x21324356);
-        out.writeInt ((int) text.getNumBytesAsUTF8());
-        out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-        out.writeByte (0);
-        out.flush();
-        return block;
-    };
-
-    chunks.push_back (wrapped ("<OTHER vardelo_row1_step1note=\"0.9\"/>"));
-    chunks.push_back (wrapped ("not xml at all"));
-    chunks.push_back (wrapped ("<KOVARDELO vardelo_row1_step1note=\"0.9\""));
+    chunks.push_back (koWrapStateText ("<OTHER vardelo_row1_step1note=\"0.9\"/>"));
+    chunks.push_back (koWrapStateText ("not xml at all"));
+    chunks.push_back (koWrapStateText ("<KOVARDELO vardelo_row1_step1note=\"0.9\""));
 
     juce::Random random (7);
 

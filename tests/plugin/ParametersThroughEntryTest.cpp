@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/KoTransportPlayer.h"
+#include "common/KoStateChunkBytes.h"
 
 #include <cmath>
 #include <fstream>
@@ -70,18 +71,9 @@ int indexOf (const char* id)
     return -1;
 }
 
-std::vector<juce::uint8> loadGoldenChunk()
+std::vector<std::uint8_t> loadGoldenChunk()
 {
-    const auto text = juce::File (KO_CORE_TEST_DATA_DIR "/default-state.xml").loadFileAsString();
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt (0x21324356);
-    out.writeInt ((int) text.getNumBytesAsUTF8());
-    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-    out.writeByte (0);
-    out.flush();
-    const auto* bytes = static_cast<const juce::uint8*> (block.getData());
-    return { bytes, bytes + block.getSize() };
+    return koWrapStateTextBytes (juce::File (KO_CORE_TEST_DATA_DIR "/default-state.xml").loadFileAsString());
 }
 } // namespace
 
@@ -243,19 +235,7 @@ TEST (ParametersThroughEntry, ChunkIsGoldenAndRoundTrips)
 
 TEST (ParametersThroughEntry, OlderStatesAreMigrated)
 {
-    auto chunkWith = [] (const juce::String& attributes)
-    {
-        const juce::String text = "<KOVARDELO " + attributes + "/>";
-        juce::MemoryBlock block;
-        juce::MemoryOutputStream out (block, false);
-        out.writeInt (0x21324356);
-        out.writeInt ((int) text.getNumBytesAsUTF8());
-        out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-        out.writeByte (0);
-        out.flush();
-        const auto* bytes = static_cast<const std::uint8_t*> (block.getData());
-        return std::vector<std::uint8_t> (bytes, bytes + block.getSize());
-    };
+    auto chunkWith = [] (const juce::String& attributes) { return koWrapStateTextBytes ("<KOVARDELO " + attributes + "/>"); };
 
     struct Case { const char* version; float octave, speed; };
     const Case cases[] = { { "pluginVersion=\"1.0\"", 0.25f, 0.16666666666f },
