@@ -158,7 +158,9 @@ void KovardeloAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
         }
     }
 
-    // The block's output replaces the input; the two buffers trade their storage.
+    // The block's output replaces the input; the two buffers trade their storage. A host
+    // keeps handing over the same buffer, so the two alternate, and one grows only when a
+    // block makes more MIDI than the host's buffer was reserved for.
     midi.swapWith (outputMidi);
 }
 

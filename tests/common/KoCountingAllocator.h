@@ -1,23 +1,55 @@
 #pragma once
 
-// Replaces the global allocator so a test can count the allocations a thread makes while
-// counting is switched on. Include it in exactly one source file of a test program.
+// Replaces the C allocator (and with it operator new) so a test can count the allocations
+// a thread makes while counting is switched on. The framework's containers allocate with
+// malloc and realloc, so counting operator new alone would miss them. Every call is
+// forwarded to glibc's own allocator. Include this in exactly one source file of a test
+// program.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
-// Counts the allocations made by a thread while it has counting switched on.
 namespace
 {
     thread_local bool countAllocations = false;
     std::atomic<int> allocations { 0 };
 
-    void* allocate (std::size_t size)
+    inline void noteAllocation() noexcept
     {
         if (countAllocations)
-            ++allocations;
+            allocations.fetch_add (1, std::memory_order_relaxed);
+    }
+}
 
+extern "C"
+{
+    void* __libc_malloc (std::size_t);
+    void* __libc_calloc (std::size_t, std::size_t);
+    void* __libc_realloc (void*, std::size_t);
+    void* __libc_memalign (std::size_t, std::size_t);
+    void __libc_free (void*);
+
+    void* malloc (std::size_t size) noexcept                       { noteAllocation(); return __libc_malloc (size); }
+    void* calloc (std::size_t count, std::size_t size) noexcept    { noteAllocation(); return __libc_calloc (count, size); }
+    void* realloc (void* p, std::size_t size) noexcept             { noteAllocation(); return __libc_realloc (p, size); }
+    void* memalign (std::size_t alignment, std::size_t size) noexcept { noteAllocation(); return __libc_memalign (alignment, size); }
+    void* aligned_alloc (std::size_t alignment, std::size_t size) noexcept { noteAllocation(); return __libc_memalign (alignment, size); }
+    void free (void* p) noexcept                                   { __libc_free (p); }
+
+    int posix_memalign (void** result, std::size_t alignment, std::size_t size) noexcept
+    {
+        noteAllocation();
+        *result = __libc_memalign (alignment, size);
+        return *result != nullptr ? 0 : 12; // ENOMEM
+    }
+}
+
+namespace
+{
+    inline void* allocateOrThrow (std::size_t size)
+    {
         if (auto* p = std::malloc (size == 0 ? 1 : size))
             return p;
 
@@ -25,14 +57,13 @@ namespace
     }
 }
 
-void* operator new (std::size_t size)                          { return allocate (size); }
-void* operator new[] (std::size_t size)                        { return allocate (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept   { try { return allocate (size); } catch (...) { return nullptr; } }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { try { return allocate (size); } catch (...) { return nullptr; } }
+void* operator new (std::size_t size)                          { return allocateOrThrow (size); }
+void* operator new[] (std::size_t size)                        { return allocateOrThrow (size); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept   { return std::malloc (size == 0 ? 1 : size); }
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return std::malloc (size == 0 ? 1 : size); }
 void operator delete (void* p) noexcept                        { std::free (p); }
 void operator delete[] (void* p) noexcept                      { std::free (p); }
 void operator delete (void* p, std::size_t) noexcept           { std::free (p); }
 void operator delete[] (void* p, std::size_t) noexcept         { std::free (p); }
 void operator delete (void* p, const std::nothrow_t&) noexcept   { std::free (p); }
 void operator delete[] (void* p, const std::nothrow_t&) noexcept { std::free (p); }
-

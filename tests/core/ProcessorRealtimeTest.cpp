@@ -20,23 +20,28 @@ TEST (ProcessorRealtime, BlocksAndAutomationDoNotAllocate)
     input.addEvent (juce::MidiMessage::controllerEvent (1, 7, 64), 9);
 
     h.play (0.0);
-    h.run (2, &input);   // warm-up: the buffers settle
 
-    countAllocations = true;
+    // One buffer for every block, reserved once, as the VST wrapper keeps its own; the
+    // processor trades its own reserved buffer with it.
+    juce::MidiBuffer midi;
+    midi.ensureSize (2048);
     allocations = 0;
 
     for (int b = 0; b < 200; ++b)
     {
+        countAllocations = true;
+
         for (int i = 0; i < p.getParameterIds().size(); ++i)
             if (auto* param = p.KoParamBase::getParameter (i))
                 param->setValue ((float) ((b + i) % 7) / 6.0f);   // what the wrapper does for automation
 
-        juce::MidiBuffer midi (input);
-        countAllocations = false;   // the test's own copy above is not the plug-in's
-        midi = input;
-        countAllocations = true;
+        countAllocations = false;   // the host's part
+        midi.clear();
+        midi.addEvents (input, 0, -1, 0);
 
+        countAllocations = true;
         h.processor->processBlock (h.audio, midi);
+        countAllocations = false;
 
         if (b == 100)
             h.stop();
@@ -45,6 +50,5 @@ TEST (ProcessorRealtime, BlocksAndAutomationDoNotAllocate)
             h.playHead.ppq += 512.0 / 44100.0 * 2.0;
     }
 
-    countAllocations = false;
     EXPECT_EQ (allocations.load(), 0);
 }
