@@ -3,11 +3,6 @@
 #include "core/KoPluginStateHandler.h"
 #include "engine/KoVARDE_SeqEngine.h"
 
-namespace
-{
-    constexpr int row1TransposeIndex = 123;   // "vardelo_row1_tp"
-}
-
 KoMidiInput::KoMidiInput (KoParamBase& p, const KoPluginStateHandler& s) noexcept
     : params (p), settings (s)
 {
@@ -103,7 +98,7 @@ void KoMidiInput::applyPendingTransposition()
     const int offset = pendingOffset.exchange (-1, std::memory_order_acq_rel);
 
     if (offset >= 0)
-        params.setParameterValue (row1TransposeIndex, settings.getTransposeTableEntry (juce::jlimit (0, 24, offset)));
+        params.setParameterValue (KoParamIndex::row1Transpose, settings.getTransposeTableEntry (juce::jlimit (0, 24, offset)));
 }
 
 void KoMidiInput::applyLearnedControllers()

@@ -4,12 +4,6 @@
 namespace
 {
     const juce::Identifier tableTag { "KOVARDELO_MIDITABLE" };
-
-    void ensureFolder (const juce::File& folder)
-    {
-        if (folder.getFullPathName().isEmpty() || ! folder.isDirectory())
-            folder.createDirectory();
-    }
 } // namespace
 
 KoMidiLearnHandler::~KoMidiLearnHandler()
@@ -75,7 +69,7 @@ void KoMidiLearnHandler::bind (Table& t, const juce::String& id, int controller)
 void KoMidiLearnHandler::loadMidiTable()
 {
     table.fill ({});
-    ensureFolder (KoSettingsFiles::getFolder());
+    KoSettingsFiles::createFolderIfMissing();
 
     KoSettingsFiles::update (getMidiTableFile(), [this] (std::unique_ptr<juce::XmlElement>& root)
     {
@@ -96,7 +90,7 @@ void KoMidiLearnHandler::loadMidiTable()
 // does not parse is written from this instance's table, which already holds the change.
 void KoMidiLearnHandler::saveBinding (const juce::String& id, int controller)
 {
-    ensureFolder (KoSettingsFiles::getFolder());
+    KoSettingsFiles::createFolderIfMissing();
 
     KoSettingsFiles::update (getMidiTableFile(), [&] (std::unique_ptr<juce::XmlElement>& root)
     {

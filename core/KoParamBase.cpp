@@ -402,6 +402,6 @@ void KoParamBase::randomizeRow1FieldFromTrigger (int mode, int field)
 
 void KoParamBase::initializeAllParameters()
 {
-    for (int index = KoParamIndex::firstRow1Step; index <= 231; ++index)
+    for (int index = KoParamIndex::firstRow1Step; index <= KoParamIndex::swingAmount; ++index)
         setParameterValue (index, getParameterDefault (index));
 }

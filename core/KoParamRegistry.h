@@ -13,8 +13,12 @@ namespace KoParamIndex
     constexpr int row1FieldsPerStep = 7;
     constexpr int firstRow2Step = 124;      // value, on/off per step
     constexpr int firstRow3Step = 168;
+    constexpr int rowSpeed[3] = { 116, 157, 201 };   // "vardelo_row1_seqspd" ... row 3
+    constexpr int row1Transpose = 123;
+    constexpr int swingAmount = 231;        // the last parameter initialise-all resets
     constexpr int snapshot = 232;
     constexpr int midiTranspose = 233;
+    constexpr int midiChannel = 234;
     constexpr int customScaleKeyBase = 236; // key m (1 to 12) is at base + m
     constexpr int midiChannelLock = 250;
     constexpr int firstTrigger = 251;       // randomize field k at first + 2k, reset right after

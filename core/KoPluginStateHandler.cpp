@@ -105,16 +105,6 @@ juce::String KoPluginStateHandler::getDefaultPresetFolder()
         .getFullPathName();
 }
 
-bool KoPluginStateHandler::ensureSettingsFolder() const
-{
-    const auto folder = KoSettingsFiles::getFolder();
-
-    if (folder.getFullPathName().isEmpty() || ! folder.isDirectory())
-        return folder.createDirectory().wasOk();
-
-    return true;
-}
-
 void KoPluginStateHandler::setNoteAttributes (juce::XmlElement& root) const
 {
     root.setAttribute (transposeNoteAttr, getTransposeAssignedNote());
@@ -135,7 +125,7 @@ bool KoPluginStateHandler::rewriteSettingsFile (bool createFolder,
                                                 const std::vector<std::pair<juce::Identifier, juce::var>>& newFile)
 {
     if (createFolder)
-        ensureSettingsFolder();
+        KoSettingsFiles::createFolderIfMissing();
 
     bool created = false;
 

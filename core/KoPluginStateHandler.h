@@ -116,7 +116,6 @@ private:
     void setNoteAttributes (juce::XmlElement& root) const;
     void saveNoteSettings (const std::function<void (juce::XmlElement&)>& setOwn);
     void saveNoteSetting (const juce::Identifier& name, int value);
-    bool ensureSettingsFolder() const;
 
     juce::String currentPresetPath;
     juce::String lastBrowsePath;

@@ -139,6 +139,16 @@ juce::File getFolder()
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("KO-Plugins");
 }
 
+bool createFolderIfMissing()
+{
+    const auto folder = getFolder();
+
+    if (folder.getFullPathName().isEmpty() || ! folder.isDirectory())
+        return folder.createDirectory().wasOk();
+
+    return true;
+}
+
 ScopedFolderOverride::ScopedFolderOverride (const juce::File& folder)
     : previous (folderOverride())
 {

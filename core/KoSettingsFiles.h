@@ -19,6 +19,9 @@ namespace KoSettingsFiles
     // The user's application-data folder with the child "KO-Plugins" (or the override).
     juce::File getFolder();
 
+    // Creates the folder when it does not exist yet; true when it exists afterwards.
+    bool createFolderIfMissing();
+
     // Makes getFolder() return another folder while it lives (tests use it to keep away
     // from the user's real folder). Create and destroy it on the message thread while no
     // other thread reads the folder.

@@ -297,13 +297,11 @@ namespace
 // Row of a speed parameter ("vardelo_row1_seqspd" ...), or -1.
 int speedParameterRow (int index) noexcept
 {
-    switch (index)
-    {
-        case 116: return 0;
-        case 157: return 1;
-        case 201: return 2;
-        default:  return -1;
-    }
+    for (int row = 0; row < 3; ++row)
+        if (index == KoParamIndex::rowSpeed[row])
+            return row;
+
+    return -1;
 }
 
 bool isRow1OctaveParameter (int index) noexcept
@@ -362,7 +360,7 @@ void KovardeloAudioProcessor::applyStateXml (const juce::XmlElement* element)
             if (isFirstRestore())
                 setParameterValue (i, (float) element->getDoubleAttribute (id, 0.0));
         }
-        else if (i == 234)   // "vardelo_midi_midich": kept while the channel is locked
+        else if (i == KoParamIndex::midiChannel)   // kept while the channel is locked
         {
             if (! isChannelLocked() || isFirstRestore())
                 setParameterValue (i, (float) element->getDoubleAttribute (id, 0.0));
