@@ -480,27 +480,30 @@ void KoVARDE_SeqEngine::runningSample (juce::MidiBuffer& out, int s) noexcept
     updateDisplayValues();
 }
 
-float KoVARDE_SeqEngine::modulatedRowValue (int row, float h1, float h2) noexcept
+// A value row's output: its value, taken from the step it plays (row 1's step when it is
+// slaved) when that step is on and kept otherwise, plus the LFOs that target the row, given
+// their outputs; limited to 0..1.
+float KoVARDE_SeqEngine::rowOutput (int row, float lfo1Output, float lfo2Output) noexcept
 {
     auto& state = rowStates[(size_t) row];
-
-    if (! state.active)
-        return 0.0f;
-
     const int valueRow = row - 1;
-    const int t = state.slave ? rowStates[0].currentStep : state.currentStep;
-    const int step = std::clamp (t, 0, 15);
+    const int t = std::clamp (state.slave ? rowStates[0].currentStep : state.currentStep, 0, 15);
 
-    if (sequence.getValueRowStepOn (valueRow, step))
-        state.value = sequence.mapRowValue (valueRow, sequence.getValueRowStepValue (valueRow, step));
+    if (sequence.getValueRowStepOn (valueRow, t))
+        state.value = sequence.mapRowValue (valueRow, sequence.getValueRowStepValue (valueRow, t));
 
     const int ownKind = row == 1 ? lfoTargetRow2Value : lfoTargetRow3Value;
     float v = state.value;
 
-    if (lfoSettings[0].targetKind == ownKind) v += lfoTerm (0, h1);
-    if (lfoSettings[1].targetKind == ownKind) v += lfoTerm (1, h2);
+    if (lfoSettings[0].targetKind == ownKind) v += lfoTerm (0, lfo1Output);
+    if (lfoSettings[1].targetKind == ownKind) v += lfoTerm (1, lfo2Output);
 
     return clamp01 (v);
+}
+
+float KoVARDE_SeqEngine::modulatedRowValue (int row, float h1, float h2) noexcept
+{
+    return rowStates[(size_t) row].active ? rowOutput (row, h1, h2) : 0.0f;
 }
 
 void KoVARDE_SeqEngine::stepValueRow (juce::MidiBuffer& out, int s, int row) noexcept
@@ -512,21 +515,8 @@ void KoVARDE_SeqEngine::stepValueRow (juce::MidiBuffer& out, int s, int row) noe
     if (state.targetKind != rowTargetControlChange)
         return;
 
-    const int valueRow = row - 1;
-    const int t = std::clamp (state.slave ? rowStates[0].currentStep : state.currentStep, 0, 15);
-
-    if (sequence.getValueRowStepOn (valueRow, t))
-        state.value = sequence.mapRowValue (valueRow, sequence.getValueRowStepValue (valueRow, t));
-
-    const int ownKind = row == 1 ? lfoTargetRow2Value : lfoTargetRow3Value;
-    float output = state.value;
-
-    for (int lfo = 0; lfo < 2; ++lfo)
-        if (lfoSettings[(size_t) lfo].targetKind == ownKind)
-            output += lfoTerm (lfo, lfoSettings[(size_t) lfo].currentOutput);
-
-    addMessage (out, s, 0xb0 + midiChannel - 1, std::clamp ((int) state.menuCc, 0, 127),
-                (int) (clamp01 (output) * 127.0f));
+    const float output = rowOutput (row, lfoSettings[0].currentOutput, lfoSettings[1].currentOutput);
+    addMessage (out, s, 0xb0 + midiChannel - 1, std::clamp ((int) state.menuCc, 0, 127), (int) (output * 127.0f));
 }
 
 void KoVARDE_SeqEngine::updateDisplayValues() noexcept

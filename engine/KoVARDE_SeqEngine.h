@@ -112,6 +112,7 @@ private:
     void stoppedSample (juce::MidiBuffer& out, int s) noexcept;
     void servePendingWork() noexcept;
     void stepValueRow (juce::MidiBuffer& out, int s, int row) noexcept;
+    float rowOutput (int row, float lfo1Output, float lfo2Output) noexcept;
     float modulatedRowValue (int row, float h1, float h2) noexcept;
     void releaseMostRecentNote (juce::MidiBuffer& out, int s) noexcept;
     void sendPitchWheel (juce::MidiBuffer& out, int s, int value, int channel) noexcept;
