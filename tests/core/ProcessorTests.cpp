@@ -151,7 +151,7 @@ TEST (Processor, TempoClockResyncRules)
 
     ProcessorHarness k;
     k.play (8.25);
-    k.processor->processBlock (k.audio, *std::make_unique<juce::MidiBuffer>());
+    k.run (1);
     EXPECT_FALSE (k.processor->getEngine().getTempoClock().isArmed());
 }
 

@@ -67,9 +67,16 @@ TEST (State, NumbersHaveTwentySignificantDigitsWhateverTheLocale)
         { 1.4, "1.3999999999999999112" },
     };
 
-    // A locale with decimal commas, built for this test when the system can.
-    const auto localeDir = juce::File::createTempFile ("locale");
-    localeDir.createDirectory();
+    // A locale with decimal commas, built for this test when the system can; the process
+    // goes back to the "C" locale and the folder is removed however the test ends.
+    struct LocaleScope
+    {
+        juce::File folder = juce::File::createTempFile ("locale");
+        LocaleScope()  { folder.createDirectory(); }
+        ~LocaleScope() { std::setlocale (LC_ALL, "C"); folder.deleteRecursively(); }
+    } scope;
+
+    const auto& localeDir = scope.folder;
     const auto command = "localedef -i de_DE -f UTF-8 " + localeDir.getChildFile ("de_DE.UTF-8").getFullPathName().quoted() + " >/dev/null 2>&1";
     const bool built = std::system (command.toRawUTF8()) == 0;
 
@@ -87,9 +94,6 @@ TEST (State, NumbersHaveTwentySignificantDigitsWhateverTheLocale)
 
     ProcessorHarness h;
     EXPECT_EQ (chunkOf (*h.processor).getSize(), 8 + dataFile ("default-state.xml").getSize() + 1);
-
-    std::setlocale (LC_ALL, "C");
-    localeDir.deleteRecursively();
 }
 
 TEST (State, SaveThenRestoreInAFreshInstanceGivesTheSameBytes)
