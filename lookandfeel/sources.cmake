@@ -18,7 +18,3 @@ set(KO_LOOKANDFEEL_SOURCES
 
 # The embedded fonts, generated at build time (target ko_embedded_fonts).
 include(${CMAKE_CURRENT_LIST_DIR}/../resources/fonts/fonts.cmake)
-
-# The plug-in's shared code is defined after the source lists are read; link the font data
-# into it once the top-level file has been processed.
-cmake_language(DEFER CALL target_link_libraries Kovardelo PRIVATE ko_embedded_fonts)
