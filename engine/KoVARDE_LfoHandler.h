@@ -115,6 +115,7 @@ protected:
     static bool isValidLfo (int lfo) noexcept     { return lfo == 0 || lfo == 1; }
     static int clampLfo (int lfo) noexcept        { return lfo == 1 ? 1 : 0; }
 
+    // The engine's sample rate and tempo.
     float lfoSampleRate;
     float lfoTempo;
     std::array<KoVARDE_LfoOscillator, 2> oscillators;

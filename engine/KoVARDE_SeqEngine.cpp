@@ -121,13 +121,10 @@ float clamp01 (float v) noexcept     { return std::clamp (v, 0.0f, 1.0f); }
 //==============================================================================
 KoVARDE_SeqEngine::KoVARDE_SeqEngine (float sr, float bpm)
     : KoVARDE_LfoHandler (sr, bpm),
-      sampleRate (sr > 0.0f ? sr : 44100.0f),
-      tempo (bpm > 0.0f ? bpm : 120.0f),
-      tempoClock (sampleRate),
-      rowClocks { KoVARDE_RowClock (sampleRate), KoVARDE_RowClock (sampleRate), KoVARDE_RowClock (sampleRate) }
+      tempoClock (lfoSampleRate),
+      rowClocks { KoVARDE_RowClock (lfoSampleRate), KoVARDE_RowClock (lfoSampleRate), KoVARDE_RowClock (lfoSampleRate) }
 {
     dispatchTable();
-    createComponents();
     initialiseState();
     resetOnStop();
 
@@ -143,16 +140,6 @@ KoVARDE_SeqEngine::KoVARDE_SeqEngine (float sr, float bpm)
 }
 
 KoVARDE_SeqEngine::~KoVARDE_SeqEngine() = default;
-
-void KoVARDE_SeqEngine::createComponents()
-{
-    // The clocks start at 120 BPM; the processor passes the host tempo later.
-    for (auto& osc : oscillators)
-    {
-        osc.setSampleRate (sampleRate);
-        osc.setFreeRate (osc.getRateKnob());
-    }
-}
 
 void KoVARDE_SeqEngine::initialiseState()
 {
@@ -206,28 +193,26 @@ void KoVARDE_SeqEngine::resetOnStop() noexcept
 
 void KoVARDE_SeqEngine::setSampleRate (float sr) noexcept
 {
-    sampleRate = sr > 0.0f ? sr : 44100.0f;
-    lfoSampleRate = sampleRate;
-    tempoClock.setSampleRate (sampleRate);
+    lfoSampleRate = sr > 0.0f ? sr : 44100.0f;
+    tempoClock.setSampleRate (lfoSampleRate);
 
     for (auto& clock : rowClocks)
-        clock.setSampleRate (sampleRate);
+        clock.setSampleRate (lfoSampleRate);
 
     for (int lfo = 0; lfo < 2; ++lfo)
     {
-        oscillators[(size_t) lfo].setSampleRate (sampleRate);
+        oscillators[(size_t) lfo].setSampleRate (lfoSampleRate);
         updateLfoIncrement (lfo);
     }
 }
 
 void KoVARDE_SeqEngine::setTempo (float bpm) noexcept
 {
-    tempo = bpm > 0.0f ? bpm : 120.0f;
-    lfoTempo = tempo;
-    tempoClock.setTempo (tempo);
+    lfoTempo = bpm > 0.0f ? bpm : 120.0f;
+    tempoClock.setTempo (lfoTempo);
 
     for (auto& clock : rowClocks)
-        clock.setTempo (tempo);
+        clock.setTempo (lfoTempo);
 
     for (int lfo = 0; lfo < 2; ++lfo)
         updateLfoIncrement (lfo);

@@ -75,8 +75,8 @@ public:
     void setRandomSeed (juce::int64 seed) noexcept;
 
     // Read access for the processor, the editor and tests.
-    float getSampleRate() const noexcept                        { return sampleRate; }
-    float getTempo() const noexcept                             { return tempo; }
+    float getSampleRate() const noexcept                        { return lfoSampleRate; }
+    float getTempo() const noexcept                             { return lfoTempo; }
     int getMidiChannel() const noexcept                         { return midiChannel; }
     bool isMidiMuted() const noexcept                           { return midiMute; }
     bool isModWheelInUse() const noexcept                       { return modWheelInUse; }
@@ -106,7 +106,6 @@ private:
         int channel;   // note-offs go where the note-on went, whatever the channel is now
     };
 
-    void createComponents();
     void initialiseState();
     void runningSample (juce::MidiBuffer& out, int s) noexcept;
     void stoppedSample (juce::MidiBuffer& out, int s) noexcept;
@@ -121,9 +120,6 @@ private:
     void setRowTargetMenu (int valueRow, int menu, float value) noexcept;
 
     static void addMessage (juce::MidiBuffer& out, int s, int status, int d1, int d2) noexcept;
-
-    float sampleRate;
-    float tempo;
 
     KoRelaxed<int> midiChannel { 1 };
     KoRelaxed<bool> midiMute { false };
