@@ -1,5 +1,7 @@
 #include "lookandfeel/KoCLAF_EditorLook.h"
 
+#include "lookandfeel/KoButtonDrawing.h"
+
 using namespace juce;
 
 namespace
@@ -16,21 +18,17 @@ KOVARDELO_CustomLookAndFeel::KOVARDELO_CustomLookAndFeel()
 void KOVARDELO_CustomLookAndFeel::drawButtonBackground (Graphics& g, Button& button, const Colour&, bool, bool)
 {
     // One flat face per toggle state: no hover or pressed highlight.
-    g.setColour (button.findColour (button.getToggleState() ? TextButton::buttonOnColourId
-                                                            : TextButton::buttonColourId));
+    g.setColour (KoButtonDrawing::byToggle (button, TextButton::buttonOnColourId, TextButton::buttonColourId));
     g.fillRect (0, 0, button.getWidth(), button.getHeight());
 }
 
 void KOVARDELO_CustomLookAndFeel::drawButtonText (Graphics& g, TextButton& button, bool, bool)
 {
     const auto font = boldFont ("Robot Medium", 0.75f * (float) button.getHeight());
-    g.setFont (font);
-    g.setColour (findColour (button.getToggleState() ? TextButton::textColourOnId : TextButton::textColourOffId));
-
-    const auto box = getInsetTextBox (button, font.getHeight());
-
-    if (box.getWidth() > 0)
-        drawStyleText (g, button.getButtonText(), box, Justification::centred, 1, 0.0f);
+    KoButtonDrawing::drawInsetText (*this, g, button, button.getButtonText(), font,
+                                    findColour (button.getToggleState() ? TextButton::textColourOnId
+                                                                        : TextButton::textColourOffId),
+                                    font.getHeight(), 0.0f);
 }
 
 Font KOVARDELO_CustomLookAndFeel::getAlertWindowFont()        { return boldFont ("Robot Medium", 14.0f); }

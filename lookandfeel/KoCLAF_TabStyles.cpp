@@ -1,5 +1,6 @@
 #include "lookandfeel/KoCLAF_TabStyles.h"
 
+#include "lookandfeel/KoButtonDrawing.h"
 #include "lookandfeel/KoStyleDrawing.h"
 
 using namespace juce;
@@ -13,13 +14,7 @@ void drawTabLikeButtonText (KoVARDELO_CLAF_Common& style, Graphics& g, TextButto
     const auto text = button.getButtonText();
     const auto factor = (text == ">" || text == "<") ? 0.68f : 0.6f;
     const auto font = KoVARDELO_CLAF_Common::boldFont (typeface, factor * (float) button.getHeight());
-    g.setFont (font);
-    g.setColour (colour);
-
-    const auto box = KoVARDELO_CLAF_Common::getInsetTextBox (button, font.getHeight());
-
-    if (box.getWidth() >= 1)
-        style.drawStyleText (g, text, box, Justification::centred, 1, 0.5f);
+    KoButtonDrawing::drawInsetText (style, g, button, text, font, colour, font.getHeight(), 0.5f);
 }
 } // namespace
 
@@ -241,7 +236,7 @@ void KoVARDELO_CLAF_FlatTabButton::drawButtonBackground (Graphics& g, Button& bu
 {
     auto r = button.getLocalBounds().reduced (2, 0);
 
-    g.setColour (button.findColour (button.getToggleState() ? TextButton::buttonOnColourId : TextButton::buttonColourId));
+    g.setColour (KoButtonDrawing::byToggle (button, TextButton::buttonOnColourId, TextButton::buttonColourId));
     g.fillRect (r);
 
     g.setColour (Colour (0xff303030).brighter (0.4f));
