@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookandfeel/KoVARDELO_CLAF_Common.h"
+#include "lookandfeel/KoStyleDrawing.h"
 
 // Small steps shared by the button styles.
 namespace KoButtonDrawing
@@ -13,15 +13,10 @@ inline juce::Colour byToggle (const juce::Button& b, int onId, int offId)
     return b.findColour (b.getToggleState() ? onId : offId);
 }
 
-// Sets the font and colour and draws the text fitted on one line.
-inline void drawText (KoVARDELO_CLAF_Common& style, juce::Graphics& g, const juce::String& text,
-                      juce::Rectangle<int> area, const juce::Font& font, juce::Colour colour, float minimumScale,
-                      juce::Justification justification = juce::Justification::centred)
-{
-    g.setFont (font);
-    g.setColour (colour);
-    style.drawStyleText (g, text, area, justification, 1, minimumScale);
-}
+// The shared text steps, for the button styles' unqualified calls.
+using KoStyleDrawing::drawText;
+using KoStyleDrawing::heightOf;
+using KoStyleDrawing::truncHeightOf;
 
 // As drawText, into the inset text box for insetFontHeight; nothing when the box has no width.
 inline void drawInsetText (KoVARDELO_CLAF_Common& style, juce::Graphics& g, juce::Button& button,
@@ -49,7 +44,4 @@ inline juce::Font boldFont (const char* typeface, float height)
 {
     return KoVARDELO_CLAF_Common::boldFont (typeface, height);
 }
-
-inline float heightOf (const juce::Component& c, float factor)  { return factor * (float) c.getHeight(); }
-inline float truncHeightOf (const juce::Component& c, float factor)  { return (float) (int) heightOf (c, factor); }
 } // namespace KoButtonDrawing

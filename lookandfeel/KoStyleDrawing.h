@@ -1,10 +1,24 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "lookandfeel/KoVARDELO_CLAF_Common.h"
 
 // Drawing steps shared by several style classes.
 namespace KoStyleDrawing
 {
+// Sets the font and colour and draws the text fitted on one line.
+inline void drawText (KoVARDELO_CLAF_Common& style, juce::Graphics& g, const juce::String& text,
+                      juce::Rectangle<int> area, const juce::Font& font, juce::Colour colour, float minimumScale,
+                      juce::Justification justification = juce::Justification::centred)
+{
+    g.setFont (font);
+    g.setColour (colour);
+    style.drawStyleText (g, text, area, justification, 1, minimumScale);
+}
+
+// A proportion of the component's height, and the same truncated to whole pixels.
+inline float heightOf (const juce::Component& c, float factor)       { return factor * (float) c.getHeight(); }
+inline float truncHeightOf (const juce::Component& c, float factor)  { return (float) (int) heightOf (c, factor); }
+
 // Shades a path: a vertical gradient from base.brighter (brighten) at the top to
 // base.darker (darken) at height, a light line moved down by 1 and squeezed to the height,
 // and a dark line along the path.
