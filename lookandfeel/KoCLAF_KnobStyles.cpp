@@ -47,6 +47,29 @@ struct RoundKnob
     float angle;
 };
 
+// The shaded body inside a ring, laid out as the step knob lays out its cached one: the body
+// ellipse E in the square from the ring's bounds, a shadow ellipse E shrunk by 0.03 of its
+// width, and the cap base E shrunk by 0.07 of its width.
+struct ShadedBody
+{
+    ShadedBody (Rectangle<float> ringBounds, Point<float> centre)
+        : outerSquare (KoStyleDrawing::knobOuterSquare (ringBounds, centre))
+    {
+        body.addEllipse (KoStyleDrawing::knobBodySquare (outerSquare, centre));
+        bounds = body.getBounds();
+        shadow.addEllipse (bounds.reduced (0.03f * bounds.getWidth()));
+        capBase = bounds.reduced (0.07f * bounds.getWidth());
+    }
+
+    void draw (Graphics& g, float capInset, Colour capColour) const
+    {
+        KoStyleDrawing::drawShadedKnobBody (g, body, shadow, bounds, capBase, capInset, capColour);
+    }
+
+    Rectangle<float> outerSquare, bounds, capBase;
+    Path body, shadow;
+};
+
 // The 1-pixel frame that the bipolar and flat knobs show while hovered or dragged.
 void drawHoverFrame (KoVARDELO_CLAF_Common& style, Graphics& g, Slider& slider, Colour outline)
 {
@@ -239,20 +262,13 @@ void KoVARDELO_CLAF_LfoKnob2::drawRotarySlider (Graphics& g, int x, int y, int w
     g.setColour (slider.findColour (Slider::rotarySliderOutlineColourId));
     g.fillPath (ring);
 
-    const auto outerSquare = KoStyleDrawing::knobOuterSquare (ring.getBounds(), knob.centre);
-    Path body;
-    body.addEllipse (KoStyleDrawing::knobBodySquare (outerSquare, knob.centre));
-    const auto e = body.getBounds();
-
-    Path shadow;
-    shadow.addEllipse (e.reduced (0.03f * e.getWidth()));
-    KoStyleDrawing::drawShadedKnobBody (g, body, shadow, e, e.reduced (0.07f * e.getWidth()), 0.95f,
-                                        slider.findColour (Slider::thumbColourId));
+    const ShadedBody body (ring.getBounds(), knob.centre);
+    body.draw (g, 0.95f, slider.findColour (Slider::thumbColourId));
 
     knob.fillPointer (g, 0.09f * knob.diameter, 0.12f * knob.radius, Colours::white);
 
     if (slider.getName() == "Shape" && slider.isEnabled())
-        drawWavePicture (g, outerSquare.reduced (0.1f * outerSquare.getWidth()), knob.diameter, position);
+        drawWavePicture (g, body.outerSquare.reduced (0.1f * body.outerSquare.getWidth()), knob.diameter, position);
 
     const auto suffix = slider.getTextValueSuffix();
 
@@ -363,15 +379,8 @@ void KoVARDELO_CLAF_KnobWithNameLabel::drawRotarySlider (Graphics& g, int x, int
     g.setColour (outline);
     g.fillPath (arc);
 
-    const auto outerSquare = KoStyleDrawing::knobOuterSquare (arc.getBounds(), centre);
-    Path body;
-    body.addEllipse (KoStyleDrawing::knobBodySquare (outerSquare, centre));
-    const auto e = body.getBounds();
-    Path shadow;
-    shadow.addEllipse (e.reduced (0.03f * e.getWidth()));
-    const auto cap = e.reduced (0.07f * e.getWidth());
-    KoStyleDrawing::drawShadedKnobBody (g, body, shadow, e, cap, 0.09f * cap.getWidth(),
-                                        slider.findColour (Slider::thumbColourId));
+    const ShadedBody body (arc.getBounds(), centre);
+    body.draw (g, 0.09f * body.capBase.getWidth(), slider.findColour (Slider::thumbColourId));
 
     Path pointer;
     KoStyleDrawing::fillKnobPointer (g, pointer, centre, radius, 0.12f * radius, 0.17f * radius,
