@@ -46,6 +46,21 @@ namespace
         return false;
     }
 
+    // A running plug-in is suspended around the change and resumed again, as hosts do.
+    template <typename Change>
+    void whileSuspended (KoVstHost& host, Change&& change)
+    {
+        const bool wasResumed = host.isResumed();
+
+        if (wasResumed)
+            host.suspend();
+
+        change();
+
+        if (wasResumed)
+            host.resume();
+    }
+
     struct LoadingScope
     {
         explicit LoadingScope (KoVstHost* host) : previous (loadingHost)  { loadingHost = host; }
@@ -280,37 +295,22 @@ void KoVstHost::setSampleRate (double newRate)
     sampleRate = newRate;
     time.sampleRate = newRate;
 
-    if (effect == nullptr)
-        return;
-
-    const bool wasResumed = resumed;
-
-    if (wasResumed)
-        suspend();
-
-    dispatch (vst::effSetSampleRate, 0, 0, nullptr, static_cast<float> (newRate));
-
-    if (wasResumed)
-        resume();
+    if (effect != nullptr)
+        whileSuspended (*this, [this] { dispatch (vst::effSetSampleRate, 0, 0, nullptr, static_cast<float> (sampleRate)); });
 }
 
 void KoVstHost::setBlockSize (int newMaxBlockSize)
 {
     blockSize = newMaxBlockSize < 1 ? 1 : newMaxBlockSize;
 
-    if (effect == nullptr)
-        return;
-
-    const bool wasResumed = resumed;
-
-    if (wasResumed)
-        suspend();
-
-    dispatch (vst::effSetBlockSize, 0, blockSize);
-    allocateBuffers();
-
-    if (wasResumed)
-        resume();
+    if (effect != nullptr)
+    {
+        whileSuspended (*this, [this]
+        {
+            dispatch (vst::effSetBlockSize, 0, blockSize);
+            allocateBuffers();
+        });
+    }
 }
 
 void KoVstHost::allocateBuffers()

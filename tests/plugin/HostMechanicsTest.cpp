@@ -51,6 +51,22 @@ TEST_F (HostWithFake, OpensLikeAHostAndRestartsAroundSettingChanges)
     EXPECT_EQ (fake().opcodes, (std::vector<int> { vst::effMainsChanged, vst::effSetBlockSize, vst::effMainsChanged }));
     EXPECT_TRUE (host.isResumed());
 
+    fake().opcodes.clear();
+    host.setSampleRate (96000.0);
+    EXPECT_EQ (fake().opcodes, (std::vector<int> { vst::effMainsChanged, vst::effSetSampleRate, vst::effMainsChanged }));
+    EXPECT_EQ (fake().sampleRate, 96000.0f);
+    EXPECT_TRUE (host.isResumed());
+
+    // A suspended plug-in is only told the new value.
+    host.suspend();
+    fake().opcodes.clear();
+    host.setBlockSize (0);
+    EXPECT_EQ (fake().opcodes, (std::vector<int> { vst::effSetBlockSize }));
+    EXPECT_EQ (fake().blockSize, 1);
+    EXPECT_FALSE (host.isResumed());
+    host.setBlockSize (128);
+    host.resume();
+
     EXPECT_TRUE (host.processBlock (128));
     EXPECT_FALSE (host.processBlock (129));
     EXPECT_FALSE (host.processBlock (0));
