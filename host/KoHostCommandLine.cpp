@@ -38,6 +38,14 @@ namespace
         return true;
     }
 
+    // A range limit as the usage text writes it: "1000", "768000".
+    std::string formatLimit (double limit)
+    {
+        char text[32];
+        std::snprintf (text, sizeof (text), "%g", limit);
+        return text;
+    }
+
     juce::File resolve (const std::string& path)
     {
         return juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (path));
@@ -127,18 +135,34 @@ bool koParseHostArguments (const std::vector<std::string>& args, KoHostOptions& 
         }
 
         const auto& value = args[++i];
+
+        // What the option takes, named from the same limits that check the value.
+        std::string takes = "a file name";
+
+        const auto number = [&] (double low, double high, double& result)
+        {
+            takes = "a number from " + formatLimit (low) + " to " + formatLimit (high);
+            return parseNumber (value, low, high, result);
+        };
+
+        const auto wholeNumber = [&] (int low, int high, int& result)
+        {
+            takes = "a whole number from " + formatLimit (low) + " to " + formatLimit (high);
+            return parseWholeNumber (value, low, high, result);
+        };
+
         bool ok = true;
 
         if (arg == "--bars")
-            ok = haveBars = parseWholeNumber (value, 1, 100000, options.bars);
+            ok = haveBars = wholeNumber (1, 100000, options.bars);
         else if (arg == "--tempo")
-            ok = haveTempo = parseNumber (value, 1.0, 999.0, options.tempo);
+            ok = haveTempo = number (1.0, 999.0, options.tempo);
         else if (arg == "--sample-rate")
-            ok = parseNumber (value, 1000.0, 768000.0, options.sampleRate);
+            ok = number (1000.0, 768000.0, options.sampleRate);
         else if (arg == "--block-size")
-            ok = parseWholeNumber (value, 1, 65536, options.blockSize);
+            ok = wholeNumber (1, 65536, options.blockSize);
         else if (arg == "--tail-blocks")
-            ok = parseWholeNumber (value, 0, 100000, options.tailBlocks);
+            ok = wholeNumber (0, 100000, options.tailBlocks);
         else if (arg == "--state")
             options.stateFile = value;
         else if (arg == "--save-state")
@@ -151,19 +175,15 @@ bool koParseHostArguments (const std::vector<std::string>& args, KoHostOptions& 
             return false;
         }
 
-        if (! ok || value.empty())
+        if (! ok)
         {
-            static const char* const ranges[][2] = { { "--bars", "a whole number from 1 to 100000" },
-                                                     { "--tempo", "a number from 1 to 999" },
-                                                     { "--sample-rate", "a number from 1000 to 768000" },
-                                                     { "--block-size", "a whole number from 1 to 65536" },
-                                                     { "--tail-blocks", "a whole number from 0 to 100000" } };
-            error = arg + " takes a file name";
+            error = arg + " takes " + takes + ", not '" + value + "'";
+            return false;
+        }
 
-            for (const auto& range : ranges)
-                if (arg == range[0])
-                    error = arg + " takes " + range[1] + ", not '" + value + "'";
-
+        if (value.empty())
+        {
+            error = arg + " takes " + takes;
             return false;
         }
     }

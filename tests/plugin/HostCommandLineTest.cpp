@@ -56,6 +56,12 @@ TEST (HostArguments, RejectsBadInputWithAReason)
         { { "p.so", "--bars", "4", "--tempo", "120", "--block-size", "0" }, "--block-size takes" },
         { { "p.so", "--bars", "4", "--tempo", "120", "--tail-blocks", "-1" }, "--tail-blocks takes" },
         { { "p.so", "--bars", "4", "--tempo", "120", "--out", "" }, "--out takes a file name" },
+        // The message names the range the value is checked against.
+        { { "p.so", "--bars", "4", "--tempo", "120", "--sample-rate", "999.5" },
+          "--sample-rate takes a number from 1000 to 768000, not '999.5'" },
+        { { "p.so", "--bars", "4", "--tempo", "120", "--block-size", "65537" },
+          "--block-size takes a whole number from 1 to 65536, not '65537'" },
+        { { "p.so", "--bars", "100001", "--tempo", "120" }, "--bars takes a whole number from 1 to 100000, not '100001'" },
         { { "p.so", "--bars" }, "--bars needs a value" },
         { { "p.so", "--bars", "4", "--tempo", "120", "--loud", "1" }, "unknown option --loud" },
         { { "a.so", "b.so", "--bars", "4", "--tempo", "120" }, "unexpected argument 'b.so'" },
