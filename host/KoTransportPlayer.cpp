@@ -37,6 +37,12 @@ void KoTransportPlayer::setAnchor (double ppq) noexcept
     samplesSinceAnchor = 0;
 }
 
+void KoTransportPlayer::moveTo (double ppq) noexcept
+{
+    setAnchor (ppq);
+    songSamplePosition = tempo > 0.0 ? ppq * 60.0 / tempo * sampleRate : 0.0;
+}
+
 void KoTransportPlayer::play()
 {
     transportChanged = transportChanged || ! playing;
@@ -51,8 +57,7 @@ void KoTransportPlayer::stop()
 
 void KoTransportPlayer::jump (double ppq)
 {
-    setAnchor (ppq);
-    songSamplePosition = tempo > 0.0 ? ppq * 60.0 / tempo * sampleRate : 0.0;
+    moveTo (ppq);
     transportChanged = true;
 }
 
@@ -138,11 +143,7 @@ bool KoTransportPlayer::processBlock (int numSamples)
         const double ppq = getPpq();
 
         if (looping && blockStartPpq < loopEnd && ppq >= loopEnd)
-        {
-            const double wrapped = loopStart + std::fmod (ppq - loopEnd, loopEnd - loopStart);
-            setAnchor (wrapped);
-            songSamplePosition = tempo > 0.0 ? wrapped * 60.0 / tempo * sampleRate : 0.0;
-        }
+            moveTo (loopStart + std::fmod (ppq - loopEnd, loopEnd - loopStart));
     }
 
     renderedSamples += n;

@@ -128,6 +128,8 @@ public:
 private:
     double quartersPerSample() const noexcept;
     void setAnchor (double ppq) noexcept;
+    /** Anchors the song at ppq and puts the song sample position there at the current tempo. */
+    void moveTo (double ppq) noexcept;
     void fillTimeInfo();
     void apply (const KoTransportScript::Step& step);
 
