@@ -129,6 +129,7 @@ TEST (PluginThroughEntry, AScriptedSessionKeepsEveryEventInsideItsBlock)
             for (int i = 0; i < blockSize; ++i)
                 ASSERT_EQ (host.getOutputChannel (ch)[i], 0.0f);
 
+        EXPECT_FALSE (player.getEvents().empty());
         EXPECT_EQ (host.getNumOutOfBlockEvents(), 0);
         EXPECT_EQ (host.getNumMalformedEvents(), 0);
     }
@@ -140,6 +141,7 @@ TEST (PluginThroughEntry, StateChunkRoundTrips)
     ASSERT_TRUE (host.load (pluginPath)) << host.getError();
 
     const auto chunk = host.getChunk();
+    ASSERT_FALSE (chunk.empty());
     EXPECT_TRUE (host.setChunk (chunk));
     EXPECT_EQ (host.getChunk(), chunk);
 }
@@ -159,8 +161,22 @@ TEST (PluginThroughEntry, CommandLineRunWritesItsFiles)
 
     juce::FileInputStream in { juce::File (options.midiFile) };
     juce::MidiFile file;
-    EXPECT_TRUE (file.readFrom (in));
+    ASSERT_TRUE (file.readFrom (in));
     EXPECT_TRUE (juce::File (options.saveStateFile).existsAsFile());
+
+    // The file holds the notes the listing shows.
+    int notesInFile = 0, notesListed = 0;
+
+    for (const auto* holder : *file.getTrack (0))
+        notesInFile += holder->message.isNoteOn() ? 1 : 0;
+
+    std::istringstream listing (out.str());
+
+    for (std::string line; std::getline (listing, line);)
+        notesListed += line.find ("Note on") != std::string::npos ? 1 : 0;
+
+    EXPECT_GT (notesListed, 0);
+    EXPECT_EQ (notesInFile, notesListed);
 
     // The saved state is accepted back.
     options.stateFile = options.saveStateFile;
