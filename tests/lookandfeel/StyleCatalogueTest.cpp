@@ -85,6 +85,7 @@ std::vector<CatalogueEntry> catalogue()
 }
 
 constexpr int kCellWidth = 180, kCellHeight = 64, kColumns = 4;
+constexpr uint32 kSheetColour = 0xff1c1f22;
 
 // A widget of the entry's kind, coloured as a dark panel colours it, in a 160 x 44 cell.
 std::unique_ptr<Component> makeWidget (const CatalogueEntry& entry, LookAndFeel& style)
@@ -182,7 +183,7 @@ TEST (StyleCatalogue, EveryStyleDrawsItsWidgetAndIsDestroyedAfterIt)
     const int rows = ((int) entries.size() + kColumns - 1) / kColumns;
     Image sheet (Image::ARGB, kColumns * kCellWidth, rows * kCellHeight, true);
     Graphics g (sheet);
-    g.fillAll (Colour (0xff1c1f22));
+    g.fillAll (Colour (kSheetColour));
 
     for (size_t i = 0; i < entries.size(); ++i)
     {
@@ -194,10 +195,11 @@ TEST (StyleCatalogue, EveryStyleDrawsItsWidgetAndIsDestroyedAfterIt)
 
         auto widget = makeWidget (entry, *style);
         const auto cell = Rectangle<int> ((int) i % kColumns * kCellWidth, (int) i / kColumns * kCellHeight, kCellWidth, kCellHeight);
+        const auto widgetArea = widget->getLocalBounds() + cell.getTopLeft() + Point<int> (8, 4);
 
         {
             Graphics::ScopedSaveState state (g);
-            g.setOrigin (cell.getTopLeft() + Point<int> (8, 4));
+            g.setOrigin (widgetArea.getPosition());
             g.reduceClipRegion (widget->getLocalBounds());
 
             if (entry.widget == Widget::tooltip)
@@ -205,6 +207,14 @@ TEST (StyleCatalogue, EveryStyleDrawsItsWidgetAndIsDestroyedAfterIt)
             else
                 widget->paintEntireComponent (g, false);
         }
+
+        // Every style leaves its mark, but for the hidden control slider, which paints nothing.
+        const auto changed = widgetArea.getWidth() * widgetArea.getHeight() - countPixels (sheet, widgetArea, kSheetColour);
+
+        if (String (entry.name) == "KoVARDELO_CLAF_CtrlSlider")
+            EXPECT_EQ (changed, 0);
+        else
+            EXPECT_GT (changed, 0);
 
         g.setColour (Colour (0xff8a949e));
         g.setFont (Font ("Robot Regular", 10.0f, Font::plain));
