@@ -25,17 +25,12 @@ juce::Path mirroredHorizontally (const juce::Path& path)
     return copy;
 }
 
-juce::Typeface::Ptr makeFace (const char* name)
+juce::ReferenceCountedObjectPtr<juce::CustomTypeface> makeFace (const char* name)
 {
-    auto face = new juce::CustomTypeface();
+    juce::ReferenceCountedObjectPtr<juce::CustomTypeface> face (new juce::CustomTypeface());
     face->setCharacteristics (name, "Regular", kAscent, 0);
     face->addGlyph (' ', {}, kAdvance * 0.5f);
-    return juce::Typeface::Ptr (face);
-}
-
-juce::CustomTypeface& asCustom (juce::Typeface::Ptr& face)
-{
-    return *static_cast<juce::CustomTypeface*> (face.get());
+    return face;
 }
 } // namespace
 
@@ -47,8 +42,8 @@ juce::Typeface::Ptr createKoArrowsTypeface()
     addPolygon (right, { 0.06f, -0.40f,  0.44f, -0.40f,  0.44f, -0.64f,  0.78f, -0.30f,
                          0.44f,  0.04f,  0.44f, -0.20f,  0.06f, -0.20f });
 
-    asCustom (face).addGlyph ('Q', right, kAdvance);
-    asCustom (face).addGlyph ('R', mirroredHorizontally (right), kAdvance);
+    face->addGlyph ('Q', right, kAdvance);
+    face->addGlyph ('R', mirroredHorizontally (right), kAdvance);
     return face;
 }
 
@@ -72,9 +67,9 @@ juce::Typeface::Ptr createKoArrows2Typeface()
     addPolygon (toCentre, { 0.34f,  0.08f,  0.34f, -0.02f,  0.18f, -0.02f,  0.42f, -0.20f,
                             0.66f, -0.02f,  0.50f, -0.02f,  0.50f,  0.08f });
 
-    asCustom (face).addGlyph ('J', up, kAdvance);
-    asCustom (face).addGlyph ('H', toBottom, kAdvance);
-    asCustom (face).addGlyph ('s', toCentre, kAdvance);
+    face->addGlyph ('J', up, kAdvance);
+    face->addGlyph ('H', toBottom, kAdvance);
+    face->addGlyph ('s', toCentre, kAdvance);
     return face;
 }
 
@@ -86,6 +81,6 @@ juce::Typeface::Ptr createKoArrows3Typeface()
     addPolygon (right, { 0.04f, -0.64f,  0.36f, -0.64f,  0.80f, -0.30f,  0.36f,  0.04f,
                          0.04f,  0.04f,  0.40f, -0.30f });
 
-    asCustom (face).addGlyph ('W', right, kAdvance);
+    face->addGlyph ('W', right, kAdvance);
     return face;
 }
