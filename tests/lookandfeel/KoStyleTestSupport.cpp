@@ -71,28 +71,31 @@ juce::uint32 argbAt (const juce::Image& image, int x, int y)
     return image.getPixelAt (x, y).getARGB();
 }
 
-int countPixels (const juce::Image& image, juce::Rectangle<int> area, juce::uint32 argb)
+namespace
+{
+// Number of pixels of the image inside the area whose colour passes the test.
+template <typename Test>
+int countWhere (const juce::Image& image, juce::Rectangle<int> area, Test&& test)
 {
     int n = 0;
     area = area.getIntersection (image.getBounds());
 
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
-            n += image.getPixelAt (x, y).getARGB() == argb ? 1 : 0;
+            n += test (image.getPixelAt (x, y)) ? 1 : 0;
 
     return n;
+}
+} // namespace
+
+int countPixels (const juce::Image& image, juce::Rectangle<int> area, juce::uint32 argb)
+{
+    return countWhere (image, area, [argb] (juce::Colour c) { return c.getARGB() == argb; });
 }
 
 int countPainted (const juce::Image& image, juce::Rectangle<int> area)
 {
-    int n = 0;
-    area = area.getIntersection (image.getBounds());
-
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            n += image.getPixelAt (x, y).getAlpha() != 0 ? 1 : 0;
-
-    return n;
+    return countWhere (image, area, [] (juce::Colour c) { return c.getAlpha() != 0; });
 }
 
 void expectNearColour (juce::Colour actual, juce::Colour expected, int tolerance)
