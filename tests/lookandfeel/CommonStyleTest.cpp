@@ -91,7 +91,8 @@ TEST (Tooltip, PlacedBesideTheMouseAwayFromTheParentCentre)
     EXPECT_EQ (style.getTooltipBounds (tip, { 990, 5 }, parent).getRight(), 990 - 12);
 
     // Kept inside the parent area.
-    EXPECT_EQ (style.getTooltipBounds (tip, { 100, 790 }, { 0, 0, 1000, 800 }).getBottom() <= 800, true);
+    EXPECT_LE (style.getTooltipBounds (tip, { 100, 790 }, { 0, 0, 1000, 800 }).getBottom(), 800);
+    EXPECT_EQ (style.getTooltipBounds (tip, { 100, 14 }, { 0, 0, 1000, 30 }), Rectangle<int> (124, 30 - h, w, h));   // would reach 20 + h
     EXPECT_EQ (style.getTooltipBounds (tip, { 995, 100 }, { 900, 0, 100, 800 }).getX(), 900);
 }
 
