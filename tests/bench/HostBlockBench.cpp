@@ -6,8 +6,6 @@
 
 #include "host/KoTransportPlayer.h"
 
-#include <memory>
-
 namespace
 {
     constexpr int blockSize = 512;
