@@ -1,2 +1,17 @@
+# The editor: window, panel base, palettes, shared styles and ticker, main panel; panels in
+# gui/panels, menus in gui/menus.
 set(KO_GUI_SOURCES
-    gui/KovardeloAudioProcessorEditor.cpp)
+    gui/KovardeloAudioProcessorEditor.cpp
+    gui/KoUiTicker.cpp
+    gui/KoVARDELO_Palette.cpp
+    gui/KoVARDELO_StyleSet.cpp
+    gui/KoVARDELO_GuiCommon.cpp
+    gui/KoVARDELO_ComboBox_MenuItemHandler.cpp
+    gui/KoVARDELO_GuiMain.cpp
+    gui/panels/KoVARDELO_ModePanel_VARDELO.cpp
+    gui/panels/KoVARDELO_SnapshotButton.cpp
+    gui/panels/KoVARDELO_Row1PanelMain.cpp
+    gui/panels/KoVARDELO_GeneralRowPanel.cpp
+    gui/panels/KoVARDELO_LfoPanel.cpp
+    gui/panels/KoVARDELO_SeqRowSettingsPanel.cpp
+    gui/panels/KoVARDELO_MidiSettingPanel.cpp)

@@ -1,0 +1,105 @@
+#include "KoEditorHarness.h"
+
+namespace
+{
+// One message manager for the whole test program.
+struct GuiEnvironment : ::testing::Environment
+{
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
+    void SetUp() override       { gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
+    void TearDown() override    { gui = nullptr; }
+};
+
+[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment (new GuiEnvironment());
+
+juce::Component* findBy (juce::Component& root, const juce::String& key, bool byName)
+{
+    for (auto* child : root.getChildren())
+    {
+        if ((byName ? child->getName() : child->getComponentID()) == key)
+            return child;
+
+        if (auto* found = findBy (*child, key, byName))
+            return found;
+    }
+    return nullptr;
+}
+} // namespace
+
+juce::Component* koFindDescendant (juce::Component& root, const juce::String& idOrName)
+{
+    if (auto* c = findBy (root, idOrName, false))
+        return c;
+    return findBy (root, idOrName, true);
+}
+
+KoEditorFixture::KoEditorFixture()
+{
+    processor = std::make_unique<KovardeloAudioProcessor>();
+}
+
+KoEditorFixture::~KoEditorFixture()
+{
+    closeEditor();
+    processor = nullptr;
+    pump (5);
+}
+
+KovardeloAudioProcessorEditor& KoEditorFixture::openEditor (int width, int height)
+{
+    closeEditor();
+    editor.reset (dynamic_cast<KovardeloAudioProcessorEditor*> (processor->createEditor()));
+
+    if (width > 0)
+        editor->setSize (width, height);
+
+    pump (20);
+    return *editor;
+}
+
+void KoEditorFixture::closeEditor()
+{
+    if (editor != nullptr)
+    {
+        processor->editorBeingDeleted (editor.get());
+        editor = nullptr;
+    }
+}
+
+juce::Component* KoEditorFixture::tryFind (const juce::String& path)
+{
+    juce::Component* c = editor.get();
+
+    for (const auto& step : juce::StringArray::fromTokens (path, "/", {}))
+        if (c == nullptr || (c = koFindDescendant (*c, step)) == nullptr)
+            return nullptr;
+
+    return c;
+}
+
+juce::Component& KoEditorFixture::find (const juce::String& path)
+{
+    auto* c = tryFind (path);
+
+    if (c == nullptr)
+    {
+        ADD_FAILURE() << "no component " << path;
+        static juce::Component none;
+        return none;
+    }
+    return *c;
+}
+
+float KoEditorFixture::plainValue (const juce::String& parameterId)
+{
+    auto* p = processor->getValueTreeState().getParameter (parameterId);
+    EXPECT_NE (p, nullptr) << parameterId;
+    return p == nullptr ? 0.0f : p->convertFrom0to1 (p->getValue());
+}
+
+void KoEditorFixture::setPlainAsHost (const juce::String& parameterId, float plain)
+{
+    auto* p = processor->getValueTreeState().getParameter (parameterId);
+    ASSERT_NE (p, nullptr) << parameterId;
+    p->setValueNotifyingHost (p->convertTo0to1 (plain));
+}

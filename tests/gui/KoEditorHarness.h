@@ -1,0 +1,49 @@
+#pragma once
+
+#include "common/KoTestMessageLoop.h"
+#include "core/KovardeloAudioProcessor.h"
+#include "gui/KovardeloAudioProcessorEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The real processor and its real editor, in-process, with a message manager and no
+// display: controls are found by component identifier, driven, and the message loop run.
+class KoEditorFixture : public ::testing::Test
+{
+protected:
+    KoEditorFixture();
+    ~KoEditorFixture() override;
+
+    KovardeloAudioProcessorEditor& openEditor (int width = 0, int height = 0);
+    void closeEditor();
+
+    // Runs the message loop for a while (asynchronous updates, attachments, the ticker).
+    static void pump (int milliseconds = 60)            { koRunMessageLoop (milliseconds); }
+
+    // A component below the editor by path: "id" or "parentId/childId/...", each step
+    // matching the first descendant, depth first, whose component identifier, or failing
+    // that whose name, equals the step. Fails the test when there is none.
+    juce::Component& find (const juce::String& path);
+    juce::Component* tryFind (const juce::String& path);
+
+    template <class T>
+    T& findAs (const juce::String& path)
+    {
+        auto* c = dynamic_cast<T*> (&find (path));
+        if (c == nullptr)
+            ADD_FAILURE() << "component " << path << " has another type";
+        return *c;
+    }
+
+    float plainValue (const juce::String& parameterId);
+    void setPlainAsHost (const juce::String& parameterId, float plain);
+
+    std::unique_ptr<KovardeloAudioProcessor> processor;
+    std::unique_ptr<KovardeloAudioProcessorEditor> editor;
+};
+
+// The first descendant of root (depth first, root excluded) with this component
+// identifier or, failing that, this name.
+juce::Component* koFindDescendant (juce::Component& root, const juce::String& idOrName);
