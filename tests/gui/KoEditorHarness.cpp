@@ -35,6 +35,9 @@ juce::Component* koFindDescendant (juce::Component& root, const juce::String& id
 
 KoEditorFixture::KoEditorFixture()
 {
+    // Every test starts from no settings file and no MIDI-learn table.
+    processor = std::make_unique<KovardeloAudioProcessor>();
+    processor->getSettingsFile().getParentDirectory().deleteRecursively();
     processor = std::make_unique<KovardeloAudioProcessor>();
 }
 
