@@ -1,0 +1,62 @@
+#pragma once
+
+// Opening a plug-in's editor the way a Linux host does: an X11 window of the size the
+// plug-in asks for (effEditGetRect), handed to effEditOpen, and effEditIdle calls that run
+// the editor's messages; plus a private X server (Xvfb) for doing it without a screen.
+
+#include "host/KoVstHost.h"
+
+#include <string>
+#include <sys/types.h>
+
+/** A virtual X server on a free display number, for as long as the object lives.
+    start() sets DISPLAY for the process. */
+class KoXvfb
+{
+public:
+    KoXvfb() = default;
+    ~KoXvfb();
+
+    /** Starts Xvfb and waits for it to accept connections; false (with a reason in
+        getError()) when it cannot. */
+    bool start();
+    void stop();
+
+    const std::string& getError() const noexcept     { return error; }
+    const std::string& getDisplayName() const noexcept { return displayName; }
+
+private:
+    pid_t pid = -1;
+    std::string displayName;
+    std::string error;
+};
+
+/** The host side of one open editor. */
+class KoX11EditorWindow
+{
+public:
+    explicit KoX11EditorWindow (KoVstHost& host);
+    ~KoX11EditorWindow();
+
+    /** effEditGetRect, a mapped window of that size, effEditOpen. False when any step fails. */
+    bool open();
+
+    /** effEditIdle, as a host does it about every 16 ms, and a round trip to the server. */
+    void idle();
+
+    /** effEditClose and the window destroyed. */
+    void close();
+
+    bool isOpen() const noexcept         { return window != 0; }
+    int getWidth() const noexcept        { return width; }
+    int getHeight() const noexcept       { return height; }
+
+    /** The window's pixel at (x, y) as 0xRRGGBB; -1 when it cannot be read. */
+    long readPixel (int x, int y);
+
+private:
+    KoVstHost& host;
+    void* display = nullptr;     // Display*
+    unsigned long window = 0;    // Window
+    int width = 0, height = 0;
+};
