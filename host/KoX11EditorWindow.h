@@ -24,6 +24,7 @@ public:
 
     const std::string& getError() const noexcept     { return error; }
     const std::string& getDisplayName() const noexcept { return displayName; }
+    pid_t getPid() const noexcept                    { return pid; }
 
 private:
     pid_t pid = -1;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs whatever the build and the tests need on Debian 12 (run as root; a no-op when
-# everything is there). Recommended packages are not installed: the framework's package
+# Installs whatever the build and the tests need on Debian 12 (a no-op when everything is
+# there). As root it installs directly; as a user it asks sudo, and only when something is
+# missing. Recommended packages are not installed: the framework's package
 # recommends a third-party VST 2 header package, which this project must not build against.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -19,12 +20,17 @@ for p in "${wanted[@]}"; do
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
+    # As root (a fresh container) apt-get runs directly; a user needs sudo, and only now.
+    as_root=()
     if [ "$(id -u)" -ne 0 ]; then
-        echo "error: missing packages: ${missing[*]}; run this script as root." >&2
-        exit 1
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "error: missing packages: ${missing[*]}; run this script as root (sudo is not installed)." >&2
+            exit 1
+        fi
+        as_root=(sudo DEBIAN_FRONTEND=noninteractive)
     fi
     echo "installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    "${as_root[@]}" apt-get update -qq
+    "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
