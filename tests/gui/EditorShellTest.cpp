@@ -398,3 +398,51 @@ TEST_P (TwoEditorsTest, DefaultLookStaysOursWhileAnyEditorIsOpen)
 }
 
 INSTANTIATE_TEST_SUITE_P (BothOrders, TwoEditorsTest, ::testing::Bool());
+
+//==============================================================================
+namespace
+{
+// Records the learn popup instead of showing it; the right button is "held" on request.
+struct LearnProbeProcessor : KovardeloAudioProcessor
+{
+    juce::StringArray shownFor;
+    bool rightHeld = true;
+
+    void showLearnMenu (const juce::MouseEvent&, juce::Rectangle<int>, const juce::String& id) override { shownFor.add (id); }
+    bool isRightButtonHeld() const override { return rightHeld; }
+};
+} // namespace
+
+TEST (EditorMidiLearnTest, ClicksReachMidiLearnOnlyInLearnMode)
+{
+    LearnProbeProcessor processor;
+    std::unique_ptr<KovardeloAudioProcessorEditor> editor (
+        dynamic_cast<KovardeloAudioProcessorEditor*> (processor.createEditor()));
+
+    // A control carrying a parameter identifier, inside the main panel.
+    juce::Slider swing;
+    swing.setComponentID ("vardelo_swing_amount");
+    editor->getMainPanel().addAndMakeVisible (swing);
+    swing.setBounds (10, 100, 50, 50);
+
+    auto rightClick = [&]
+    {
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        const juce::Point<float> p (20.0f, 20.0f);
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent (source, p, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier), 1.0f, 0, 0, 0, 0,
+                                 &swing, &swing, now, p, now, 1, false);
+    };
+
+    editor->mouseDown (rightClick());
+    EXPECT_TRUE (processor.shownFor.isEmpty());
+
+    auto* learn = koFindDescendant (*editor, "midilearn");
+    ASSERT_NE (learn, nullptr);
+    dynamic_cast<juce::Button*> (learn)->setToggleState (true, juce::sendNotificationSync);
+    editor->mouseDown (rightClick());
+    EXPECT_EQ (processor.shownFor, juce::StringArray ({ "vardelo_swing_amount" }));
+
+    editor->getMainPanel().removeChildComponent (&swing);
+    processor.editorBeingDeleted (editor.get());
+}
