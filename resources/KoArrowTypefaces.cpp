@@ -4,6 +4,7 @@ namespace
 {
 constexpr float kAscent = 0.8f;
 constexpr float kAdvance = 0.84f;
+constexpr float kNarrowAdvance = 0.6f;
 
 // A closed polygon through the given points (x, y pairs).
 void addPolygon (juce::Path& path, std::initializer_list<float> xy)
@@ -18,10 +19,10 @@ void addPolygon (juce::Path& path, std::initializer_list<float> xy)
     path.closeSubPath();
 }
 
-juce::Path mirroredHorizontally (const juce::Path& path)
+juce::Path mirroredHorizontally (const juce::Path& path, float advance = kAdvance)
 {
     auto copy = path;
-    copy.applyTransform (juce::AffineTransform::scale (-1.0f, 1.0f).translated (kAdvance, 0.0f));
+    copy.applyTransform (juce::AffineTransform::scale (-1.0f, 1.0f).translated (advance, 0.0f));
     return copy;
 }
 
@@ -42,8 +43,11 @@ juce::Typeface::Ptr createKoArrowsTypeface()
     addPolygon (right, { 0.06f, -0.40f,  0.44f, -0.40f,  0.44f, -0.64f,  0.78f, -0.30f,
                          0.44f,  0.04f,  0.44f, -0.20f,  0.06f, -0.20f });
 
-    face->addGlyph ('Q', right, kAdvance);
-    face->addGlyph ('R', mirroredHorizontally (right), kAdvance);
+    // The header's arrow buttons are narrow: these two arrows are drawn narrower, so that a
+    // fitted arrow keeps its shape in them instead of turning into an ellipsis.
+    right.applyTransform (juce::AffineTransform::scale (kNarrowAdvance / kAdvance, 1.0f));
+    face->addGlyph ('Q', right, kNarrowAdvance);
+    face->addGlyph ('R', mirroredHorizontally (right, kNarrowAdvance), kNarrowAdvance);
     return face;
 }
 

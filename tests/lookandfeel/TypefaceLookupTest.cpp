@@ -97,7 +97,7 @@ struct GlyphCase
 
 // Points near each arrow's head lie inside the glyph, points where the head is not lie outside.
 const GlyphCase kGlyphCases[] = {
-    { "Arrows",  'Q', { 74.0f, -30.0f }, { 74.0f, -60.0f } },   // pointing right
+    { "Arrows",  'Q', { 50.0f, -30.0f }, { 50.0f, -60.0f } },   // pointing right
     { "Arrows",  'R', { 10.0f, -30.0f }, { 10.0f, -60.0f } },   // pointing left
     { "Arrows2", 'J', { 42.0f, -64.0f }, { 70.0f,   4.0f } },   // pointing up
     { "Arrows2", 'H', { 42.0f,  -8.0f }, { 10.0f, -60.0f } },   // down onto a bar
