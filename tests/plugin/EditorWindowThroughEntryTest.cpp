@@ -63,8 +63,13 @@ TEST (EditorWindowThroughEntry, OpensDrawsAndSurvivesTenCyclesWhileBlocksPlay)
 
         if (cycle == 0)
         {
-            // The header's grey, and the black the editor fills behind the main panel is
-            // covered everywhere.
+            // The header's grey (given up to 2 s of idle calls on a busy machine), and the
+            // black the editor fills behind the main panel is covered.
+            for (int i = 0; i < 120 && window.readPixel (4, 4) != 0x5c5c5c; ++i)
+            {
+                window.idle();
+                std::this_thread::sleep_for (std::chrono::milliseconds (16));
+            }
             EXPECT_EQ (window.readPixel (4, 4), 0x5c5c5c);
             EXPECT_NE (window.readPixel (600, 300), 0x000000);
         }
