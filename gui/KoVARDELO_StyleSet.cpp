@@ -87,6 +87,11 @@ KoVARDELO_StyleSet::KoVARDELO_StyleSet()
     // Header colours the main panel gives its own styles; no other panel uses these styles.
     setButtonColours (midiPanicButton, 0xffcccccc, 0xff454545, 0xff484848, 0xffcccccc);
     presetNameLabel.setColour (juce::Label::textColourId, Colour (0xffdddddd));
+
+    // The retrigger menus' fixed colours; no other panel uses this style.
+    outlinedComboBox.setColour (juce::ComboBox::outlineColourId, Colour (0xff606060));
+    outlinedComboBox.setColour (juce::ComboBox::backgroundColourId, Colour (0xff202020));
+    outlinedComboBox.setColour (juce::ComboBox::textColourId, Colour (0xffcfcfcf));
 }
 
 KoVARDELO_StyleSet::~KoVARDELO_StyleSet()

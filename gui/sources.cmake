@@ -15,3 +15,9 @@ set(KO_GUI_SOURCES
     gui/panels/KoVARDELO_LfoPanel.cpp
     gui/panels/KoVARDELO_SeqRowSettingsPanel.cpp
     gui/panels/KoVARDELO_MidiSettingPanel.cpp)
+
+# The tabs' panels: SEQ settings, target panels, LFO units and the MIDI tab.
+list(APPEND KO_GUI_SOURCES
+    gui/KoVARDELO_PanelWidgets.cpp
+    gui/panels/MidiTranspPanel.cpp
+    gui/panels/MidiReTriggerPanel.cpp)

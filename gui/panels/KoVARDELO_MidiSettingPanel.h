@@ -2,14 +2,18 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "core/KoParamAttachments.h"
 #include "gui/KoVARDELO_GuiCommon.h"
+#include "gui/panels/MidiReTriggerPanel.h"
+#include "gui/panels/MidiTranspPanel.h"
 
 #include <array>
-#include <atomic>
+#include <memory>
 
-// The "Midi" tab: output channel and lock, base MIDI note, transposer and retrigger notes.
-// Placeholder: the panel's contents are built by the next editor step; it already has its
-// final constructor so that its owner does not change then.
+// The "Midi" tab: output channel and its lock, base MIDI note, transposer and retrigger
+// notes. Channel, lock, transposer switch and transposition are parameters; the base note,
+// the transposer's centre key and the retrigger notes are settings of the settings file,
+// whose menus report to the editor's combo-box listener and are only preselected here.
 class KoVARDELO_MidiSettingPanel : public KoVARDELO_GuiCommon
 {
 public:
@@ -18,8 +22,21 @@ public:
     ~KoVARDELO_MidiSettingPanel() override;
 
     void paint (juce::Graphics&) override;
+    void resized() override;
     void applyColourTheme() override;
 
+    MidiTranspPanel& getTransposerPanel() noexcept      { return *transposerPanel; }
+    MidiReTriggerPanel& getRetriggerPanel() noexcept    { return *retriggerPanel; }
+
 private:
+    juce::Slider channelKnob;
+    std::unique_ptr<KoSliderAttachment> channelAttachment;
+    juce::Label title, channelCaption, baseNoteCaption;
+    juce::ComboBox baseNoteMenu;
+    std::unique_ptr<MidiTranspPanel> transposerPanel;
+    std::unique_ptr<MidiReTriggerPanel> retriggerPanel;
+    juce::TextButton lockToggle { "Lock" };
+    std::unique_ptr<KoButtonAttachment> lockAttachment;
+
     JUCE_DECLARE_NON_COPYABLE (KoVARDELO_MidiSettingPanel)
 };

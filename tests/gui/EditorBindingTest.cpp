@@ -19,6 +19,12 @@ const Binding bindings[] =
     // Header and snapshot selector.
     { "Mute",                 "vardelo_midimute", 1.0, 1.0f },
     { "ctrlslider",           "vardelo_snapshot", 5.0, 5.0f },
+
+    // --- Tabs: MIDI ---
+    { "ch",                   "vardelo_midi_midich", 5.0, 5.0f },
+    { "Lock",                 "vardelo_midichlock", 0.0, 0.0f },
+    { "Midi Transp OnOff",    "vardelo_midi_miditransp", 1.0, 1.0f },
+    // --- end of tabs ---
 };
 
 void driveControl (juce::Component& c, double probe)

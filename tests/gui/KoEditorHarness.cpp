@@ -24,10 +24,37 @@ juce::Component* findBy (juce::Component& root, const juce::String& key, bool by
     }
     return nullptr;
 }
+void collectBy (juce::Component& root, const juce::String& key, bool byName, std::vector<juce::Component*>& matches)
+{
+    for (auto* child : root.getChildren())
+    {
+        if ((byName ? child->getName() : child->getComponentID()) == key)
+            matches.push_back (child);
+
+        collectBy (*child, key, byName, matches);
+    }
+}
 } // namespace
 
 juce::Component* koFindDescendant (juce::Component& root, const juce::String& idOrName)
 {
+    // "key[n]": the n-th match (from 0), depth first.
+    if (idOrName.endsWithChar (']') && idOrName.containsChar ('['))
+    {
+        const auto key = idOrName.upToLastOccurrenceOf ("[", false, false);
+        const int n = idOrName.fromLastOccurrenceOf ("[", false, false).getIntValue();
+
+        for (bool byName : { false, true })
+        {
+            std::vector<juce::Component*> matches;
+            collectBy (root, key, byName, matches);
+
+            if (! matches.empty())
+                return n >= 0 && n < (int) matches.size() ? matches[(size_t) n] : nullptr;
+        }
+        return nullptr;
+    }
+
     if (auto* c = findBy (root, idOrName, false))
         return c;
     return findBy (root, idOrName, true);
@@ -71,13 +98,31 @@ void KoEditorFixture::closeEditor()
 
 juce::Component* KoEditorFixture::tryFind (const juce::String& path)
 {
-    juce::Component* c = editor.get();
+    if (editor == nullptr)
+        return nullptr;
 
-    for (const auto& step : juce::StringArray::fromTokens (path, "/", {}))
-        if (c == nullptr || (c = koFindDescendant (*c, step)) == nullptr)
-            return nullptr;
+    // Tabs that are not shown are outside the editor's tree: their contents are searched
+    // after it.
+    std::vector<juce::Component*> roots { editor.get() };
+    auto& tabs = editor->getMainPanel().getModePanel().getTabView();
 
-    return c;
+    for (int i = 0; i < tabs.getNumTabs(); ++i)
+        if (auto* content = tabs.getTabContentComponent (i))
+            roots.push_back (content);
+
+    for (auto* root : roots)
+    {
+        juce::Component* c = root;
+
+        for (const auto& step : juce::StringArray::fromTokens (path, "/", {}))
+            if (c == nullptr || (c = koFindDescendant (*c, step)) == nullptr)
+                break;
+
+        if (c != nullptr)
+            return c;
+    }
+
+    return nullptr;
 }
 
 juce::Component& KoEditorFixture::find (const juce::String& path)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 // The real processor and its real editor, in-process, with a message manager and no
 // display: controls are found by component identifier, driven, and the message loop run.
@@ -24,7 +25,9 @@ protected:
 
     // A component below the editor by path: "id" or "parentId/childId/...", each step
     // matching the first descendant, depth first, whose component identifier, or failing
-    // that whose name, equals the step. Fails the test when there is none.
+    // that whose name, equals the step ("step[n]": the n-th such descendant, from 0). The
+    // contents of tabs that are not shown are searched too. Fails the test when there is
+    // none.
     juce::Component& find (const juce::String& path);
     juce::Component* tryFind (const juce::String& path);
 
@@ -45,5 +48,5 @@ protected:
 };
 
 // The first descendant of root (depth first, root excluded) with this component
-// identifier or, failing that, this name.
+// identifier or, failing that, this name; "key[n]" gives the n-th of them.
 juce::Component* koFindDescendant (juce::Component& root, const juce::String& idOrName);
