@@ -41,6 +41,11 @@ public:
     juce::Colour getPaletteColour (int slot) const noexcept;
     std::uint32_t getPaletteArgb (int slot) const noexcept;
 
+    // Knobs of the SEQ settings tab that stop on whole steps (gui/KoVARDELO_SnapKnobs.h).
+    class SnapKnobKnobRange;
+    class SnapKnobGoct;
+    class SnapKnobTp;
+
     void handleAsyncUpdate() override {}
     void timerCallback() override {}
     void sliderValueChanged (juce::Slider*) override {}

@@ -20,4 +20,9 @@ set(KO_GUI_SOURCES
 list(APPEND KO_GUI_SOURCES
     gui/KoVARDELO_PanelWidgets.cpp
     gui/panels/MidiTranspPanel.cpp
-    gui/panels/MidiReTriggerPanel.cpp)
+    gui/panels/MidiReTriggerPanel.cpp
+    gui/panels/KoVARDELO_LfoTargetParamSelectButton.cpp
+    gui/panels/KoVARDELO_TargetParamPanel.cpp
+    gui/panels/KoVARDELO_RootScalePanel.cpp
+    gui/panels/KoVARDELO_CustomScalePanel.cpp
+    gui/panels/KoVARDELO_SeqRowSettingPanelUnit.cpp)

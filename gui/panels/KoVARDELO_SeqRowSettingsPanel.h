@@ -3,13 +3,12 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "gui/KoVARDELO_GuiCommon.h"
+#include "gui/panels/KoVARDELO_SeqRowSettingPanelUnit.h"
 
 #include <array>
-#include <atomic>
+#include <memory>
 
-// The "SEQ Settings" tab: row 1's scale and note settings and the value rows' output settings.
-// Placeholder: the panel's contents are built by the next editor step; it already has its
-// final constructor so that its owner does not change then.
+// The "SEQ Settings" tab: the settings of rows 1, 2 and 3 side by side.
 class KoVARDELO_SeqRowSettingsPanel : public KoVARDELO_GuiCommon
 {
 public:
@@ -17,8 +16,13 @@ public:
     ~KoVARDELO_SeqRowSettingsPanel() override;
 
     void paint (juce::Graphics&) override;
+    void resized() override;
     void applyColourTheme() override;
 
+    KoVARDELO_SeqRowSettingPanelUnit& getUnit (int rowIndex) noexcept   { return *units[(size_t) rowIndex]; }
+
 private:
+    std::array<std::unique_ptr<KoVARDELO_SeqRowSettingPanelUnit>, 3> units;
+
     JUCE_DECLARE_NON_COPYABLE (KoVARDELO_SeqRowSettingsPanel)
 };

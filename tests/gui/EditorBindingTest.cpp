@@ -20,6 +20,35 @@ const Binding bindings[] =
     { "Mute",                 "vardelo_midimute", 1.0, 1.0f },
     { "ctrlslider",           "vardelo_snapshot", 5.0, 5.0f },
 
+    // --- Tabs: SEQ settings ---
+    { "vardelo_row1_knobrange",  "vardelo_row1_knobrange", 2.0, 2.0f },
+    { "vardelo_row1_goct",       "vardelo_row1_goct", 3.0, 3.0f },
+    { "vardelo_row1_tp",         "vardelo_row1_tp", 5.0, 5.0f },
+    { "vardelo_swing_amount",    "vardelo_swing_amount", 0.5, 0.5f },
+    { "Swing Polarity",          "vardelo_swing_polarity", 1.0, 1.0f },
+    { "Custom Scale",            "vardelo_customscale", 1.0, 1.0f },
+    { "vardelo_row1_root",       "vardelo_row1_root", 3.0, 2.0f },
+    { "vardelo_row1_scale",      "vardelo_row1_scale", 5.0, 4.0f },
+    { "KeyButtons[1]",           "customkey2", 0.0, 0.0f },
+    { "KeyButtons[11]",          "customkey12", 0.0, 0.0f },
+    { "custom_root",             "vardelo_customscaleroot", 4.0, 3.0f },
+    { "vardelo_row2_outputmin",  "vardelo_row2_outputmin", 0.25, 0.25f },
+    { "vardelo_row2_outputrange", "vardelo_row2_outputrange", 0.5, 0.5f },
+    { "vardelo_row2_rndrange",   "vardelo_row2_rndrange", 0.25, 0.25f },
+    { "vardelo_row3_outputmin",  "vardelo_row3_outputmin", 0.75, 0.75f },
+    { "vardelo_row3_outputrange", "vardelo_row3_outputrange", 0.125, 0.125f },
+    { "vardelo_row3_rndrange",   "vardelo_row3_rndrange", 0.5, 0.5f },
+
+    // --- Tabs: target panels (menu items k stand for k - 1) ---
+    { "targetpanel_row2/Lfo Target Param Select", "vardelo_row2_targetmenu_main", 2.0, 2.0f },
+    { "targetpanel_row2/panel menu[0]", "vardelo_row2_targetmenu_seq", 3.0, 2.0f },
+    { "targetpanel_row2/panel menu[1]", "vardelo_row2_targetmenu_midi", 3.0, 2.0f },
+    { "targetpanel_row2/panel menu[2]", "vardelo_row2_targetmenu_cc", 75.0, 74.0f },
+    { "targetpanel_row3/Lfo Target Param Select", "vardelo_row3_targetmenu_main", 3.0, 3.0f },
+    { "targetpanel_row3/panel menu[0]", "vardelo_row3_targetmenu_seq", 4.0, 3.0f },
+    { "targetpanel_row3/panel menu[1]", "vardelo_row3_targetmenu_midi", 4.0, 3.0f },
+    { "targetpanel_row3/panel menu[2]", "vardelo_row3_targetmenu_cc", 128.0, 127.0f },
+
     // --- Tabs: MIDI ---
     { "ch",                   "vardelo_midi_midich", 5.0, 5.0f },
     { "Lock",                 "vardelo_midichlock", 0.0, 0.0f },
