@@ -1,0 +1,252 @@
+// Target panels: the main choice and its menus, and what a target chosen in the editor
+// makes the playing engine send.
+
+#include "KoEditorHarness.h"
+
+#include "core/ProcessorHarness.h"
+#include "gui/panels/KoVARDELO_TargetParamPanel.h"
+
+#include <functional>
+
+class TargetPanelTest : public KoEditorFixture
+{
+protected:
+    KoVARDELO_TargetParamPanel& row2Target() { return findAs<KoVARDELO_TargetParamPanel> ("targetpanel_row2"); }
+};
+
+TEST_F (TargetPanelTest, MainChoiceLightsItsButtonAndShowsItsMenu)
+{
+    openEditor();
+    auto& panel = row2Target();
+
+    // main value -> lit button and shown menu (-1: none)
+    const std::pair<float, int> cases[] = { { 1.0f, 1 }, { 2.0f, 2 }, { 3.0f, 3 }, { 0.0f, 0 }, { 4.0f, -1 } };
+
+    for (const auto& [main, shown] : cases)
+    {
+        SCOPED_TRACE (main);
+        setPlainAsHost ("vardelo_row2_targetmenu_main", main);
+        pump (200);
+
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ (panel.getMainSelector().getIndicator (i).getToggleState(), i == (int) main) << "button " << i;
+
+        for (int m = 0; m < 3; ++m)
+            EXPECT_EQ (panel.getMenu ((KoVARDELO_TargetParamPanel::Menu) m).isVisible(), m + 1 == shown) << "menu " << m;
+    }
+}
+
+TEST_F (TargetPanelTest, AllMenusShowUntilTheFirstUpdate)
+{
+    KoVARDELO_TargetParamPanel panel (processor->getValueTreeState(), false, 1);
+    EXPECT_EQ (panel.getComponentID(), "targetpanel_lfo2");
+
+    for (int m = 0; m < 3; ++m)
+        EXPECT_TRUE (panel.getMenu ((KoVARDELO_TargetParamPanel::Menu) m).isVisible());
+
+    pump (200);
+    for (int m = 0; m < 3; ++m)
+        EXPECT_FALSE (panel.getMenu ((KoVARDELO_TargetParamPanel::Menu) m).isVisible());
+    EXPECT_TRUE (panel.getMainSelector().getIndicator (0).getToggleState());
+}
+
+TEST_F (TargetPanelTest, MenusListTheirTargets)
+{
+    KoVARDELO_TargetParamPanel row (processor->getValueTreeState(), true, 2);
+    KoVARDELO_TargetParamPanel lfo (processor->getValueTreeState(), false, 0);
+    using M = KoVARDELO_TargetParamPanel;
+
+    EXPECT_EQ (row.getMenu (M::seqMenu).getNumItems(), 4);
+    EXPECT_EQ (row.getMenu (M::seqMenu).getItemText (3), "Prob");
+    EXPECT_EQ (lfo.getMenu (M::seqMenu).getNumItems(), 7);
+    EXPECT_EQ (lfo.getMenu (M::seqMenu).getItemText (5), "SEQ2");
+    EXPECT_EQ (lfo.getMenu (M::seqMenu).getItemText (6), "SEQ3");
+    EXPECT_EQ (row.getMenu (M::midiMenu).getNumItems(), 4);
+    EXPECT_EQ (row.getMenu (M::midiMenu).getItemText (2), "PB");
+    EXPECT_EQ (lfo.getMenu (M::ccMenu).getNumItems(), 128);
+    EXPECT_EQ (lfo.getMenu (M::ccMenu).getItemText (127), "CC 127");
+    EXPECT_EQ (lfo.getMenu (M::ccMenu).getItemId (127), 128);
+}
+
+TEST_F (TargetPanelTest, ValuesBeyondAMenuShowNoSelection)
+{
+    openEditor();
+    auto& panel = row2Target();
+    using M = KoVARDELO_TargetParamPanel;
+
+    const std::tuple<const char*, float, M::Menu> cases[] =
+    {
+        { "vardelo_row2_targetmenu_seq", 7.0f, M::seqMenu },
+        { "vardelo_row2_targetmenu_midi", 4.0f, M::midiMenu },
+        { "vardelo_row2_targetmenu_cc", 128.0f, M::ccMenu },
+    };
+
+    for (const auto& [id, value, menu] : cases)
+    {
+        setPlainAsHost (id, 1.0f);
+        pump (5);
+        ASSERT_EQ (panel.getMenu (menu).getSelectedId(), 2) << id;
+        setPlainAsHost (id, value);
+        pump (5);
+        EXPECT_EQ (panel.getMenu (menu).getSelectedId(), 0) << id;
+    }
+}
+
+TEST (TargetSelector, SnapsToTheFourChoices)
+{
+    KoVARDELO_LfoTargetParamSelectButton::SnapSlider s;
+    const std::pair<double, double> cases[] = { { -1.0, 0.0 }, { 0.99, 0.0 }, { 1.0, 1.0 }, { 1.99, 1.0 }, { 2.5, 2.0 },
+                                                { 3.0, 3.0 }, { 3.9, 3.0 } };
+
+    for (const auto& [attempted, snapped] : cases)
+        EXPECT_EQ (s.snapValue (attempted, juce::Slider::absoluteDrag), snapped) << attempted;
+}
+
+//==============================================================================
+namespace
+{
+using Events = std::vector<OutEvent>;
+
+struct TargetCase
+{
+    const char* what;
+    std::vector<std::pair<const char*, int>> picks;     // control below "targetpanel_row2", slider value or item id
+    std::vector<std::pair<const char*, float>> plain;   // the same choice as the host writes it
+    float stepValue;                                    // all sixteen row-2 values
+    std::function<void (const Events& run, const Events& baseline)> check;
+};
+
+Events play (const std::function<void (ProcessorHarness&)>& setUp)
+{
+    ProcessorHarness h;
+    setUp (h);
+    h.play (0.0);
+    return h.run (86);   // just under two beats at 120 bpm
+}
+
+void setPlain (KovardeloAudioProcessor& p, const juce::String& id, float plain)
+{
+    auto* param = p.getValueTreeState().getParameter (id);
+    ASSERT_NE (param, nullptr) << id;
+    param->setValueNotifyingHost (param->convertTo0to1 (plain));
+}
+
+void setRow2Steps (KovardeloAudioProcessor& p, float value)
+{
+    for (int step = 1; step <= 16; ++step)
+        setPlain (p, "vardelo_row2_step" + juce::String (step) + "val", value);
+}
+
+void pick (juce::Component& control, int value)
+{
+    if (auto* s = dynamic_cast<juce::Slider*> (&control))
+        s->setValue (value, juce::sendNotificationSync);
+    else if (auto* box = dynamic_cast<juce::ComboBox*> (&control))
+        box->setSelectedId (value, juce::sendNotificationSync);
+    else
+        ADD_FAILURE() << "not a slider or menu";
+}
+
+int count (const Events& e, const std::function<bool (const OutEvent&)>& f)
+{
+    return (int) std::count_if (e.begin(), e.end(), f);
+}
+
+long long firstNoteLength (const Events& e)
+{
+    for (const auto& on : e)
+        if (on.isNoteOn())
+            for (const auto& off : e)
+                if (off.isNoteOff() && off.pos > on.pos && off.bytes[1] == on.bytes[1])
+                    return off.pos - on.pos;
+    return -1;
+}
+
+bool isController (const OutEvent& e, int number)    { return e.type() == 0xb0 && e.bytes[1] == number; }
+} // namespace
+
+TEST (TargetChosenInTheEditor, ReachesTheEngineAsTheHostsWriteDoes)
+{
+    const TargetCase cases[] =
+    {
+        { "velocity", { { "Lfo Target Param Select", 1 }, { "panel menu[0]", 2 } },
+          { { "vardelo_row2_targetmenu_main", 1.0f }, { "vardelo_row2_targetmenu_seq", 1.0f } }, 1.0f,
+          [] (const Events& e, const Events&)
+          {
+              EXPECT_GT (count (e, [] (auto& m) { return m.isNoteOn(); }), 0);
+              EXPECT_EQ (count (e, [] (auto& m) { return m.isNoteOn() && m.bytes[2] != 127; }), 0);
+          } },
+        { "gate", { { "Lfo Target Param Select", 1 }, { "panel menu[0]", 3 } },
+          { { "vardelo_row2_targetmenu_main", 1.0f }, { "vardelo_row2_targetmenu_seq", 2.0f } }, 1.0f,
+          [] (const Events& e, const Events& baseline) { EXPECT_GT (firstNoteLength (e), firstNoteLength (baseline)); } },
+        { "probability", { { "Lfo Target Param Select", 1 }, { "panel menu[0]", 4 } },
+          { { "vardelo_row2_targetmenu_main", 1.0f }, { "vardelo_row2_targetmenu_seq", 3.0f } }, 0.0f,
+          [] (const Events& e, const Events&) { EXPECT_EQ (count (e, [] (auto& m) { return m.isNoteOn(); }), 0); } },
+        { "mod wheel", { { "Lfo Target Param Select", 2 }, { "panel menu[1]", 2 } },
+          { { "vardelo_row2_targetmenu_main", 2.0f }, { "vardelo_row2_targetmenu_midi", 1.0f } }, 1.0f,
+          [] (const Events& e, const Events&)
+          {
+              const int notes = count (e, [] (auto& m) { return m.isNoteOn(); });
+              EXPECT_GT (notes, 0);
+              EXPECT_EQ (count (e, [] (auto& m) { return isController (m, 1) && m.bytes[2] == 127; }), notes);
+          } },
+        { "pitch bend", { { "Lfo Target Param Select", 2 }, { "panel menu[1]", 3 } },
+          { { "vardelo_row2_targetmenu_main", 2.0f }, { "vardelo_row2_targetmenu_midi", 2.0f } }, 1.0f,
+          [] (const Events& e, const Events&)
+          {
+              EXPECT_EQ (count (e, [] (auto& m) { return m.type() == 0xe0; }), count (e, [] (auto& m) { return m.isNoteOn(); }));
+              EXPECT_EQ (count (e, [] (auto& m) { return isController (m, 1); }), 0);
+          } },
+        { "controller 74", { { "Lfo Target Param Select", 3 }, { "panel menu[2]", 75 } },
+          { { "vardelo_row2_targetmenu_main", 3.0f }, { "vardelo_row2_targetmenu_cc", 74.0f } }, 1.0f,
+          [] (const Events& e, const Events&)
+          {
+              EXPECT_GE (count (e, [] (auto& m) { return isController (m, 74) && m.bytes[2] == 127; }), 8);   // one a step
+              EXPECT_EQ (count (e, [] (auto& m) { return m.type() == 0xe0; }), 0);
+          } },
+    };
+
+    const auto baseline = play ([] (ProcessorHarness& h) { setRow2Steps (*h.processor, 1.0f); });
+    ASSERT_GT (count (baseline, [] (auto& m) { return m.isNoteOn(); }), 0);
+    EXPECT_EQ (count (baseline, [] (auto& m) { return m.isNoteOn() && m.bytes[2] == 127; }), 0);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        const auto fromEditor = play ([&c] (ProcessorHarness& h)
+        {
+            setRow2Steps (*h.processor, c.stepValue);
+            std::unique_ptr<KovardeloAudioProcessorEditor> editor (
+                dynamic_cast<KovardeloAudioProcessorEditor*> (h.processor->createEditor()));
+            auto* panel = koFindDescendant (*editor, "targetpanel_row2");
+            ASSERT_NE (panel, nullptr);
+
+            for (const auto& [path, value] : c.picks)
+            {
+                auto* control = koFindDescendant (*panel, path);
+                ASSERT_NE (control, nullptr) << path;
+                pick (*control, value);
+            }
+
+            koRunMessageLoop (20);
+            h.processor->editorBeingDeleted (editor.get());
+        });
+
+        const auto fromHost = play ([&c] (ProcessorHarness& h)
+        {
+            setRow2Steps (*h.processor, c.stepValue);
+            for (const auto& [id, plain] : c.plain)
+                setPlain (*h.processor, id, plain);
+        });
+
+        c.check (fromEditor, baseline);
+
+        ASSERT_EQ (fromEditor.size(), fromHost.size());
+        for (size_t i = 0; i < fromEditor.size(); ++i)
+        {
+            EXPECT_EQ (fromEditor[i].pos, fromHost[i].pos) << "event " << i;
+            EXPECT_EQ (fromEditor[i].bytes, fromHost[i].bytes) << "event " << i;
+        }
+    }
+}
