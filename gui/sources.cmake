@@ -25,4 +25,6 @@ list(APPEND KO_GUI_SOURCES
     gui/panels/KoVARDELO_TargetParamPanel.cpp
     gui/panels/KoVARDELO_RootScalePanel.cpp
     gui/panels/KoVARDELO_CustomScalePanel.cpp
-    gui/panels/KoVARDELO_SeqRowSettingPanelUnit.cpp)
+    gui/panels/KoVARDELO_SeqRowSettingPanelUnit.cpp
+    gui/panels/KoVARDELO_KnobWithParamLabelUnit.cpp
+    gui/panels/KoVARDELO_LfoUnit.cpp)

@@ -49,6 +49,26 @@ const Binding bindings[] =
     { "targetpanel_row3/panel menu[1]", "vardelo_row3_targetmenu_midi", 4.0, 3.0f },
     { "targetpanel_row3/panel menu[2]", "vardelo_row3_targetmenu_cc", 128.0, 127.0f },
 
+    // --- Tabs: LFO ---
+    { "vardelo_lfo1_rate",       "vardelo_lfo1_rate", 0.75, 0.75f },
+    { "vardelo_lfo1_phase",      "vardelo_lfo1_phase", 0.5, 0.5f },
+    { "vardelo_lfo1_shape",      "vardelo_lfo1_shape", 0.375, 0.375f },
+    { "vardelo_lfo1_ratesync",   "vardelo_lfo1_ratesync", 1.0, 1.0f },
+    { "vardelo_lfo1_depth",      "vardelo_lfo1_depth", 0.625, 0.625f },
+    { "targetpanel_lfo1/Lfo Target Param Select", "vardelo_lfo1_targetmenu_main", 1.0, 1.0f },
+    { "targetpanel_lfo1/panel menu[0]", "vardelo_lfo1_targetmenu_seq", 7.0, 6.0f },
+    { "targetpanel_lfo1/panel menu[1]", "vardelo_lfo1_targetmenu_midi", 4.0, 3.0f },
+    { "targetpanel_lfo1/panel menu[2]", "vardelo_lfo1_targetmenu_cc", 2.0, 1.0f },
+    { "vardelo_lfo2_rate",       "vardelo_lfo2_rate", 0.125, 0.125f },
+    { "vardelo_lfo2_phase",      "vardelo_lfo2_phase", 0.25, 0.25f },
+    { "vardelo_lfo2_shape",      "vardelo_lfo2_shape", 1.0, 1.0f },
+    { "vardelo_lfo2_ratesync",   "vardelo_lfo2_ratesync", 1.0, 1.0f },
+    { "vardelo_lfo2_depth",      "vardelo_lfo2_depth", 0.125, 0.125f },
+    { "targetpanel_lfo2/Lfo Target Param Select", "vardelo_lfo2_targetmenu_main", 3.0, 3.0f },
+    { "targetpanel_lfo2/panel menu[0]", "vardelo_lfo2_targetmenu_seq", 2.0, 1.0f },
+    { "targetpanel_lfo2/panel menu[1]", "vardelo_lfo2_targetmenu_midi", 2.0, 1.0f },
+    { "targetpanel_lfo2/panel menu[2]", "vardelo_lfo2_targetmenu_cc", 65.0, 64.0f },
+
     // --- Tabs: MIDI ---
     { "ch",                   "vardelo_midi_midich", 5.0, 5.0f },
     { "Lock",                 "vardelo_midichlock", 0.0, 0.0f },
