@@ -15,7 +15,8 @@ namespace
 {
 bool writePng (KovardeloAudioProcessorEditor& editor, const juce::File& file)
 {
-    koRunMessageLoop (50);
+    // Long enough for the panels' first polls (200 ms), which light keys and pick the shown menus.
+    koRunMessageLoop (250);
     const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
     file.deleteFile();
     juce::FileOutputStream out (file);
