@@ -183,3 +183,25 @@ TEST_F (SeqSettingsTabTest, LayoutFollowsTheUnitSize)
         EXPECT_EQ (row2Unit.getTargetPanel()->getBounds(), e.target);
     }
 }
+
+TEST_F (SeqSettingsTabTest, CustomScaleKeysAndButtonsFollowThePanelSize)
+{
+    KoVARDELO_CustomScalePanel panel (processor->getValueTreeState(), nullptr);
+    panel.setSize (200, 100);
+
+    // r = (2, 34, 196, 30): 0.355 x 100 is 35.5 in single precision, trimmed as 36. White keys
+    // 28 wide in a row along r; black keys above them, from the middles of C and F.
+    const std::pair<int, juce::Rectangle<int>> keys[] =
+    {
+        { 0, { 2, 34, 28, 30 } }, { 2, { 30, 34, 28, 30 } }, { 4, { 58, 34, 28, 30 } }, { 5, { 86, 34, 28, 30 } },
+        { 11, { 170, 34, 28, 30 } }, { 1, { 16, 1, 28, 31 } }, { 3, { 44, 1, 28, 31 } }, { 6, { 100, 1, 28, 31 } },
+        { 10, { 156, 1, 28, 31 } },
+    };
+
+    for (const auto& [pitchClass, bounds] : keys)
+        EXPECT_EQ (panel.getKey (pitchClass).getBounds(), bounds) << "key " << pitchClass;
+
+    EXPECT_EQ (koFindDescendant (panel, "custom_root")->getBounds(), juce::Rectangle<int> (5, 69, 56, 29));
+    EXPECT_EQ (koFindDescendant (panel, "customScale_save")->getBounds(), juce::Rectangle<int> (72, 69, 57, 29));
+    EXPECT_EQ (koFindDescendant (panel, "customScale_load")->getBounds(), juce::Rectangle<int> (136, 69, 57, 29));
+}

@@ -250,3 +250,18 @@ TEST (TargetChosenInTheEditor, ReachesTheEngineAsTheHostsWriteDoes)
         }
     }
 }
+
+TEST_F (TargetPanelTest, SelectorButtonsFillTheRowAndTheSliderCoversThem)
+{
+    KoVARDELO_LfoTargetParamSelectButton selector (processor->getValueTreeState(), true, 1);
+    selector.setSize (206, 30);
+
+    // e = round (204 / 4.04) = 50; the last button takes the rest of the row.
+    EXPECT_EQ (selector.getIndicator (0).getBounds(), juce::Rectangle<int> (1, 1, 50, 28));
+    EXPECT_EQ (selector.getIndicator (2).getBounds(), juce::Rectangle<int> (101, 1, 50, 28));
+    EXPECT_EQ (selector.getIndicator (3).getBounds(), juce::Rectangle<int> (151, 1, 54, 28));
+    EXPECT_EQ (selector.getSelectorSlider().getBounds(), selector.getLocalBounds());
+    bool clicks = true, childClicks = true;
+    selector.getIndicator (3).getInterceptsMouseClicks (clicks, childClicks);
+    EXPECT_FALSE (clicks);
+}
