@@ -110,11 +110,27 @@ using Events = std::vector<OutEvent>;
 struct TargetCase
 {
     const char* what;
-    std::vector<std::pair<const char*, int>> picks;     // control below "targetpanel_row2", slider value or item id
+    const char* panel;                                  // the target panel's identifier
+    std::vector<std::pair<const char*, int>> picks;     // control below the panel, slider value or item id
     std::vector<std::pair<const char*, float>> plain;   // the same choice as the host writes it
     float stepValue;                                    // all sixteen row-2 values
     std::function<void (const Events& run, const Events& baseline)> check;
+    std::vector<std::pair<const char*, float>> setting {}; // written by the host in both runs
 };
+
+// The target panel, also on a tab that is not shown.
+juce::Component* findTargetPanel (KovardeloAudioProcessorEditor& editor, const char* id)
+{
+    if (auto* c = koFindDescendant (editor, id))
+        return c;
+
+    auto& tabs = editor.getMainPanel().getModePanel().getTabView();
+    for (int i = 0; i < tabs.getNumTabs(); ++i)
+        if (auto* c = koFindDescendant (*tabs.getTabContentComponent (i), id))
+            return c;
+
+    return nullptr;
+}
 
 Events play (const std::function<void (ProcessorHarness&)>& setUp)
 {
@@ -169,20 +185,20 @@ TEST (TargetChosenInTheEditor, ReachesTheEngineAsTheHostsWriteDoes)
 {
     const TargetCase cases[] =
     {
-        { "velocity", { { "Lfo Target Param Select", 1 }, { "panel menu[0]", 2 } },
+        { "velocity", "targetpanel_row2", { { "Lfo Target Param Select", 1 }, { "panel menu[0]", 2 } },
           { { "vardelo_row2_targetmenu_main", 1.0f }, { "vardelo_row2_targetmenu_seq", 1.0f } }, 1.0f,
           [] (const Events& e, const Events&)
           {
               EXPECT_GT (count (e, [] (auto& m) { return m.isNoteOn(); }), 0);
               EXPECT_EQ (count (e, [] (auto& m) { return m.isNoteOn() && m.bytes[2] != 127; }), 0);
           } },
-        { "gate", { { "Lfo Target Param Select", 1 }, { "panel menu[0]", 3 } },
+        { "gate", "targetpanel_row2", { { "Lfo Target Param Select", 1 }, { "panel menu[0]", 3 } },
           { { "vardelo_row2_targetmenu_main", 1.0f }, { "vardelo_row2_targetmenu_seq", 2.0f } }, 1.0f,
           [] (const Events& e, const Events& baseline) { EXPECT_GT (firstNoteLength (e), firstNoteLength (baseline)); } },
-        { "probability", { { "Lfo Target Param Select", 1 }, { "panel menu[0]", 4 } },
+        { "probability", "targetpanel_row2", { { "Lfo Target Param Select", 1 }, { "panel menu[0]", 4 } },
           { { "vardelo_row2_targetmenu_main", 1.0f }, { "vardelo_row2_targetmenu_seq", 3.0f } }, 0.0f,
           [] (const Events& e, const Events&) { EXPECT_EQ (count (e, [] (auto& m) { return m.isNoteOn(); }), 0); } },
-        { "mod wheel", { { "Lfo Target Param Select", 2 }, { "panel menu[1]", 2 } },
+        { "mod wheel", "targetpanel_row2", { { "Lfo Target Param Select", 2 }, { "panel menu[1]", 2 } },
           { { "vardelo_row2_targetmenu_main", 2.0f }, { "vardelo_row2_targetmenu_midi", 1.0f } }, 1.0f,
           [] (const Events& e, const Events&)
           {
@@ -190,20 +206,27 @@ TEST (TargetChosenInTheEditor, ReachesTheEngineAsTheHostsWriteDoes)
               EXPECT_GT (notes, 0);
               EXPECT_EQ (count (e, [] (auto& m) { return isController (m, 1) && m.bytes[2] == 127; }), notes);
           } },
-        { "pitch bend", { { "Lfo Target Param Select", 2 }, { "panel menu[1]", 3 } },
+        { "pitch bend", "targetpanel_row2", { { "Lfo Target Param Select", 2 }, { "panel menu[1]", 3 } },
           { { "vardelo_row2_targetmenu_main", 2.0f }, { "vardelo_row2_targetmenu_midi", 2.0f } }, 1.0f,
           [] (const Events& e, const Events&)
           {
               EXPECT_EQ (count (e, [] (auto& m) { return m.type() == 0xe0; }), count (e, [] (auto& m) { return m.isNoteOn(); }));
               EXPECT_EQ (count (e, [] (auto& m) { return isController (m, 1); }), 0);
           } },
-        { "controller 74", { { "Lfo Target Param Select", 3 }, { "panel menu[2]", 75 } },
+        { "controller 74", "targetpanel_row2", { { "Lfo Target Param Select", 3 }, { "panel menu[2]", 75 } },
           { { "vardelo_row2_targetmenu_main", 3.0f }, { "vardelo_row2_targetmenu_cc", 74.0f } }, 1.0f,
           [] (const Events& e, const Events&)
           {
               EXPECT_GE (count (e, [] (auto& m) { return isController (m, 74) && m.bytes[2] == 127; }), 8);   // one a step
               EXPECT_EQ (count (e, [] (auto& m) { return m.type() == 0xe0; }), 0);
           } },
+        { "LFO 1 controller 20", "targetpanel_lfo1", { { "Lfo Target Param Select", 3 }, { "panel menu[2]", 21 } },
+          { { "vardelo_lfo1_targetmenu_main", 3.0f }, { "vardelo_lfo1_targetmenu_cc", 20.0f } }, 0.0f,
+          [] (const Events& e, const Events&)
+          {
+              EXPECT_GE (count (e, [] (auto& m) { return isController (m, 20); }), 80);   // every 256 samples
+          },
+          { { "vardelo_lfo1_depth", 1.0f } } },
     };
 
     const auto baseline = play ([] (ProcessorHarness& h) { setRow2Steps (*h.processor, 1.0f); });
@@ -217,9 +240,12 @@ TEST (TargetChosenInTheEditor, ReachesTheEngineAsTheHostsWriteDoes)
         const auto fromEditor = play ([&c] (ProcessorHarness& h)
         {
             setRow2Steps (*h.processor, c.stepValue);
+            for (const auto& [id, plain] : c.setting)
+                setPlain (*h.processor, id, plain);
+
             std::unique_ptr<KovardeloAudioProcessorEditor> editor (
                 dynamic_cast<KovardeloAudioProcessorEditor*> (h.processor->createEditor()));
-            auto* panel = koFindDescendant (*editor, "targetpanel_row2");
+            auto* panel = findTargetPanel (*editor, c.panel);
             ASSERT_NE (panel, nullptr);
 
             for (const auto& [path, value] : c.picks)
@@ -236,6 +262,8 @@ TEST (TargetChosenInTheEditor, ReachesTheEngineAsTheHostsWriteDoes)
         const auto fromHost = play ([&c] (ProcessorHarness& h)
         {
             setRow2Steps (*h.processor, c.stepValue);
+            for (const auto& [id, plain] : c.setting)
+                setPlain (*h.processor, id, plain);
             for (const auto& [id, plain] : c.plain)
                 setPlain (*h.processor, id, plain);
         });
