@@ -149,22 +149,20 @@ KoVARDE_SeqUnit::StepResult KoVARDE_SeqUnit::evaluateStep (int i, float stepLeng
         if (ns.lfo2Pitch) k += a2;
 
         k = std::clamp (k, 0.0f, 1.0f);
-        const float v = k * ns.knobRange.get() + ns.baseNote.get() + row1[octaveColumn][(size_t) i].get();
-        int n = (int) v + ns.globalOctave.get();
-
-        const int c = ((n % 12) + 12) % 12;
+        int n = koKnobSemitone (k, ns.knobRange.get(), ns.baseNote.get(), row1[octaveColumn][(size_t) i].get())
+                  + ns.globalOctave.get();
         bool hasNote = true;
 
         if (! isCustomScaleOn())
         {
-            n = n + scaleRow.degreeFor (c) - c + ns.root.get();
+            n = koScaleNote (n, scaleRow.getDegrees().data(), ns.root.get());
         }
         else
         {
             const auto custom = getMapSnapshot();
 
             if (custom.valid)
-                n = n + custom.map[(size_t) c] - c + getCustomScaleRoot();
+                n = koScaleNote (n, custom.map.data(), getCustomScaleRoot());
             else
                 hasNote = false;
         }

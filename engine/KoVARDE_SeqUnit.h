@@ -13,6 +13,21 @@ constexpr int kNumScales = 23;
 extern const int kScaleDegreeTable[kNumScales][12];
 extern const char* const kScaleNames[kNumScales];
 
+// The semitone a note knob at k (0 to 1) selects over knobRange semitones above base plus
+// octave (both whole numbers of semitones), truncated toward zero.
+inline int koKnobSemitone (float k, float knobRange, float base, float octave) noexcept
+{
+    return (int) (k * knobRange + base + octave);
+}
+
+// Semitone n played in a scale: its pitch class c is moved to degrees[c], then shifted by
+// root. The result may reach into the next octave.
+inline int koScaleNote (int n, const int* degrees, int root) noexcept
+{
+    const int c = ((n % 12) + 12) % 12;
+    return n + degrees[c] - c + root;
+}
+
 // Note settings of row 1.
 struct KoVARDE_NoteSettings
 {
@@ -39,6 +54,13 @@ public:
 
     int getIndex() const noexcept               { return index; }
     int degreeFor (int pitchClass) const noexcept { return row[(size_t) pitchClass]; }
+    std::array<int, 12> getDegrees() const noexcept
+    {
+        std::array<int, 12> d {};
+        for (size_t i = 0; i < 12; ++i)
+            d[i] = row[i];
+        return d;
+    }
 
 private:
     KoRelaxed<int> index { 0 };

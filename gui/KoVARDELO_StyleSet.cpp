@@ -84,6 +84,13 @@ KoVARDELO_StyleSet::KoVARDELO_StyleSet()
     setButtonColours (circleButton, 0xff404040, 0xffdddddd, 0xff9a9a9a, 0xff121212);
     panelLabel.setColour (juce::Label::textColourId, Colour (0xff4c4c4c));
 
+    // Step knob units and the row-1 step strips: the only users of these styles.
+    knob4.setColour (juce::Slider::rotarySliderOutlineColourId, Colour (0xffaaaaaa));
+    knob4.setColour (juce::Slider::rotarySliderFillColourId, Colour (0xff51a7f9));
+    noteDispLabel2.setColour (juce::Label::textColourId, Colour (0xeeffffff));
+    noteDispLabel2.setColour (juce::Label::backgroundColourId, Colour (0xff303030));
+    setButtonColours (tieMuteButton, 0xffffffff, 0xddffffff, 0xffcccccc, 0xff121212);
+
     // Header colours the main panel gives its own styles; no other panel uses these styles.
     setButtonColours (midiPanicButton, 0xffcccccc, 0xff454545, 0xff484848, 0xffcccccc);
     presetNameLabel.setColour (juce::Label::textColourId, Colour (0xffdddddd));

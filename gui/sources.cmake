@@ -28,3 +28,17 @@ list(APPEND KO_GUI_SOURCES
     gui/panels/KoVARDELO_SeqRowSettingPanelUnit.cpp
     gui/panels/KoVARDELO_KnobWithParamLabelUnit.cpp
     gui/panels/KoVARDELO_LfoUnit.cpp)
+
+# The row panels: step knob units, row-1 step strip, value rows, row controls.
+list(APPEND KO_GUI_SOURCES
+    gui/panels/KoVARDELO_GuiElement_KnobUnit.cpp
+    gui/panels/KoVARDELO_GuiElement_MultiButton.cpp
+    gui/panels/GuiElement_NumbBox.cpp
+    gui/panels/KoVARDELO_GuiElement_RndRstButton.cpp
+    gui/panels/KoVARDELO_GuiElement_Row1_StepBehaveUnit.cpp
+    gui/panels/KoVARDELO_KnobUnitAndStepBehaveUnit.cpp
+    gui/panels/KoVARDELO_GuiElement_Row1Unit.cpp
+    gui/panels/KoVARDELO_GuiElement_RowKnobs.cpp
+    gui/panels/KoVARDELO_SeqDirPanel.cpp
+    gui/panels/KoVARDELO_PanelMenu.cpp
+    gui/panels/KoVARDELO_RowControlPanel.cpp)

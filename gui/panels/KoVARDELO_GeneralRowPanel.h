@@ -3,13 +3,16 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "gui/KoVARDELO_GuiCommon.h"
+#include "gui/panels/KoVARDELO_GuiElement_RowKnobs.h"
+#include "gui/panels/KoVARDELO_PendingPanel.h"
+#include "gui/panels/KoVARDELO_RowControlPanel.h"
 
-#include <array>
 #include <atomic>
+#include <memory>
 
-// A value row (row 2 or 3): sixteen value knobs with on/off toggles and LEDs, the row's controls, set-all and randomize/reset columns.
-// Placeholder: the panel's contents are built by the next editor step; it already has its
-// final constructor so that its owner does not change then.
+// A value row (row 2 or 3): the title, the set-all buttons and the row's controls on the
+// left, the randomize/reset column right of the divider, and the sixteen value knobs with
+// their on/off toggles and LEDs on the right.
 class KoVARDELO_GeneralRowPanel : public KoVARDELO_GuiCommon
 {
 public:
@@ -20,8 +23,21 @@ public:
     ~KoVARDELO_GeneralRowPanel() override;
 
     void paint (juce::Graphics&) override;
+    void resized() override;
     void applyColourTheme() override;
+    void handleAsyncUpdate() override;
+
+    KoVARDELO_GuiElement_RowKnobs& getStepGrid() noexcept     { return *stepGrid; }
+    KoVARDELO_RowControlPanel& getRowControls() noexcept       { return *rowControls; }
+    juce::Component& getSetAllButtons() noexcept               { return *setAllButtons; }
+    juce::Component& getRndRstColumn() noexcept                { return *rndRstColumn; }
 
 private:
+    const int rowNumber;
+    std::unique_ptr<KoVARDELO_GuiElement_RowKnobs> stepGrid;
+    std::unique_ptr<KoVARDELO_RowControlPanel> rowControls;
+    // Not built yet: the set-all buttons and the randomize/reset column.
+    std::unique_ptr<KoVARDELO_PendingPanel> setAllButtons, rndRstColumn;
+
     JUCE_DECLARE_NON_COPYABLE (KoVARDELO_GeneralRowPanel)
 };

@@ -3,13 +3,15 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "gui/KoVARDELO_GuiCommon.h"
+#include "gui/panels/KoVARDELO_GuiElement_Row1Unit.h"
+#include "gui/panels/KoVARDELO_PendingPanel.h"
+#include "gui/panels/KoVARDELO_RowControlPanel.h"
 
-#include <array>
 #include <atomic>
+#include <memory>
 
-// Row 1: sixteen step columns with their knobs, note read-outs, LEDs and step strips, the row's controls, set-all and randomize/reset bars.
-// Placeholder: the panel's contents are built by the next editor step; it already has its
-// final constructor so that its owner does not change then.
+// Row 1: the title "SEQ1", the row's controls and "ReTrig" button, the set-all buttons and
+// box and the randomize/reset bar on the left, and the sixteen step columns on the right.
 class KoVARDELO_Row1PanelMain : public KoVARDELO_GuiCommon
 {
 public:
@@ -20,11 +22,27 @@ public:
     ~KoVARDELO_Row1PanelMain() override;
 
     void paint (juce::Graphics&) override;
+    void resized() override;
     void applyColourTheme() override;
+    void handleAsyncUpdate() override;
 
     // The custom-scale map (12 integers joined by "_") for the note read-outs.
     void setCustomScaleMapString (const juce::String& mapText);
 
+    KoVARDELO_GuiElement_Row1Unit& getStepGrid() noexcept      { return *stepGrid; }
+    KoVARDELO_RowControlPanel& getRowControls() noexcept        { return *rowControls; }
+    juce::TextButton& getRetriggerButton() noexcept             { return retriggerButton; }
+    juce::Component& getRndRstBar() noexcept                    { return *rndRstBar; }
+    juce::Component& getSetAllButtons() noexcept                { return *setAllButtons; }
+    juce::Component& getSetAllPanel() noexcept                  { return *setAllPanel; }
+
 private:
+    std::unique_ptr<KoVARDELO_GuiElement_Row1Unit> stepGrid;
+    std::unique_ptr<KoVARDELO_RowControlPanel> rowControls;
+    // Not built yet: the randomize/reset bar, the set-all buttons and the set-all box.
+    std::unique_ptr<KoVARDELO_PendingPanel> rndRstBar, setAllButtons, setAllPanel;
+    juce::TextButton retriggerButton;
+    juce::Button::Listener* buttonListener;
+
     JUCE_DECLARE_NON_COPYABLE (KoVARDELO_Row1PanelMain)
 };

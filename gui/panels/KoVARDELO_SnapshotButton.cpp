@@ -34,12 +34,7 @@ KoVARDELO_SnapshotButton::~KoVARDELO_SnapshotButton()
 void KoVARDELO_SnapshotButton::applyButtonColours()
 {
     for (auto& b : buttons)
-    {
-        b.setColour (juce::TextButton::buttonOnColourId, getPaletteColour (57));
-        b.setColour (juce::TextButton::buttonColourId, getPaletteColour (58));
-        b.setColour (juce::TextButton::textColourOnId, getPaletteColour (59));
-        b.setColour (juce::TextButton::textColourOffId, getPaletteColour (60));
-    }
+        setButtonColoursFromSlots (b, 57);
 }
 
 void KoVARDELO_SnapshotButton::paint (juce::Graphics& g)

@@ -1,0 +1,82 @@
+#include "gui/panels/KoVARDELO_PanelMenu.h"
+
+#include "gui/KoLayout.h"
+
+using koLayout::rnd;
+
+KoVARDELO_PanelMenu::KoVARDELO_PanelMenu (const juce::String& captionText, int type, juce::AudioProcessorValueTreeState& parameters,
+                                          int row)
+    : caption (captionText), rowNumber (row)
+{
+    box.setLookAndFeel (&styles().flatComboBox2);
+    box.setEditableText (false);
+    box.setJustificationType (juce::Justification::centredLeft);
+    applyBoxColours();
+
+    const char* suffix = "_seqspd";
+
+    if (type == speed)
+    {
+        const char* const speeds[] = { "1/32", "1/16", "1/8", "1/4", "1/32T", "1/16T", "1/8T", "1/4T",
+                                       "1/32D", "1/16D", "1/8D", "1/4D" };
+        for (int k = 0; k < 12; ++k)
+            box.addItem (speeds[k], k + 1);
+    }
+    else if (type == stepSize)
+    {
+        suffix = "_seqstepsize";
+        for (int k = 1; k <= 15; ++k)
+            box.addItem (juce::String (k + 1) + (rowNumber == 1 ? " Step" : ""), k);
+    }
+    else
+    {
+        suffix = "_seqstartstep";
+        for (int k = 1; k <= 16; ++k)
+            box.addItem (juce::String (k), k);
+    }
+
+    addAndMakeVisible (box);
+    const auto parameterId = "vardelo_row" + juce::String (rowNumber) + suffix;
+    box.setName (parameterId);
+    box.setComponentID (parameterId);
+    boxAttachment = std::make_unique<KoComboBoxAttachment> (parameters, parameterId, box);
+
+    setOpaque (true);
+}
+
+KoVARDELO_PanelMenu::~KoVARDELO_PanelMenu()
+{
+    boxAttachment = nullptr;
+}
+
+void KoVARDELO_PanelMenu::applyBoxColours()
+{
+    box.setColour (juce::ComboBox::backgroundColourId, getPaletteColour (22));
+    box.setColour (juce::ComboBox::buttonColourId, getPaletteColour (23));
+    box.setColour (juce::ComboBox::textColourId, getPaletteColour (24));
+    box.setColour (juce::ComboBox::outlineColourId, getPaletteColour (25));
+}
+
+void KoVARDELO_PanelMenu::applyColourTheme()
+{
+    applyBoxColours();
+    repaint();
+}
+
+void KoVARDELO_PanelMenu::paint (juce::Graphics& g)
+{
+    const int W = getWidth();
+    const int H = getHeight();
+
+    g.fillAll (getPaletteColour (1));
+    g.setFont (juce::Font ("Robot Bold", "Bold", 0.78f * (float) H));
+    g.setColour (getPaletteColour (6));
+
+    const auto area = getLocalBounds().withTrimmedRight (rnd (0.55f, W)).withTrimmedLeft (rnd (0.03f, W));
+    g.drawFittedText (caption + " " + ":", area, juce::Justification::right, 1, 0.7f);
+}
+
+void KoVARDELO_PanelMenu::resized()
+{
+    box.setBounds (getLocalBounds().withTrimmedLeft (rnd (0.5f, getWidth())));
+}

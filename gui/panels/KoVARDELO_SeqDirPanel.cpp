@@ -1,0 +1,108 @@
+#include "gui/panels/KoVARDELO_SeqDirPanel.h"
+
+#include <cmath>
+
+double KoVARDELO_SeqDirPanel::SnapSlider::snapValue (double v, DragMode)
+{
+    for (int position = 0; position < numDirections - 1; ++position)
+        if (v < position + 1)
+            return position;
+
+    return numDirections - 1;
+}
+
+KoVARDELO_SeqDirPanel::KoVARDELO_SeqDirPanel (juce::AudioProcessorValueTreeState& parameters, int rowNumber)
+{
+    const auto parameterId = "vardelo_row" + juce::String (rowNumber) + "_seqdir";
+    selector.setComponentID (parameterId);
+    selector.setLookAndFeel (&styles().ctrlSlider);
+    selector.setSliderStyle (juce::Slider::LinearHorizontal);
+    selector.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    selector.setTooltip ("Seq Dir");
+    addAndMakeVisible (selector);
+    selectorAttachment = std::make_unique<KoSliderAttachment> (parameters, parameterId, selector);
+
+    const char* const texts[] = { ">", "<", "><1", "><2", "R1", "R2" };
+
+    for (size_t i = 0; i < buttons.size(); ++i)
+    {
+        auto& b = buttons[i];
+        b.setName ("Seq Dir Buttons");
+        b.setButtonText (texts[i]);
+        b.setLookAndFeel (&styles().flatButton2);
+        b.setClickingTogglesState (true);
+        b.setInterceptsMouseClicks (false, false);
+        addAndMakeVisible (b);
+    }
+    applyButtonColours();
+
+    setOpaque (true);
+    startTimer (100);
+}
+
+KoVARDELO_SeqDirPanel::~KoVARDELO_SeqDirPanel()
+{
+    stopTimer();
+    cancelPendingUpdate();
+    selectorAttachment = nullptr;
+}
+
+void KoVARDELO_SeqDirPanel::applyButtonColours()
+{
+    for (auto& b : buttons)
+        setButtonColoursFromSlots (b, 15);
+}
+
+void KoVARDELO_SeqDirPanel::applyColourTheme()
+{
+    applyButtonColours();
+    repaint();
+}
+
+void KoVARDELO_SeqDirPanel::paint (juce::Graphics& g)
+{
+    g.fillAll (getPaletteColour (1));
+}
+
+void KoVARDELO_SeqDirPanel::resized()
+{
+    const int w = getWidth() - 2;
+    const int h = getHeight() - 2;
+    const int bw = juce::roundToInt ((float) w / 6.06f);
+
+    for (int i = 0; i < numDirections - 1; ++i)
+        buttons[(size_t) i].setBounds (1 + i * bw, 1, bw, h);
+
+    buttons[numDirections - 1].setBounds (1 + 5 * bw, 1, w - 5 * bw, h);
+    selector.setBounds (getLocalBounds());
+}
+
+// The button that shows a direction: the selector's value rounded (halves to even) and
+// limited to the six buttons, so a direction of 6 set from elsewhere lights "R2".
+static int shownDirection (double v)
+{
+    return juce::jlimit (0, KoVARDELO_SeqDirPanel::numDirections - 1, (int) std::nearbyint (v));
+}
+
+void KoVARDELO_SeqDirPanel::timerCallback()
+{
+    // Only a changed direction posts an update, so an idle panel costs one comparison.
+    if (shownDirection (selector.getValue()) != lastShownPosition)
+    {
+        cancelPendingUpdate();
+        triggerAsyncUpdate();
+    }
+}
+
+void KoVARDELO_SeqDirPanel::handleAsyncUpdate()
+{
+    const int d = shownDirection (selector.getValue());
+
+    if (d == lastShownPosition)
+        return;
+
+    lastShownPosition = d;
+
+    for (int i = 0; i < numDirections; ++i)
+        buttons[(size_t) i].setToggleState (i == lastShownPosition, juce::dontSendNotification);
+}
