@@ -29,6 +29,11 @@ int MidiNoteDispHandler::semitoneForKnob (double v, int octaves) noexcept
     return koKnobSemitone ((float) v, (float) octaves * 12.0f, readoutBase, 0.0f) - (int) readoutBase;
 }
 
+int MidiNoteDispHandler::displayedNote (double v, int octaves, const int* degrees, int root) noexcept
+{
+    return koScaleNote (semitoneForKnob (v, octaves), degrees, root);
+}
+
 void MidiNoteDispHandler::selectScale (int s) noexcept
 {
     if (s == scaleIndex)
@@ -198,7 +203,6 @@ void KoVARDELO_GuiElement_KnobUnit::handleAsyncUpdate()
         return;
 
     const int octaves = knobRangeLink != nullptr ? knobRangeLink->load (std::memory_order_relaxed) : 1;
-    const int n = semitoneForKnob (knob.getValue(), octaves);
     int note;
 
     if ((int) customScaleOnValue.getValue() != 0)
@@ -207,13 +211,13 @@ void KoVARDELO_GuiElement_KnobUnit::handleAsyncUpdate()
         for (size_t j = 0; j < 12; ++j)
             map[j] = customMap[j].load();
 
-        note = koScaleNote (n, map.data(), (int) customScaleRootValue.getValue());
+        note = displayedNote (knob.getValue(), octaves, map.data(), (int) customScaleRootValue.getValue());
     }
     else
     {
         root = juce::jlimit (0, 11, juce::roundToInt ((double) rootValue.getValue()));
         selectScale ((int) scaleValue.getValue());
-        note = quantise (n);
+        note = quantise (semitoneForKnob (knob.getValue(), octaves));
     }
 
     readout.setText (juce::String (note), juce::dontSendNotification);
