@@ -288,6 +288,42 @@ TEST_F (RowPanelsTest, WhilePlayingEachRowLightsTheStepItPlays)
         EXPECT_GT (s.size(), 4u) << "the rows moved through their steps";
 }
 
+TEST_F (RowPanelsTest, RetriggerButtonsRestartTheirRows)
+{
+    PlayingHead head;
+    processor->setPlayHead (&head);
+    processor->setRateAndBufferSizeDetails (44100.0, 512);
+    processor->prepareToPlay (44100.0, 512);
+    openEditor();
+    juce::AudioBuffer<float> audio (2, 512);
+
+    const auto play = [&] (int blocks)
+    {
+        for (int b = 0; b < blocks; ++b)
+        {
+            juce::MidiBuffer midi;
+            processor->processBlock (audio, midi);
+            head.ppq += 512.0 / 44100.0 * 2.0;
+        }
+        pump (20);
+    };
+    const auto stepOf = [this] (int row) { return (int) processor->getRowStepValue (row - 1).getValue(); };
+
+    play (70);                                              // about six steps of 1/16
+    ASSERT_GE (stepOf (1), 5);
+    ASSERT_GE (stepOf (3), 5);
+
+    findAs<juce::Button> ("retrig_seq1").triggerClick();
+    findAs<juce::Button> ("retrig_seq3").triggerClick();
+    pump (20);
+    play (12);                                              // one step later
+
+    EXPECT_LE (stepOf (1), 1);
+    EXPECT_LE (stepOf (3), 1);
+    EXPECT_GE (stepOf (2), 6) << "row 2 plays on";
+    processor->setPlayHead (nullptr);
+}
+
 TEST_F (RowPanelsTest, SelectorsSnapAtTheirThresholds)
 {
     openEditor();
