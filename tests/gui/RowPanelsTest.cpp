@@ -324,6 +324,23 @@ TEST_F (RowPanelsTest, RetriggerButtonsRestartTheirRows)
     processor->setPlayHead (nullptr);
 }
 
+TEST_F (RowPanelsTest, StepAndRowButtonsCarryTheEditorsIdentifiers)
+{
+    openEditor();
+    const auto handled = editor->getButtonIdentifiers();
+    juce::StringArray ids { "retrig_seq1", "retrig_seq2", "retrig_seq3" };
+    for (int n = 1; n <= 16; ++n)
+        ids.addArray ({ "seqmode2_rndrststep_step" + juce::String (n) + "_rnd", "seqmode2_rndrststep_step" + juce::String (n) + "_rst" });
+
+    for (const auto& id : ids)
+    {
+        EXPECT_TRUE (handled.contains (id)) << id;
+        EXPECT_FALSE (findAs<juce::TextButton> (id).getClickingTogglesState()) << id << " is a push button";
+    }
+    EXPECT_EQ (findAs<juce::TextButton> ("seqmode2_rndrststep_step5_rnd").getButtonText(), "R");
+    EXPECT_EQ (findAs<juce::TextButton> ("seqmode2_rndrststep_step5_rst").getButtonText(), "C");
+}
+
 TEST_F (RowPanelsTest, SelectorsSnapAtTheirThresholds)
 {
     openEditor();
