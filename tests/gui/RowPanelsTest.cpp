@@ -288,6 +288,93 @@ TEST_F (RowPanelsTest, WhilePlayingEachRowLightsTheStepItPlays)
         EXPECT_GT (s.size(), 4u) << "the rows moved through their steps";
 }
 
+// Records the areas repainted below the editor (in the editor's coordinates): every repaint
+// of a child reaches the editor's cached image.
+struct RepaintRecorder : juce::CachedComponentImage
+{
+    std::vector<Rect> areas;
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { areas.push_back ({ -1, -1, -1, -1 }); return true; }
+    bool invalidate (const Rect& area) override { areas.push_back (area); return true; }
+    void releaseResources() override {}
+};
+
+TEST_F (RowPanelsTest, IdleRepaintsNothingAndAStepAdvanceRepaintsOnlyTwoLedsPerRow)
+{
+    PlayingHead head;
+    processor->setPlayHead (&head);
+    processor->setRateAndBufferSizeDetails (44100.0, 512);
+    processor->prepareToPlay (44100.0, 512);
+    openEditor (1252, 760);
+    editor->setVisible (true);
+    pump (400);
+
+    auto* recorder = new RepaintRecorder();
+    editor->setCachedComponentImage (recorder);     // the editor owns it; installing it repaints all
+    recorder->areas.clear();
+
+    // The row panels' area; the header's undo and redo buttons repaint on their own timer.
+    const auto rows = editor->getLocalArea (&row1(), row1().getLocalBounds())
+                          .getUnion (editor->getLocalArea (&mode().getValueRowPanel (1), mode().getValueRowPanel (1).getLocalBounds()));
+    const auto inRows = [&] { std::vector<Rect> r; for (const auto& a : recorder->areas) if (a.intersects (rows) || a.getWidth() < 0) r.push_back (a); return r; };
+
+    pump (600);
+    juce::StringArray idleAreas;
+    for (const auto& a : inRows())
+        idleAreas.add (a.toString());
+    EXPECT_TRUE (idleAreas.isEmpty()) << "repainted while idle: " << idleAreas.joinIntoString ("; ");
+
+    std::vector<Rect> leds;
+    for (int i = 0; i < 16; ++i)
+        for (juce::Component* led : { static_cast<juce::Component*> (&row1Grid().getColumn (i).getKnobUnit().getLed()),
+                                      static_cast<juce::Component*> (&valueGrid (2).getKnobUnit (i).getLed()),
+                                      static_cast<juce::Component*> (&valueGrid (3).getKnobUnit (i).getLed()) })
+            leds.push_back (editor->getLocalArea (led, led->getLocalBounds()));
+
+    juce::AudioBuffer<float> audio (2, 512);
+    const auto steps = [this]
+    {
+        std::array<int, 3> s {};
+        for (int r = 0; r < 3; ++r)
+            s[(size_t) r] = (int) processor->getRowStepValue (r).getValue();
+        return s;
+    };
+
+    int advances = 0;
+    auto last = steps();
+    for (int block = 0; block < 300 && advances < 6; ++block)
+    {
+        recorder->areas.clear();
+        juce::MidiBuffer midi;
+        processor->processBlock (audio, midi);
+        head.ppq += 512.0 / 44100.0 * 2.0;
+        pump (15);
+        const auto now = steps();
+
+        int changedRows = 0;
+        for (int r = 0; r < 3; ++r)
+            changedRows += now[(size_t) r] != last[(size_t) r] ? 1 : 0;
+
+        // From the second advance on, every row that moved has one LED lit before.
+        const auto repainted = inRows();
+
+        if (changedRows > 0 && ++advances >= 2)
+        {
+            EXPECT_EQ ((int) repainted.size(), 2 * changedRows) << "block " << block;
+            for (const auto& a : repainted)
+                EXPECT_NE (std::find (leds.begin(), leds.end(), a), leds.end()) << a.toString() << " is not a LED";
+        }
+        else if (changedRows == 0)
+        {
+            EXPECT_TRUE (repainted.empty()) << "block " << block;
+        }
+        last = now;
+    }
+
+    EXPECT_GE (advances, 6);
+    processor->setPlayHead (nullptr);
+}
+
 TEST_F (RowPanelsTest, RetriggerButtonsRestartTheirRows)
 {
     PlayingHead head;
