@@ -7,6 +7,9 @@
 #include "gui/panels/KoVARDELO_GeneralRowPanel.h"
 #include "gui/panels/KoVARDELO_Row1PanelMain.h"
 
+#include <algorithm>
+#include <array>
+#include <set>
 #include <vector>
 
 namespace
@@ -241,49 +244,89 @@ TEST_F (RowPanelsTest, StepLedsMoveWithTheStepValue)
     }
 }
 
-TEST_F (RowPanelsTest, WhilePlayingEachRowLightsTheStepItPlays)
+// The processor playing in-process while the editor is open.
+class PlayingRowPanelsTest : public RowPanelsTest
 {
+protected:
+    PlayingRowPanelsTest()
+    {
+        processor->setPlayHead (&head);
+        processor->setRateAndBufferSizeDetails (44100.0, 512);
+        processor->prepareToPlay (44100.0, 512);
+    }
+
+    ~PlayingRowPanelsTest() override    { processor->setPlayHead (nullptr); }
+
+    void playBlocks (int blocks)
+    {
+        for (int b = 0; b < blocks; ++b)
+        {
+            juce::MidiBuffer midi;
+            processor->processBlock (audio, midi);
+            head.ppq += 512.0 / 44100.0 * 2.0;
+        }
+    }
+
+    int stepOf (int row)    { return (int) processor->getRowStepValue (row - 1).getValue(); }
+
+    // The step whose LED is lit in a row (-1 for none), and how many are lit.
+    int litLed (int row, int& count)
+    {
+        void* grid = row == 1 ? static_cast<void*> (&row1Grid()) : static_cast<void*> (&valueGrid (row));
+        return ::litLed (row == 1 ? &row1UnitAt : &valueRowUnitAt, grid, count);
+    }
+
+    // Publishes the rows' steps now and runs the message loop until every row's LEDs show
+    // its step (a row whose step never changed shows none), at most about 300 ms.
+    bool publishAndSettle()
+    {
+        processor->getEngine().publishDisplayValues();
+
+        for (int wait = 0; wait < 60; ++wait)
+        {
+            pump (5);
+            bool settled = true;
+
+            for (int row = 1; row <= 3; ++row)
+            {
+                int count = 0;
+                const int lit = litLed (row, count);
+                settled = settled && ((count == 1 && lit == juce::jlimit (0, 15, stepOf (row))) || (count == 0 && stepOf (row) == 0));
+            }
+
+            if (settled)
+                return true;
+        }
+        return false;
+    }
+
     PlayingHead head;
-    processor->setPlayHead (&head);
-    processor->setRateAndBufferSizeDetails (44100.0, 512);
-    processor->prepareToPlay (44100.0, 512);
+    juce::AudioBuffer<float> audio { 2, 512 };
+};
+
+TEST_F (PlayingRowPanelsTest, EachRowLightsTheStepItPlays)
+{
     setPlainAsHost ("vardelo_row2_seqspd", 0.0f);        // rows at different speeds
     setPlainAsHost ("vardelo_row3_seqdir", 1.0f);        // and directions
     openEditor();
 
-    juce::AudioBuffer<float> audio (2, 512);
-    int checks = 0;
     std::array<std::set<int>, 3> seen;
 
-    for (int block = 0; block < 400; ++block)
+    for (int round = 0; round < 50; ++round)
     {
-        juce::MidiBuffer midi;
-        processor->processBlock (audio, midi);
-        head.ppq += 512.0 / 44100.0 * 2.0;
-
-        // From the first beat on, every row has left its first step once: a LED lights only
-        // when the row's step first changes.
-        if (block < 40 || block % 8 != 7)
-            continue;
-
-        pump (25);
+        playBlocks (8);
+        ASSERT_TRUE (publishAndSettle()) << "round " << round;
 
         for (int row = 1; row <= 3; ++row)
         {
-            const int playing = (int) processor->getRowStepValue (row - 1).getValue();
-            void* grid = row == 1 ? static_cast<void*> (&row1Grid()) : static_cast<void*> (&valueGrid (row));
             int count = 0;
-            const int lit = litLed (row == 1 ? &row1UnitAt : &valueRowUnitAt, grid, count);
-
-            ASSERT_EQ (count, 1) << "row " << row << " block " << block << " playing " << playing;
-            ASSERT_EQ (lit, juce::jlimit (0, 15, playing)) << "row " << row << " block " << block;
-            seen[(size_t) row - 1].insert (lit);
-            ++checks;
+            const int lit = litLed (row, count);
+            ASSERT_LE (count, 1) << "row " << row << " round " << round;
+            if (count == 1)
+                seen[(size_t) row - 1].insert (lit);
         }
     }
 
-    processor->setPlayHead (nullptr);
-    EXPECT_GT (checks, 100);
     for (const auto& s : seen)
         EXPECT_GT (s.size(), 4u) << "the rows moved through their steps";
 }
@@ -299,12 +342,8 @@ struct RepaintRecorder : juce::CachedComponentImage
     void releaseResources() override {}
 };
 
-TEST_F (RowPanelsTest, IdleRepaintsNothingAndAStepAdvanceRepaintsOnlyTwoLedsPerRow)
+TEST_F (PlayingRowPanelsTest, IdleRepaintsNothingAndAStepAdvanceRepaintsOnlyTwoLedsPerRow)
 {
-    PlayingHead head;
-    processor->setPlayHead (&head);
-    processor->setRateAndBufferSizeDetails (44100.0, 512);
-    processor->prepareToPlay (44100.0, 512);
     openEditor (1252, 760);
     editor->setVisible (true);
     pump (400);
@@ -316,7 +355,14 @@ TEST_F (RowPanelsTest, IdleRepaintsNothingAndAStepAdvanceRepaintsOnlyTwoLedsPerR
     // The row panels' area; the header's undo and redo buttons repaint on their own timer.
     const auto rows = editor->getLocalArea (&row1(), row1().getLocalBounds())
                           .getUnion (editor->getLocalArea (&mode().getValueRowPanel (1), mode().getValueRowPanel (1).getLocalBounds()));
-    const auto inRows = [&] { std::vector<Rect> r; for (const auto& a : recorder->areas) if (a.intersects (rows) || a.getWidth() < 0) r.push_back (a); return r; };
+    const auto inRows = [&]
+    {
+        std::vector<Rect> r;
+        for (const auto& a : recorder->areas)
+            if (a.intersects (rows) || a.getWidth() < 0)
+                r.push_back (a);
+        return r;
+    };
 
     pump (600);
     juce::StringArray idleAreas;
@@ -331,84 +377,58 @@ TEST_F (RowPanelsTest, IdleRepaintsNothingAndAStepAdvanceRepaintsOnlyTwoLedsPerR
                                       static_cast<juce::Component*> (&valueGrid (3).getKnobUnit (i).getLed()) })
             leds.push_back (editor->getLocalArea (led, led->getLocalBounds()));
 
-    juce::AudioBuffer<float> audio (2, 512);
-    const auto steps = [this]
-    {
-        std::array<int, 3> s {};
-        for (int r = 0; r < 3; ++r)
-            s[(size_t) r] = (int) processor->getRowStepValue (r).getValue();
-        return s;
-    };
-
+    // One block at a time: a row whose step moved repaints its old and new LED (only the new
+    // one the first time), nothing else in the rows repaints.
+    std::array<int, 3> last { 0, 0, 0 };
+    std::array<bool, 3> litBefore { false, false, false };
     int advances = 0;
-    auto last = steps();
-    for (int block = 0; block < 300 && advances < 6; ++block)
+
+    for (int block = 0; block < 300 && advances < 8; ++block)
     {
         recorder->areas.clear();
-        juce::MidiBuffer midi;
-        processor->processBlock (audio, midi);
-        head.ppq += 512.0 / 44100.0 * 2.0;
-        pump (15);
-        const auto now = steps();
+        playBlocks (1);
+        ASSERT_TRUE (publishAndSettle()) << "block " << block;
 
-        int changedRows = 0;
+        int expected = 0;
         for (int r = 0; r < 3; ++r)
-            changedRows += now[(size_t) r] != last[(size_t) r] ? 1 : 0;
+        {
+            const int now = stepOf (r + 1);
+            if (now != last[(size_t) r])
+            {
+                expected += litBefore[(size_t) r] ? 2 : 1;
+                litBefore[(size_t) r] = true;
+                last[(size_t) r] = now;
+            }
+        }
+        advances += expected > 0 ? 1 : 0;
 
-        // From the second advance on, every row that moved has one LED lit before.
         const auto repainted = inRows();
-
-        if (changedRows > 0 && ++advances >= 2)
-        {
-            EXPECT_EQ ((int) repainted.size(), 2 * changedRows) << "block " << block;
-            for (const auto& a : repainted)
-                EXPECT_NE (std::find (leds.begin(), leds.end(), a), leds.end()) << a.toString() << " is not a LED";
-        }
-        else if (changedRows == 0)
-        {
-            EXPECT_TRUE (repainted.empty()) << "block " << block;
-        }
-        last = now;
+        EXPECT_EQ ((int) repainted.size(), expected) << "block " << block;
+        for (const auto& a : repainted)
+            EXPECT_NE (std::find (leds.begin(), leds.end(), a), leds.end()) << a.toString() << " is not a LED";
     }
 
-    EXPECT_GE (advances, 6);
-    processor->setPlayHead (nullptr);
+    EXPECT_GE (advances, 8);
 }
 
-TEST_F (RowPanelsTest, RetriggerButtonsRestartTheirRows)
+TEST_F (PlayingRowPanelsTest, RetriggerButtonsRestartTheirRows)
 {
-    PlayingHead head;
-    processor->setPlayHead (&head);
-    processor->setRateAndBufferSizeDetails (44100.0, 512);
-    processor->prepareToPlay (44100.0, 512);
     openEditor();
-    juce::AudioBuffer<float> audio (2, 512);
 
-    const auto play = [&] (int blocks)
-    {
-        for (int b = 0; b < blocks; ++b)
-        {
-            juce::MidiBuffer midi;
-            processor->processBlock (audio, midi);
-            head.ppq += 512.0 / 44100.0 * 2.0;
-        }
-        pump (20);
-    };
-    const auto stepOf = [this] (int row) { return (int) processor->getRowStepValue (row - 1).getValue(); };
-
-    play (70);                                              // about six steps of 1/16
+    playBlocks (70);                                        // about six steps of 1/16
+    processor->getEngine().publishDisplayValues();
     ASSERT_GE (stepOf (1), 5);
     ASSERT_GE (stepOf (3), 5);
 
     findAs<juce::Button> ("retrig_seq1").triggerClick();
     findAs<juce::Button> ("retrig_seq3").triggerClick();
     pump (20);
-    play (12);                                              // one step later
+    playBlocks (12);                                        // one step later
+    processor->getEngine().publishDisplayValues();
 
     EXPECT_LE (stepOf (1), 1);
     EXPECT_LE (stepOf (3), 1);
     EXPECT_GE (stepOf (2), 6) << "row 2 plays on";
-    processor->setPlayHead (nullptr);
 }
 
 TEST_F (RowPanelsTest, StepAndRowButtonsCarryTheEditorsIdentifiers)
