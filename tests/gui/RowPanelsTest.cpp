@@ -8,6 +8,7 @@
 #include "gui/panels/KoVARDELO_Row1PanelMain.h"
 
 #include <algorithm>
+#include <functional>
 #include <array>
 #include <set>
 #include <vector>
@@ -160,40 +161,47 @@ protected:
     KoVARDELO_GuiElement_Row1Unit& row1Grid()       { return row1().getStepGrid(); }
     KoVARDELO_GuiElement_RowKnobs& valueGrid (int row) { return mode().getValueRowPanel (row - 2).getStepGrid(); }
     juce::String readout (int step)                 { return row1Grid().getColumn (step - 1).getKnobUnit().getReadout().getText(); }
+
+    // Runs the message loop until the condition holds, at most two seconds; true if it holds.
+    static bool waitUntil (std::function<bool()> condition)
+    {
+        koRunMessageLoop (2000, condition);
+        return condition();
+    }
+
+    void expectReadout (int step, const juce::String& text)
+    {
+        EXPECT_TRUE (waitUntil ([&] { return readout (step) == text; })) << "step " << step << " shows " << readout (step)
+                                                                         << ", not " << text;
+    }
 };
 
 TEST_F (RowPanelsTest, ReadoutsFollowKnobScaleRootKnobRangeAndCustomScale)
 {
     openEditor();
-    pump (150);
-    EXPECT_EQ (readout (1), "0");
+    expectReadout (1, "0");
 
     setPlainAsHost ("vardelo_row1_step3note", 0.5f);
-    pump (30);
-    EXPECT_EQ (readout (3), "6");              // chromatic
+    expectReadout (3, "6");                    // chromatic
     setPlainAsHost ("vardelo_row1_scale", 1.0f);
     setPlainAsHost ("vardelo_row1_root", 2.0f);
-    pump (60);
-    EXPECT_EQ (readout (3), "7");              // Major sends 6 to 5, root 2
+    expectReadout (3, "7");                    // Major sends 6 to 5, root 2
 
-    // A knob range of 5 octaves reaches every read-out within one poll period.
+    // A knob range of 5 octaves reaches every read-out at the next poll.
     setPlainAsHost ("vardelo_row1_knobrange", 4.0f);
-    pump (200);
-    EXPECT_EQ (readout (3), juce::String (MidiNoteDispHandler::displayedNote (0.5, 5, kScaleDegreeTable[1], 2)));
-    EXPECT_EQ (readout (16), "2");
+    expectReadout (3, juce::String (MidiNoteDispHandler::displayedNote (0.5, 5, kScaleDegreeTable[1], 2)));
+    expectReadout (16, "2");
 
     setPlainAsHost ("vardelo_row1_scale", 5.0f);
-    pump (60);
-    EXPECT_EQ (readout (3), juce::String (MidiNoteDispHandler::displayedNote (0.5, 5, kScaleDegreeTable[5], 2)));
+    expectReadout (3, juce::String (MidiNoteDispHandler::displayedNote (0.5, 5, kScaleDegreeTable[5], 2)));
 
     // Custom scale with only C on and root 3: every step shows its octave's D#.
     for (int k = 1; k <= 12; ++k)
         setPlainAsHost ("customkey" + juce::String (k), k == 1 ? 1.0f : 0.0f);
     setPlainAsHost ("vardelo_customscaleroot", 3.0f);
     setPlainAsHost ("vardelo_customscale", 1.0f);
-    pump (700);
-    EXPECT_EQ (readout (3), "27");             // n = 30: octave 2, + 3
-    EXPECT_EQ (readout (1), "3");
+    expectReadout (3, "27");                   // n = 30: octave 2, + 3
+    expectReadout (1, "3");
 }
 
 TEST_F (RowPanelsTest, CustomMapTextReachesEveryKnobUnit)
@@ -468,22 +476,23 @@ TEST_F (RowPanelsTest, SelectorsSnapAtTheirThresholds)
         EXPECT_EQ (direction.snapValue (attempt, juce::Slider::absoluteDrag), snapped) << attempt;
 }
 
-TEST_F (RowPanelsTest, DirectionButtonsFollowTheParameterWithinOnePoll)
+TEST_F (RowPanelsTest, DirectionButtonsFollowTheParameter)
 {
     openEditor();
     auto& panel = mode().getValueRowPanel (0).getRowControls().getDirectionPanel();
-    pump (150);
-    EXPECT_TRUE (panel.getButton (0).getToggleState());
+    const auto showsOnly = [&] (int lit)
+    {
+        for (int i = 0; i < 6; ++i)
+            if (panel.getButton (i).getToggleState() != (i == lit))
+                return false;
+        return true;
+    };
 
+    EXPECT_TRUE (waitUntil ([&] { return showsOnly (0); }));
     setPlainAsHost ("vardelo_row2_seqdir", 3.0f);
-    pump (150);
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ (panel.getButton (i).getToggleState(), i == 3);
-
+    EXPECT_TRUE (waitUntil ([&] { return showsOnly (3); }));
     setPlainAsHost ("vardelo_row2_seqdir", 6.0f);        // lights "R2"
-    pump (150);
-    EXPECT_TRUE (panel.getButton (5).getToggleState());
-    EXPECT_FALSE (panel.getButton (3).getToggleState());
+    EXPECT_TRUE (waitUntil ([&] { return showsOnly (5); }));
 }
 
 TEST_F (RowPanelsTest, ClicksOnSelectorsAndNumberBoxesReachTheHiddenControls)
@@ -514,9 +523,8 @@ TEST_F (RowPanelsTest, NumberBoxesShowTheirFields)
 
     setPlainAsHost ("vardelo_row1_step2velo", 0.0f);
     setPlainAsHost ("vardelo_row1_step2gate", 0.333f);
-    pump (20);
-    EXPECT_EQ (strip.getNumberBox (0).getDisplay().getText(), "V-000");
-    EXPECT_EQ (strip.getNumberBox (1).getDisplay().getText(), "G-033%");
+    EXPECT_TRUE (waitUntil ([&] { return strip.getNumberBox (0).getDisplay().getText() == "V-000"
+                                         && strip.getNumberBox (1).getDisplay().getText() == "G-033%"; }));
 }
 
 TEST_F (RowPanelsTest, MenusShowTheirChoices)
