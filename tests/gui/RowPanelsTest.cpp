@@ -354,13 +354,13 @@ TEST_F (PlayingRowPanelsTest, IdleRepaintsNothingAndAStepAdvanceRepaintsOnlyTwoL
 {
     openEditor (1252, 760);
     editor->setVisible (true);
-    pump (400);
+    pump (700);   // past the first undo and redo refresh, which greys both buttons
 
     auto* recorder = new RepaintRecorder();
     editor->setCachedComponentImage (recorder);     // the editor owns it; installing it repaints all
     recorder->areas.clear();
 
-    // The row panels' area; the header's undo and redo buttons repaint on their own timer.
+    // The row panels' area.
     const auto rows = editor->getLocalArea (&row1(), row1().getLocalBounds())
                           .getUnion (editor->getLocalArea (&mode().getValueRowPanel (1), mode().getValueRowPanel (1).getLocalBounds()));
     const auto inRows = [&]
@@ -372,9 +372,10 @@ TEST_F (PlayingRowPanelsTest, IdleRepaintsNothingAndAStepAdvanceRepaintsOnlyTwoL
         return r;
     };
 
-    pump (600);
+    // Idle: nothing anywhere in the editor repaints (the undo and redo refresh included).
+    pump (1200);
     juce::StringArray idleAreas;
-    for (const auto& a : inRows())
+    for (const auto& a : recorder->areas)
         idleAreas.add (a.toString());
     EXPECT_TRUE (idleAreas.isEmpty()) << "repainted while idle: " << idleAreas.joinIntoString ("; ");
 
