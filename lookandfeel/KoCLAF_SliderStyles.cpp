@@ -57,3 +57,4 @@ void KoVARDELO_CLAF_CtrlSlider::drawLinearSliderBackground (Graphics&, int, int,
                                                             Slider::SliderStyle, Slider&) {}
 void KoVARDELO_CLAF_CtrlSlider::drawLinearSliderThumb (Graphics&, int, int, int, int, float, float, float,
                                                        Slider::SliderStyle, Slider&) {}
+void KoVARDELO_CLAF_CtrlSlider::drawRotarySlider (Graphics&, int, int, int, int, float, float, float, Slider&) {}

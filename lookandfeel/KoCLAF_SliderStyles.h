@@ -39,4 +39,9 @@ public:
                                      juce::Slider&) override;
     void drawLinearSliderThumb (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                                 float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle, juce::Slider&) override;
+
+    // The hidden knobs under number boxes: all their colours are transparent, so the
+    // inherited knob would draw nothing visible, at the cost of its paths; skip them.
+    void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
+                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
 };

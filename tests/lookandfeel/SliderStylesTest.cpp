@@ -122,4 +122,18 @@ TEST (ControlSlider, PaintsNothingEvenWhileDragged)
     EXPECT_NE (s.slider.getValue(), 3.0);
     EXPECT_EQ (countPainted (paintComponent (s.slider), { 0, 0, 200, 30 }), 0);
     s.slider.mouseUp (down.withNewPosition (Point<float> (150.0f, 15.0f)));
+
+    // As a rotary knob (the hidden knob of a number box), at its ends and in between.
+    Slider knob;
+    knob.setLookAndFeel (&style);
+    knob.setSliderStyle (Slider::RotaryHorizontalVerticalDrag);
+    knob.setTextBoxStyle (Slider::NoTextBox, true, 0, 0);
+    knob.setRange (0.0, 1.0);
+    knob.setSize (40, 40);
+    for (double v : { 0.0, 0.5, 1.0 })
+    {
+        knob.setValue (v, dontSendNotification);
+        EXPECT_EQ (countPainted (paintComponent (knob), { 0, 0, 40, 40 }), 0) << v;
+    }
+    knob.setLookAndFeel (nullptr);
 }
