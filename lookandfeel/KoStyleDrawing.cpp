@@ -2,6 +2,9 @@
 
 #include "lookandfeel/KoColourAlpha.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace KoStyleDrawing
 {
 void drawShadedShape (juce::Graphics& g, const juce::Path& path, juce::Colour base, float height,
@@ -49,6 +52,54 @@ juce::Colour knobBodyBase()
     return juce::Colours::black.brighter (0.2f);
 }
 
+namespace
+{
+// A knob's blurred shadow depends only on its outline and offset, and an editor draws
+// dozens of knobs of a few sizes: the shadow is blurred once per outline, as the framework's
+// drop shadow does it, and kept as an image. Message thread only, as all painting.
+void drawKnobShadow (juce::Graphics& g, const juce::Path& shadowPath, juce::Point<int> offset)
+{
+    using namespace juce;
+    constexpr int radius = 4;
+
+    struct Entry
+    {
+        Path outline;
+        Point<int> offset;
+        Point<int> origin;
+        Image image;
+    };
+    static std::vector<Entry> cache;
+
+    const auto found = std::find_if (cache.begin(), cache.end(), [&] (const Entry& e)
+                                     { return e.offset == offset && e.outline == shadowPath; });
+
+    if (found == cache.end())
+    {
+        const auto area = (shadowPath.getBounds().getSmallestIntegerContainer() + offset).expanded (radius + 1);
+
+        if (area.getWidth() <= 2 || area.getHeight() <= 2)
+            return;
+
+        Image image (Image::ARGB, area.getWidth(), area.getHeight(), true);
+        {
+            Graphics shadowGraphics (image);
+            shadowGraphics.setOrigin (-area.getPosition());
+            DropShadow (koWithAlpha (Colours::black, 0.5f), radius, offset).drawForPath (shadowGraphics, shadowPath);
+        }
+
+        if (cache.size() >= 16)
+            cache.erase (cache.begin());
+
+        cache.push_back ({ shadowPath, offset, area.getPosition(), image });
+        g.drawImageAt (image, area.getX(), area.getY());
+        return;
+    }
+
+    g.drawImageAt (found->image, found->origin.x, found->origin.y);
+}
+} // namespace
+
 void drawShadedKnobBody (juce::Graphics& g, const juce::Path& bodyPath, const juce::Path& shadowPath,
                          juce::Rectangle<float> e, juce::Rectangle<float> capBase,
                          float capInset, juce::Colour capColour)
@@ -56,9 +107,7 @@ void drawShadedKnobBody (juce::Graphics& g, const juce::Path& bodyPath, const ju
     using namespace juce;
     const auto base = knobBodyBase();
 
-    DropShadow (koWithAlpha (Colours::black, 0.5f), 4,
-                { (int) (0.1f * e.getWidth()), (int) (0.15f * e.getHeight()) })
-        .drawForPath (g, shadowPath);
+    drawKnobShadow (g, shadowPath, { (int) (0.1f * e.getWidth()), (int) (0.15f * e.getHeight()) });
 
     g.setColour (base);
     g.fillEllipse (e);
