@@ -141,6 +141,16 @@ void KovardeloAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
 
         stopHandled = true;
         startedOnBeat = false;
+        releaseHeldNotesPending = true;
+    }
+
+    // The engine's reset on stop makes the next step forget the notes it holds, so they are
+    // ended here, before any step can run, whether the transport is still stopped or plays
+    // again and whatever the block sizes were meanwhile.
+    if (releaseHeldNotesPending && n > 0)
+    {
+        engine->releaseHeldNotes (outputMidi, 0);
+        releaseHeldNotesPending = false;
     }
 
     if (! burstSent)

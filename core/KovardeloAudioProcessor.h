@@ -107,6 +107,10 @@ private:
     int stopCountdown = 100;
     bool startedOnBeat = false;
 
+    // Notes still held when the transport stopped wait for the next block that has samples
+    // (a stop may last a single block of 0 samples, where no event can be placed).
+    bool releaseHeldNotesPending = false;
+
     // Parameter changes on the audio thread ask the message thread to restart the
     // undo-grouping timer, rather than touching a timer there.
     std::atomic<bool> undoRestartRequested { false };

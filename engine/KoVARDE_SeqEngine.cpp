@@ -296,6 +296,12 @@ void KoVARDE_SeqEngine::releaseMostRecentNote (juce::MidiBuffer& out, int s) noe
     addMessage (out, s, 0x80 + held.channel - 1, held.note, 0);
 }
 
+void KoVARDE_SeqEngine::releaseHeldNotes (juce::MidiBuffer& out, int s) noexcept
+{
+    while (numHeld > 0)
+        releaseMostRecentNote (out, s);
+}
+
 void KoVARDE_SeqEngine::sendPitchWheel (juce::MidiBuffer& out, int s, int value, int channel) noexcept
 {
     value = std::clamp (value, 0, 16383);

@@ -55,6 +55,9 @@ public:
     void syncTempoClockToPpq (float ppq) noexcept;
     void restartRow (int row) noexcept;
     void requestAllNotesOff() noexcept        { allNotesOffRequest = true; }
+
+    // Audio thread: a note-off at position s for every note still held, newest first.
+    void releaseHeldNotes (juce::MidiBuffer& out, int s) noexcept;
     void setBaseNote (float note) noexcept    { sequence.noteSettings.baseNote = note; }
 
     // Sets a row's speed index directly (used when restoring states of older versions).

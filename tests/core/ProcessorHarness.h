@@ -73,31 +73,36 @@ public:
         std::vector<OutEvent> events;
 
         for (int b = 0; b < numBlocks; ++b)
-        {
-            juce::MidiBuffer midi;
-
-            if (input != nullptr && b == 0)
-                midi = *input;
-
-            audio.setSize (2, block, false, false, true);
-            processor->processBlock (audio, midi);
-
-            for (const auto meta : midi)
-            {
-                EXPECT_GE (meta.samplePosition, 0);
-                EXPECT_LT (meta.samplePosition, block);
-                events.push_back ({ samplePos + meta.samplePosition, blockCount, meta.samplePosition,
-                                    std::vector<juce::uint8> (meta.data, meta.data + meta.numBytes) });
-            }
-
-            samplePos += block;
-            ++blockCount;
-
-            if (playHead.playing)
-                playHead.ppq += block / sr * playHead.bpm / 60.0;
-        }
+            runBlock (block, b == 0 ? input : nullptr, events);
 
         return events;
+    }
+
+    // Runs one block of numSamples (0 to the prepared block size), appending its output
+    // events; the song position advances by the block's length while the host plays.
+    void runBlock (int numSamples, const juce::MidiBuffer* input, std::vector<OutEvent>& events)
+    {
+        juce::MidiBuffer midi;
+
+        if (input != nullptr)
+            midi = *input;
+
+        audio.setSize (2, numSamples, false, false, true);
+        processor->processBlock (audio, midi);
+
+        for (const auto meta : midi)
+        {
+            EXPECT_GE (meta.samplePosition, 0);
+            EXPECT_LT (meta.samplePosition, numSamples);
+            events.push_back ({ samplePos + meta.samplePosition, blockCount, meta.samplePosition,
+                                std::vector<juce::uint8> (meta.data, meta.data + meta.numBytes) });
+        }
+
+        samplePos += numSamples;
+        ++blockCount;
+
+        if (playHead.playing)
+            playHead.ppq += numSamples / sr * playHead.bpm / 60.0;
     }
 
     // Runs whole blocks covering at least the given number of samples.

@@ -296,3 +296,74 @@ TEST (Processor, EveryNoteOnHasItsNoteOffAcrossStopsJumpsAndLoops)
 
     EXPECT_EQ (countBursts (all), 1);
 }
+
+namespace
+{
+// Note-ons not yet ended by a note-off on the same channel and note.
+int countHangingNotes (const std::vector<OutEvent>& events)
+{
+    std::map<std::pair<int, int>, int> open;
+
+    for (const auto& e : events)
+    {
+        const auto key = std::make_pair (e.channel(), (int) e.bytes[1]);
+
+        if (e.isNoteOn())
+            ++open[key];
+        else if (e.isNoteOff() && open[key] > 0)
+            --open[key];
+    }
+
+    int hanging = 0;
+
+    for (const auto& entry : open)
+        hanging += entry.second;
+
+    return hanging;
+}
+} // namespace
+
+// Hosts may call processing with 0 samples, also in the one block in which the transport
+// stops. Random transport scripts: plays from random positions, stops of 0 to a few blocks
+// (0-sample blocks among them), random block sizes and output channels. Every note-on must
+// get its note-off before the post-stop burst could mend it.
+TEST (Processor, NoNoteHangsWhateverTheBlockSizesStopsAndChannels)
+{
+    ProcessorHarness h (44100.0, 512);
+    h.processor->setParameterValueById ("vardelo_row1_seqspd", 1.0f);   // the fastest steps: many notes
+    const int sizes[] = { 0, 0, 0, 1, 2, 63, 128, 333, 512 };
+
+    for (int script = 0; script < 60; ++script)
+    {
+        juce::Random random (script + 1);
+        std::vector<OutEvent> events;
+        SCOPED_TRACE ("script " + juce::String (script));
+
+        for (int phase = 0; phase < 12; ++phase)
+        {
+            h.processor->setParameterValueById ("vardelo_midi_midich", (float) random.nextInt (16) / 15.0f);
+            h.play (random.nextBool() ? 0.0 : (double) random.nextInt (64) / 4.0);
+
+            for (int b = random.nextInt (40); --b >= 0;)
+                h.runBlock (sizes[random.nextInt (9)], nullptr, events);
+
+            // A stop that the host may end at once, even within a block of 0 samples.
+            h.stop();
+
+            for (int b = 1 + random.nextInt (3); --b >= 0;)
+                h.runBlock (random.nextInt (3) == 0 ? sizes[random.nextInt (9)] : 0, nullptr, events);
+        }
+
+        // Well before the burst (50 stopped blocks), every note must have ended.
+        for (int b = 0; b < 4; ++b)
+            h.runBlock (512, nullptr, events);
+
+        EXPECT_GT (noteOns (events).size(), 0u);
+        EXPECT_EQ (countBursts (events), 0);
+        EXPECT_EQ (countHangingNotes (events), 0);
+
+        // Let the burst pass, so the next script starts from a silent processor.
+        for (int b = 0; b < 50; ++b)
+            h.runBlock (512, nullptr, events);
+    }
+}
