@@ -33,6 +33,29 @@ int countBursts (const std::vector<OutEvent>& events)
 
     return bursts;
 }
+
+// Note-ons not yet ended by a note-off on the same channel and note.
+int countHangingNotes (const std::vector<OutEvent>& events)
+{
+    std::map<std::pair<int, int>, int> open;
+
+    for (const auto& e : events)
+    {
+        const auto key = std::make_pair (e.channel(), (int) e.bytes[1]);
+
+        if (e.isNoteOn())
+            ++open[key];
+        else if (e.isNoteOff() && open[key] > 0)
+            --open[key];
+    }
+
+    int hanging = 0;
+
+    for (const auto& entry : open)
+        hanging += entry.second;
+
+    return hanging;
+}
 } // namespace
 
 TEST (Processor, Identity)
@@ -279,49 +302,11 @@ TEST (Processor, EveryNoteOnHasItsNoteOffAcrossStopsJumpsAndLoops)
     h.stop();
     add (h.run (60));
 
-    std::map<std::pair<int, int>, int> open;
-
-    for (const auto& e : all)
-    {
-        const auto key = std::make_pair (e.channel(), (int) e.bytes[1]);
-
-        if (e.isNoteOn())
-            ++open[key];
-        else if (e.isNoteOff() && open[key] > 0)
-            --open[key];   // the burst's note-offs find nothing open
-    }
-
-    for (const auto& [key, n] : open)
-        EXPECT_EQ (n, 0) << "channel " << key.first << " note " << key.second;
-
+    // The burst's note-offs find nothing open.
+    EXPECT_EQ (countHangingNotes (all), 0);
     EXPECT_EQ (countBursts (all), 1);
 }
 
-namespace
-{
-// Note-ons not yet ended by a note-off on the same channel and note.
-int countHangingNotes (const std::vector<OutEvent>& events)
-{
-    std::map<std::pair<int, int>, int> open;
-
-    for (const auto& e : events)
-    {
-        const auto key = std::make_pair (e.channel(), (int) e.bytes[1]);
-
-        if (e.isNoteOn())
-            ++open[key];
-        else if (e.isNoteOff() && open[key] > 0)
-            --open[key];
-    }
-
-    int hanging = 0;
-
-    for (const auto& entry : open)
-        hanging += entry.second;
-
-    return hanging;
-}
-} // namespace
 
 // Hosts may call processing with 0 samples, also in the one block in which the transport
 // stops. Random transport scripts: plays from random positions, stops of 0 to a few blocks
