@@ -1,10 +1,14 @@
 #include "core/KoPluginState.h"
+#include "core/KoXmlText.h"
 
 #include <charconv>
 
 namespace
 {
 constexpr juce::uint32 chunkMagic = 0x21324356;
+
+// A state chunk is about 50 KB; twenty times that is refused unread.
+constexpr std::size_t maxChunkTextBytes = 1 << 20;
 }
 
 juce::String koFormatStateNumber (double value)
@@ -40,15 +44,16 @@ std::unique_ptr<juce::XmlElement> koReadStateChunk (const void* data, int sizeIn
     const auto length = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
 
     // A chunk cut short restores nothing: every attribute lost with its end would
-    // otherwise come back as 0. The framework's parser accepts an element whose start
-    // tag is cut off after an attribute, so the text must also end its element.
+    // otherwise come back as 0. The text must be one whole element (which also refuses
+    // text cut off inside a start tag, which the framework's parser would accept).
     if (length <= 0 || length > sizeInBytes - 8)
         return {};
 
-    const auto text = juce::String::fromUTF8 (bytes + 8, length).trimEnd();
+    // Some writers count the terminating zero into the length.
+    auto textLength = (std::size_t) length;
 
-    if (! text.endsWithChar ('>'))
-        return {};
+    while (textLength > 0 && bytes[8 + textLength - 1] == 0)
+        --textLength;
 
-    return juce::parseXML (text);
+    return KoXmlText::parse (bytes + 8, textLength, maxChunkTextBytes);
 }

@@ -15,5 +15,6 @@ juce::String koFormatStateNumber (double value);
 void koWriteStateChunk (const juce::XmlElement& element, juce::MemoryBlock& destination);
 
 // Unwraps a host chunk; nothing when the data is 8 bytes or fewer, the magic differs, the
-// length is not positive or runs past the data, or the text is not a whole element.
+// length is not positive or runs past the data, or the text is not a whole element that
+// the checks of KoXmlText accept (at most 1 MB of UTF-8, nested at most 32 levels).
 std::unique_ptr<juce::XmlElement> koReadStateChunk (const void* data, int sizeInBytes);

@@ -1,4 +1,5 @@
 #include "core/KoSettingsFiles.h"
+#include "core/KoXmlText.h"
 
 #include <atomic>
 #include <cerrno>
@@ -167,7 +168,8 @@ std::unique_ptr<juce::XmlElement> readXml (const juce::File& file)
 
     // The text is read here, at most maxFileBytes of it, and parsed without a source for
     // external entities, so a hostile file can neither pull in other files nor grow
-    // without bound. A longer file counts as one that does not parse.
+    // without bound. A longer file, one that is no valid UTF-8 or nested too deep counts
+    // as one that does not parse.
     juce::FileInputStream in (file);
 
     if (! in.openedOk())
@@ -178,7 +180,7 @@ std::unique_ptr<juce::XmlElement> readXml (const juce::File& file)
     if (in.readIntoMemoryBlock (bytes, (ssize_t) maxFileBytes + 1) > (size_t) maxFileBytes)
         return nullptr;
 
-    return juce::parseXML (bytes.toString());
+    return KoXmlText::parse (static_cast<const char*> (bytes.getData()), bytes.getSize(), (std::size_t) maxFileBytes);
 }
 
 bool writeXml (const juce::XmlElement& root, const juce::File& target)

@@ -5,6 +5,7 @@ set(KO_CORE_SOURCES
     core/KoMidiLearnHandler.cpp
     core/KoMidiInput.cpp
     core/KoSettingsFiles.cpp
+    core/KoXmlText.cpp
     core/KoParamAttachments.cpp
     core/KoParamBase.cpp
     core/KoParamRegistry.cpp)

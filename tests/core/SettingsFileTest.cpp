@@ -146,6 +146,64 @@ TEST_F (SettingsFile, CorruptAndHostileFilesGetTheFallbacks)
     }
 }
 
+// Text that must not reach the XML parser: nested deep enough to overflow the stack, or
+// no valid UTF-8 (a sequence cut short at the end made the parser read past the text).
+// Both files treat such text as corrupt: the settings get their fallbacks, the table stays
+// empty, and each file is written anew.
+TEST_F (SettingsFile, FilesNestedTooDeepOrNotUtf8AreCorrupt)
+{
+    const auto deep = [] (std::string start)
+    {
+        for (int i = 0; i < 300000; ++i)
+            start += "<a>";
+
+        return start;
+    };
+
+    const std::string settings = "<KOVARDELO skincolor=\"3\" basemidinote=\"40\"";
+    const std::string table = "<KOVARDELO_MIDITABLE vardelo_lfo1_rate=\"7\"";
+
+    const std::vector<std::pair<const char*, std::string>> endings {
+        { "nested 300000 levels deep", ">" },
+        { "UTF-8 cut short at the end", "/>\xf0\x9f\x98" },
+        { "a lone continuation byte", "/>\x80" },
+        { "an overlong form", " x=\"\xc0\xbc\"/>" },
+        { "a surrogate half", " x=\"\xed\xa0\x80\"/>" },
+        { "a zero byte", std::string ("/>\0<b/>", 6) },
+        { "a document type", "/>" },
+    };
+
+    for (const auto& [what, ending] : endings)
+    {
+        SCOPED_TRACE (what);
+        const auto text = [&deep, name = std::string (what), end = ending] (const std::string& start)
+        {
+            if (name == "a document type")
+                return "<!DOCTYPE KOVARDELO>" + start + end;
+
+            return name.rfind ("nested", 0) == 0 ? deep (start + end) : start + end;
+        };
+
+        dir.folder.createDirectory();
+        const auto settingsText = text (settings);
+        const auto tableText = text (table);
+        ASSERT_TRUE (dir.settingsFile().replaceWithData (settingsText.data(), settingsText.size()));
+        ASSERT_TRUE (dir.tableFile().replaceWithData (tableText.data(), tableText.size()));
+
+        auto h = load();
+        EXPECT_EQ (h->getSkinColor(), 0);
+        EXPECT_EQ (h->getBaseMidiNote(), 36);
+        EXPECT_EQ (attribute ("skincolor"), "0");
+
+        KoMidiLearnHandler learn;
+        learn.addLearnableId ("vardelo_lfo1_rate");
+        learn.loadMidiTable();
+        EXPECT_EQ (learn.findAssignedController ("vardelo_lfo1_rate"), -1);
+        EXPECT_EQ (SettingsTestFolder::attributes (dir.tableFile()).size(), 0u);
+        EXPECT_LT (dir.tableFile().getSize(), 100);
+    }
+}
+
 TEST_F (SettingsFile, ExternalEntitiesAreNotRead)
 {
     const auto secret = dir.temp.folder.getChildFile ("secret.txt");

@@ -297,3 +297,58 @@ TEST (State, CorruptChunksChangeNothing)
     EXPECT_TRUE (chunkOf (p) == before);
     EXPECT_TRUE (p.isFirstRestore());
 }
+
+// Chunks whose text must not reach the XML parser are refused like any other corrupt
+// chunk: nested deep enough to overflow the stack, larger than any state, or no valid
+// UTF-8. A state with a comment, a declaration or the length counting the terminating
+// zero is still restored.
+TEST (State, ChunksNestedTooDeepTooLargeOrNotUtf8AreRefused)
+{
+    ProcessorHarness h;
+    auto& p = *h.processor;
+    set (p, "vardelo_row1_step1note", 0.42f);
+    const auto before = chunkOf (p);
+
+    const std::string start = "<KOVARDELO vardelo_row1_step1note=\"0.9\"";
+    std::string deep = start + ">";
+
+    for (int i = 0; i < 1000000; ++i)
+        deep += "<a>";
+
+    const std::vector<std::pair<const char*, std::string>> texts {
+        { "nested a million levels deep", deep },
+        { "nested 40 levels deep, closed", [&start]
+          {
+              auto t = start + ">";
+              for (int i = 0; i < 40; ++i) t += "<a>";
+              for (int i = 0; i < 40; ++i) t += "</a>";
+              return t + "</KOVARDELO>";
+          }() },
+        { "larger than 1 MB", start + " pad=\"" + std::string (1 << 20, 'x') + "\"/>" },
+        { "UTF-8 cut short at the end", start + "/>\xe2\x82" },
+        { "a byte that begins no sequence", start + " presetName=\"\xff\"/>" },
+        { "an overlong form", start + " presetName=\"\xe0\x80\xaf\"/>" },
+        { "a document type defining entities", "<!DOCTYPE KOVARDELO [<!ENTITY e \"0.9\">]>" + start + "/>" },
+        { "a comment inside the start tag", start + " <!-- /> -->/>" },
+    };
+
+    for (const auto& [what, text] : texts)
+    {
+        const auto chunk = koWrapStateBytes (text.data(), text.size());
+        p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        EXPECT_TRUE (chunkOf (p) == before) << what;
+    }
+
+    EXPECT_TRUE (p.isFirstRestore());
+
+    // Accepted: UTF-8 text, a declaration and a comment around the element, and a length
+    // that counts the terminating zero.
+    const auto name = juce::String::fromUTF8 ("Stra\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x8e\xb9");
+    auto accepted = koWrapStateText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- saved -->\n"
+                                     "<KOVARDELO presetName=\"" + name + "\" vardelo_row1_step1note=\"0.9\"/>\n");
+    auto* lengthField = static_cast<juce::uint8*> (accepted.getData()) + 4;
+    ++lengthField[0];
+    p.setStateInformation (accepted.getData(), (int) accepted.getSize());
+    EXPECT_FLOAT_EQ (valueOf (p, "vardelo_row1_step1note"), 0.9f);
+    EXPECT_EQ (p.getPresetName(), name);
+}
