@@ -58,9 +58,14 @@ void KoVARDE_LfoOscillator::setSampleRate (float sr) noexcept
 void KoVARDE_LfoOscillator::setFreeRate (float r) noexcept
 {
     rateKnob = r;
+    increment.set (freeRateIncrement (r, sampleRate));
+}
+
+float KoVARDE_LfoOscillator::freeRateIncrement (float r, float sr) noexcept
+{
     static const float lnMin = std::log (0.1f);
     static const float lnMax = std::log (20.0f);
-    increment = std::exp (lnMin + (lnMax - lnMin) * r) / sampleRate;
+    return std::exp (lnMin + (lnMax - lnMin) * r) / sr;
 }
 
 float KoVARDE_LfoOscillator::tableValue (int s, int index) noexcept
@@ -134,12 +139,21 @@ void KoVARDE_LfoHandler::updateLfoIncrement (int lfo) noexcept
 {
     auto& settings = lfoSettings[(size_t) lfo];
     auto& osc = oscillators[(size_t) lfo];
+
+    // The inputs are read after the version is drawn (see KoVersionedFloat).
+    const auto version = KoVersionedFloat::nextVersion (incrementInputsVersion);
     const float rate = settings.rate;
+    const float sr = osc.getSampleRate();
 
     if (settings.rateSync)
-        osc.setIncrement (getTempoSyncRateHz (getTempoSyncRateIndex (rate), lfoTempo) / osc.getSampleRate());
+    {
+        osc.increment.publish (version, getTempoSyncRateHz (getTempoSyncRateIndex (rate), lfoTempo) / sr);
+    }
     else
-        osc.setFreeRate (rate);
+    {
+        osc.rateKnob = rate;
+        osc.increment.publish (version, KoVARDE_LfoOscillator::freeRateIncrement (rate, sr));
+    }
 }
 
 void KoVARDE_LfoHandler::setLfoRateSync (int lfo, float value) noexcept

@@ -5,6 +5,8 @@
 #include "engine/KoVARDE_TargetKinds.h"
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 
 // Settings and output of one LFO.
 struct KoVARDE_LfoSettings
@@ -36,8 +38,9 @@ public:
 
     // Free rate from a knob value 0 to 1: 0.1 Hz to 20 Hz, exponentially.
     void setFreeRate (float rateKnobValue) noexcept;
-    void setIncrement (float cyclesPerSample) noexcept { increment = cyclesPerSample; }
-    float getIncrement() const noexcept             { return increment; }
+    static float freeRateIncrement (float rateKnobValue, float sampleRate) noexcept;
+    void setIncrement (float cyclesPerSample) noexcept { increment.set (cyclesPerSample); }
+    float getIncrement() const noexcept             { return increment.get(); }
     float getRateKnob() const noexcept              { return rateKnob; }
 
     void setShape (int s) noexcept                  { shape = s; }
@@ -62,10 +65,13 @@ public:
     static float tableValue (int shape, int index) noexcept;
 
 private:
-    float sampleRate;
+    // Written by whichever thread changes the rate, the tempo or the sample rate (see
+    // KoVARDE_LfoHandler::updateLfoIncrement), read by the tick.
+    friend class KoVARDE_LfoHandler;
+    KoRelaxed<float> sampleRate;
     KoRelaxed<int> shape { sineLobe };
-    float rateKnob = 0.3f;
-    KoRelaxed<float> increment { 0.0f };
+    KoRelaxed<float> rateKnob { 0.3f };
+    KoVersionedFloat increment;
     float phase = 0.0f;
     bool wrapped = false;
     float smoothedOutput = 0.0f;
@@ -106,8 +112,10 @@ protected:
     virtual void updateLfoProbabilityFlags() = 0;
     virtual void updateMidiOutputFlags() = 0;
 
-    // Recomputes an oscillator's increment from its stored rate (after a rate, tempo or
-    // sample-rate change).
+    // Recomputes an oscillator's increment from its stored rate, the tempo and the sample
+    // rate; call it after changing any of them, on any thread. The rate arrives on the
+    // host's thread, the tempo on the audio thread: the increment left is always the one
+    // of the latest rate and the latest tempo, whichever call finishes last.
     void updateLfoIncrement (int lfo) noexcept;
 
     void setLfoTargetMenu (int lfo, KoRelaxed<int> KoVARDE_LfoSettings::* menu, float value) noexcept;
@@ -115,9 +123,10 @@ protected:
     static bool isValidLfo (int lfo) noexcept     { return lfo == 0 || lfo == 1; }
     static int clampLfo (int lfo) noexcept        { return lfo == 1 ? 1 : 0; }
 
-    // The engine's sample rate and tempo.
-    float lfoSampleRate;
-    float lfoTempo;
+    // The engine's sample rate and tempo, read by the rate changes on other threads.
+    KoRelaxed<float> lfoSampleRate;
+    KoRelaxed<float> lfoTempo;
+    std::atomic<std::uint32_t> incrementInputsVersion { 0 };
     std::array<KoVARDE_LfoOscillator, 2> oscillators;
     std::array<KoVARDE_LfoSettings, 2> lfoSettings;
 };

@@ -2,7 +2,9 @@
 #include "EngineHarness.h"
 
 #include <cmath>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace
 {
@@ -240,4 +242,55 @@ TEST (Lfo, SynchronisedPhaseFollowsTheSongPosition)
     const float ppq = 5.0f;
     const double x = (double) (48000.0f * 60.0f / 120.0f * inc) * ppq;
     EXPECT_NEAR (x - std::floor (x), 0.25, 1e-4);
+}
+
+// Host automation of a synchronised LFO's rate (on the host's thread) and a tempo change
+// (on the audio thread) at the same moment, many times over: afterwards the increment
+// must belong to the latest rate and the latest tempo, whichever thread finished last.
+TEST (Lfo, RateAndTempoChangedTogetherGiveTheIncrementOfBoth)
+{
+    KoVARDE_SeqEngine e (44100.0f, 120.0f);
+    e.handleParameterChange ("vardelo_lfo1_ratesync", 1.0f);
+    e.handleParameterChange ("vardelo_lfo2_ratesync", 1.0f);
+
+    constexpr int rounds = 200000;
+    const auto rateOf = [] (int round) { return (float) (round % 22) / 21.0f; };
+    const auto tempoOf = [] (int round) { return 60.0f + (float) (round % 13) * 10.0f; };
+
+    std::atomic<int> started { 0 }, finished { 0 };
+
+    std::thread host ([&]
+    {
+        for (int r = 1; r <= rounds; ++r)
+        {
+            while (started.load (std::memory_order_acquire) < r) {}
+
+            e.handleParameterChange ("vardelo_lfo1_rate", rateOf (r));
+            e.handleParameterChange ("vardelo_lfo2_rate", rateOf (r + 5));
+            finished.store (r, std::memory_order_release);
+        }
+    });
+
+    int wrong = 0;
+
+    for (int r = 1; r <= rounds; ++r)
+    {
+        started.store (r, std::memory_order_release);
+        e.setTempo (tempoOf (r));
+
+        while (finished.load (std::memory_order_acquire) < r) {}
+
+        for (int lfo = 0; lfo < 2; ++lfo)
+        {
+            const float rate = rateOf (r + 5 * lfo);
+            const float expected = getTempoSyncRateHz (getTempoSyncRateIndex (rate), tempoOf (r)) / 44100.0f;
+
+            if (e.getLfoPhaseIncrement (lfo) != expected || e.getLfoSettings (lfo).rate.get() != rate)
+                ++wrong;
+        }
+    }
+
+    host.join();
+    EXPECT_EQ (wrong, 0);
+    EXPECT_EQ (e.getTempo(), tempoOf (rounds));
 }
