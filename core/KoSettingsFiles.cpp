@@ -6,6 +6,7 @@
 #include <limits>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -99,6 +100,54 @@ namespace
                                       + juce::String (counter++) + "-" + juce::String (attempt));
     }
 
+    // The files this plug-in writes into the folder all begin with this.
+    constexpr const char* ownFilePrefix = "KO-VARDELO.";
+
+    // A temporary file older than this is left over, whoever wrote it; writing one takes
+    // milliseconds.
+    constexpr juce::int64 staleTemporaryFileMs = 10 * 60 * 1000;
+
+    // The writer's process id in a temporary file name of ours ("<file>.tmp-<pid>-<n>-<attempt>"),
+    // or nothing for any other name.
+    std::optional<int> temporaryFileWriter (const juce::String& name)
+    {
+        if (! name.startsWith (ownFilePrefix) || ! name.contains (".tmp-"))
+            return std::nullopt;
+
+        const auto fields = juce::StringArray::fromTokens (name.fromLastOccurrenceOf (".tmp-", false, false), "-", "");
+
+        if (fields.size() != 3)
+            return std::nullopt;
+
+        for (const auto& field : fields)
+            if (field.isEmpty() || ! field.containsOnly ("0123456789") || field.length() > 10)
+                return std::nullopt;
+
+        return fields[0].getLargeIntValue() <= std::numeric_limits<int>::max() ? std::optional<int> (fields[0].getIntValue())
+                                                                                : std::nullopt;
+    }
+
+    // Removes temporary files of ours that a writer killed while writing left behind: those
+    // whose process is gone, and any old enough that no write can still be under way.
+    void removeStaleTemporaryFiles (const juce::File& folder)
+    {
+        const auto now = juce::Time::getCurrentTime();
+
+        for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, juce::String (ownFilePrefix) + "*.tmp-*"))
+        {
+            const auto writer = temporaryFileWriter (file.getFileName());
+
+            if (! writer)
+                continue;
+
+            const bool processGone = *writer != (int) ::getpid() && ::kill ((pid_t) *writer, 0) != 0 && errno == ESRCH;
+            const bool old = (now - file.getLastModificationTime()).inMilliseconds() > staleTemporaryFileMs;
+
+            if (processGone || old)
+                ::unlink (file.getFullPathName().toRawUTF8());
+        }
+    }
+
     std::optional<juce::int64> parseDigits (juce::String::CharPointerType p, bool exact)
     {
         while (p.isWhitespace())
@@ -187,6 +236,8 @@ bool writeXml (const juce::XmlElement& root, const juce::File& target)
 {
     if (target == juce::File() || ! target.getParentDirectory().isDirectory())
         return false;
+
+    removeStaleTemporaryFiles (target.getParentDirectory());
 
     const auto text = root.toString (juce::XmlElement::TextFormat()); // "UTF-8" declaration, no document type
     const char* data = text.toRawUTF8();

@@ -43,7 +43,8 @@ namespace KoSettingsFiles
     // Writes the element with the XML declaration naming "UTF-8" and no document type,
     // into a temporary file beside the target, flushed to disk, then renamed over the
     // target. Returns false when anything fails; the target is then untouched and no
-    // temporary file is left behind. The target's folder must exist.
+    // temporary file is left behind. The target's folder must exist. Temporary files that
+    // writers killed while writing left in the folder are removed first.
     bool writeXml (const juce::XmlElement& root, const juce::File& target);
 
     // Read-modify-write of one file of the folder, under the folder's lock. change() gets

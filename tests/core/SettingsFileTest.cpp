@@ -11,6 +11,7 @@
 #include <thread>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace
 {
@@ -338,6 +339,37 @@ TEST_F (SettingsFile, AFailedWriteLeavesTheOldFileWhole)
 
     h->setSkinColor (2);
     EXPECT_EQ (attribute ("skincolor"), "2");
+}
+
+// A process killed while writing leaves its temporary file beside the target. The next
+// write into the folder removes those of ours whose writer is gone or that are too old to
+// belong to a write under way, and nothing else.
+TEST_F (SettingsFile, StaleTemporaryFilesAreRemovedByTheNextWrite)
+{
+    const juce::String self (getpid());
+    const juce::String gone ("2147483646");   // beyond any process id
+    const juce::StringArray stale { "KO-VARDELO.settings.tmp-" + gone + "-0-0", "KO-VARDELO.miditable.tmp-" + gone + "-17-2",
+                                    "KO-VARDELO.settings.tmp-1-3-0" };   // a live process, but an hour old
+    const juce::StringArray kept { "KO-VARDELO.settings.tmp-" + self + "-99-0",   // perhaps being written now
+                                   "KO-VARDELO.miditable.tmp-1-4-0",                // a live process, just now
+                                   "other.settings.tmp-" + gone + "-0-0", "KO-VARDELO.settings.tmp-" + gone + "-x-0",
+                                   "KO-VARDELO.settings.tmp-" + gone + "-1", "KO-VARDELO.settings.bak" };
+
+    for (const auto& name : stale)
+        dir.write (dir.folder.getChildFile (name), "<KOVARDELO");
+
+    for (const auto& name : kept)
+        dir.write (dir.folder.getChildFile (name), "<KOVARDELO");
+
+    const auto anHourAgo = juce::Time::getCurrentTime() - juce::RelativeTime::hours (1);
+    ASSERT_TRUE (dir.folder.getChildFile (stale[2]).setLastModificationTime (anHourAgo));
+
+    auto h = load();   // writes the settings file
+
+    juce::StringArray expected (kept);
+    expected.addArray ({ ".KO-VARDELO.lock", "KO-VARDELO.settings" });
+    expected.sort (false);
+    EXPECT_EQ (dir.fileNames(), expected);
 }
 
 // A reader never finds the file missing, empty or cut short while another instance
