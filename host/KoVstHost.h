@@ -12,11 +12,16 @@
 #include <string>
 #include <vector>
 
-namespace vst
+// The interface definitions sit in the namespace the framework's wrapper puts them in, so
+// that the host calls the entry point and the effect's functions through exactly the
+// types the plug-in defines them with (clang's function sanitizer checks every such call).
+namespace Vst2
 {
 #include "pluginterfaces/vst2.x/aeffect.h"
 #include "pluginterfaces/vst2.x/aeffectx.h"
 }
+
+namespace vst = Vst2;
 
 /** One MIDI event the plug-in sent to the host during a block. */
 struct KoVstOutputEvent

@@ -5,11 +5,23 @@
 // malloc and realloc, so counting operator new alone would miss them. Every call is
 // forwarded to glibc's own allocator. Include this in exactly one source file of a test
 // program.
+//
+// Under AddressSanitizer or ThreadSanitizer the sanitizer owns the allocator (it allocates
+// before any replacement could run, and its memory must go back to it), so nothing is
+// replaced there: the sanitizer's allocation hook counts instead.
 
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+
+#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+ #define KO_SANITIZER_ALLOCATOR 1
+#elif defined (__has_feature)
+ #if __has_feature (address_sanitizer) || __has_feature (thread_sanitizer)
+  #define KO_SANITIZER_ALLOCATOR 1
+ #endif
+#endif
 
 namespace
 {
@@ -22,6 +34,20 @@ namespace
             allocations.fetch_add (1, std::memory_order_relaxed);
     }
 }
+
+#if KO_SANITIZER_ALLOCATOR
+
+#include <sanitizer/allocator_interface.h>
+
+namespace
+{
+    void koAllocationHook (const volatile void*, std::size_t) { noteAllocation(); }
+    void koFreeHook (const volatile void*) {}
+
+    const int koHooksInstalled = __sanitizer_install_malloc_and_free_hooks (koAllocationHook, koFreeHook);
+}
+
+#else
 
 extern "C"
 {
@@ -67,3 +93,5 @@ void operator delete (void* p, std::size_t) noexcept           { std::free (p); 
 void operator delete[] (void* p, std::size_t) noexcept         { std::free (p); }
 void operator delete (void* p, const std::nothrow_t&) noexcept   { std::free (p); }
 void operator delete[] (void* p, const std::nothrow_t&) noexcept { std::free (p); }
+
+#endif

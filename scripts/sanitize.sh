@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Builds the tests with clang under AddressSanitizer + UndefinedBehaviorSanitizer and,
+# separately, under ThreadSanitizer, and runs every test program under each (the
+# real-time ones included). Any report fails the run.
+#
+#   scripts/sanitize.sh [asan|tsan|all] [ctest arguments...]
+#
+# asan: AddressSanitizer + UndefinedBehaviorSanitizer in $KO_SANITIZE_DIR-asan
+# tsan: ThreadSanitizer in $KO_SANITIZE_DIR-tsan
+# all (the default): both, one after the other.
+# KO_SANITIZE_DIR defaults to build-sanitize beside build/; KO_JOBS sets the parallelism;
+# KO_FUZZ=1 also builds the fuzz targets (tests/fuzz) in the asan variant.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+prefix=${KO_SANITIZE_DIR:-$root/build-sanitize}
+jobs=${KO_JOBS:-$(nproc)}
+variant=${1:-all}
+shift || true
+
+case "$variant" in
+    asan|tsan|all) ;;
+    *) echo "usage: $0 [asan|tsan|all] [ctest arguments...]" >&2; exit 2 ;;
+esac
+
+"$root/scripts/install-deps.sh"
+
+# Reports name the source lines; every report ends the program with an error.
+symbolizer=$(command -v llvm-symbolizer-14 || command -v llvm-symbolizer || true)
+export ASAN_SYMBOLIZER_PATH=$symbolizer TSAN_SYMBOLIZER_PATH=$symbolizer
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:check_initialization_order=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/sanitizer/lsan.supp}
+
+run_variant()
+{
+    local name=$1 sanitizers=$2 build=$prefix-$1
+    local fuzz=OFF
+    [ "$name" = asan ] && [ "${KO_FUZZ:-0}" = 1 ] && fuzz=ON
+
+    echo "== $name: -fsanitize=$sanitizers in $build"
+    cmake -S "$root" -B "$build" -G Ninja \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+        "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG" \
+        -DKO_SANITIZERS="$sanitizers" -DKO_BUILD_FUZZERS=$fuzz -DKO_BUILD_BENCHMARKS=OFF
+    cmake --build "$build" -j "$jobs"
+    ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 1200 "$@"
+}
+
+if [ "$variant" = asan ] || [ "$variant" = all ]; then
+    run_variant asan address,undefined "$@"
+fi
+
+if [ "$variant" = tsan ] || [ "$variant" = all ]; then
+    run_variant tsan thread "$@"
+fi
