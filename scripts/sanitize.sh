@@ -9,7 +9,8 @@
 # tsan: ThreadSanitizer in $KO_SANITIZE_DIR-tsan
 # all (the default): both, one after the other.
 # KO_SANITIZE_DIR defaults to build-sanitize beside build/; KO_JOBS sets the parallelism;
-# KO_FUZZ=1 also builds the fuzz targets (tests/fuzz) in the asan variant.
+# KO_FUZZ=1 also builds the fuzz targets (tests/fuzz) in the asan variant;
+# KO_SANITIZE_TEST_AREAS limits the test folders built (e.g. "engine;core;plugin", as CI does).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 prefix=${KO_SANITIZE_DIR:-$root/build-sanitize}
@@ -43,7 +44,8 @@ run_variant()
         -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
         "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG" \
-        -DKO_SANITIZERS="$sanitizers" -DKO_BUILD_FUZZERS=$fuzz -DKO_BUILD_BENCHMARKS=OFF
+        -DKO_SANITIZERS="$sanitizers" -DKO_BUILD_FUZZERS=$fuzz -DKO_BUILD_BENCHMARKS=OFF \
+        "-DKO_TEST_AREAS=${KO_SANITIZE_TEST_AREAS:-engine;core;plugin;lookandfeel;gui}"
     cmake --build "$build" -j "$jobs"
     ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 1200 "$@"
 }

@@ -66,7 +66,8 @@ void KoFuzzPlayer::requireNoHangingNote()
 {
     stop();
 
-    for (int b = 0; b < 4; ++b)
+    // Notes still on are ended at the first stopped sample; the burst is 50 blocks away.
+    for (int b = 0; b < 2; ++b)
         runBlock (maxBlockSize);
 
     for (const auto& [key, count] : open)
@@ -85,8 +86,8 @@ void KoFuzzPlayer::requireStillPlays()
     setTempo (120.0);
     play (0.0);
 
-    // A bar at 120 BPM: 2 s.
-    for (int b = 0; b < (int) (2.0 * sampleRate) / maxBlockSize; ++b)
+    // The first step sounds at the song's start; the first beat has four.
+    for (int b = 0; b < 8; ++b)
         runBlock (maxBlockSize);
 
     KO_FUZZ_REQUIRE (noteOns > before);

@@ -68,9 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput (const juce::uint8* data, size_t size)
 
     player->requireNoHangingNote();
 
+    // MIDI changes the transposition and the output channel at most: the sequence plays on.
     p.timerCallback (KovardeloAudioProcessor::transpositionTimer);
-    p.timerCallback (KovardeloAudioProcessor::learnedControllerTimer);
-    player->restoreInitialState();
     player->requireStillPlays();
     return 0;
 }

@@ -2,7 +2,6 @@
 // parameter ends up on one controller at most, every controller then moves its parameter
 // without harm, and the plug-in plays once the parameters are back.
 #include "KoFuzzPlayer.h"
-#include "core/KoSettingsFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const juce::uint8* data, size_t size)
 {
@@ -41,7 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput (const juce::uint8* data, size_t size)
 
     player->requireNoHangingNote();
 
-    player->restoreInitialState();
+    // Bound controllers moved their parameters (triggers among them): those go back.
+    if (! bound.isEmpty())
+        player->restoreInitialState();
+
     player->requireStillPlays();
     return 0;
 }
