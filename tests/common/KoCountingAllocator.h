@@ -10,18 +10,12 @@
 // before any replacement could run, and its memory must go back to it), so nothing is
 // replaced there: the sanitizer's allocation hook counts instead.
 
+#include "common/KoSanitizerBuild.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
-
-#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
- #define KO_SANITIZER_ALLOCATOR 1
-#elif defined (__has_feature)
- #if __has_feature (address_sanitizer) || __has_feature (thread_sanitizer)
-  #define KO_SANITIZER_ALLOCATOR 1
- #endif
-#endif
 
 namespace
 {

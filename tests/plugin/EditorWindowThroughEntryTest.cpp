@@ -4,6 +4,7 @@
 
 #include "host/KoTransportPlayer.h"
 #include "host/KoX11EditorWindow.h"
+#include "common/KoSanitizerBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,8 @@ TEST (EditorWindowThroughEntry, OpensDrawsAndSurvivesTenCyclesWhileBlocksPlay)
     EXPECT_GT (player.getEvents().size(), 20u);
     EXPECT_EQ (describe (player.getEvents()), describe (referencePlayer.getEvents()));
 
-    // After the first cycles have loaded fonts and caches, memory stays flat.
-    EXPECT_LT (resident.back() - resident[2], 3 * 1024) << "kilobytes grown from cycle 3 to cycle 10";
+    // After the first cycles have loaded fonts and caches, memory stays flat (not measurable
+    // under a sanitizer, whose allocator holds freed memory back).
+    if (! KO_SANITIZER_ALLOCATOR)
+        EXPECT_LT (resident.back() - resident[2], 3 * 1024) << "kilobytes grown from cycle 3 to cycle 10";
 }
