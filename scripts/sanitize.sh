@@ -9,8 +9,11 @@
 # tsan: ThreadSanitizer in $KO_SANITIZE_DIR-tsan
 # all (the default): both, one after the other.
 # KO_SANITIZE_DIR defaults to build-sanitize beside build/; KO_JOBS sets the parallelism;
-# KO_FUZZ=1 also builds the fuzz targets (tests/fuzz) in the asan variant;
-# KO_SANITIZE_TEST_AREAS limits the test folders built (e.g. "engine;core;plugin", as CI does).
+# KO_FUZZ=1 also builds the fuzz targets (tests/fuzz) in the asan variant. For a quicker
+# build (CI sets all three): KO_SANITIZE_TEST_AREAS limits the test folders built (e.g.
+# "engine;core;plugin"), KO_SANITIZE_FLAGS replaces the optimisation and debug flags
+# (default "-O1 -g"), and KO_SANITIZE_EDITOR=OFF builds the editor's code (our drawing code
+# and the framework's GUI modules) without sanitizers.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 prefix=${KO_SANITIZE_DIR:-$root/build-sanitize}
@@ -36,16 +39,17 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/sanitizer/lsan.supp
 run_variant()
 {
     local name=$1 sanitizers=$2 build=$prefix-$1
-    local fuzz=OFF
+    local fuzz=OFF flags="${KO_SANITIZE_FLAGS:--O1 -g}"
     [ "$name" = asan ] && [ "${KO_FUZZ:-0}" = 1 ] && fuzz=ON
 
     echo "== $name: -fsanitize=$sanitizers in $build"
     cmake -S "$root" -B "$build" -G Ninja \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-        "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG" \
+        "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$flags -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$flags -DNDEBUG" \
         -DKO_SANITIZERS="$sanitizers" -DKO_BUILD_FUZZERS=$fuzz -DKO_BUILD_BENCHMARKS=OFF \
-        "-DKO_TEST_AREAS=${KO_SANITIZE_TEST_AREAS:-engine;core;plugin;lookandfeel;gui}"
+        "-DKO_TEST_AREAS=${KO_SANITIZE_TEST_AREAS:-engine;core;plugin;lookandfeel;gui}" \
+        -DKO_SANITIZE_EDITOR="${KO_SANITIZE_EDITOR:-ON}"
     cmake --build "$build" -j "$jobs"
     ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 1200 "$@"
 }
