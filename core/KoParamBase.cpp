@@ -63,7 +63,7 @@ void KoParamBase::createParameters()
                               })
                               .withValueFromStringFunction ([range] (const juce::String& text)
                               {
-                                  return range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, text.getFloatValue()));
+                                  return range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, koParseStateFloat (text)));
                               });
 
         auto* parameter = parameterTree->createAndAddParameter (
@@ -153,7 +153,7 @@ void KoParamBase::setCustomScaleKeysFromString (const juce::String& keys)
     tokens.addTokens (keys, "_", "\"");
 
     for (int m = 1; m <= 12; ++m)
-        setParameterValue (KoParamIndex::customScaleKeyBase + m, tokens[m - 1].getFloatValue());
+        setParameterValue (KoParamIndex::customScaleKeyBase + m, koParseStateFloat (tokens[m - 1]));
 }
 
 //==============================================================================
@@ -322,7 +322,7 @@ void KoParamBase::loadSnapshotsFromXml (const juce::XmlElement& container)
 
         for (int column = 0; column < snapshotSize; ++column)
         {
-            const auto value = child != nullptr ? (float) child->getDoubleAttribute (snapshotIds[column], 0.0) : 0.0f;
+            const auto value = child != nullptr ? koStateFloatAttribute (*child, snapshotIds[column], 0.0f) : 0.0f;
             snapshots[(size_t) s][(size_t) column] = std::isfinite (value) ? value : 0.0f;
         }
     }

@@ -1,7 +1,10 @@
 #include "core/KoPluginState.h"
 #include "core/KoXmlText.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <limits>
 
 namespace
 {
@@ -16,6 +19,60 @@ juce::String koFormatStateNumber (double value)
     char text[64];
     const auto result = std::to_chars (text, text + sizeof (text), value, std::chars_format::general, 20);
     return juce::String (text, (size_t) (result.ptr - text));
+}
+
+double koParseStateNumber (const juce::String& text) noexcept
+{
+    const char* p = text.toRawUTF8();
+    const char* const end = p + std::strlen (p);
+
+    while (*p == ' ' || (*p >= 9 && *p <= 13))
+        ++p;
+
+    const bool negative = *p == '-';
+
+    if (*p == '-' || *p == '+')
+        ++p;
+
+    const auto isDigit = [] (char c) { return c >= '0' && c <= '9'; };
+
+    if (! (isDigit (*p) || (*p == '.' && isDigit (p[1]))))
+        return 0.0;
+
+    double value = 0.0;
+    const auto result = std::from_chars (p, end, value, std::chars_format::general);
+
+    if (result.ec == std::errc::result_out_of_range)
+    {
+        const auto* exponent = std::find_if (p, result.ptr, [] (char c) { return c == 'e' || c == 'E'; });
+        const bool tooSmall = exponent != result.ptr && exponent + 1 < result.ptr && exponent[1] == '-';
+        value = tooSmall ? 0.0 : std::numeric_limits<double>::max();
+    }
+    else if (result.ec != std::errc())
+    {
+        return 0.0;
+    }
+
+    return negative ? -value : value;
+}
+
+namespace
+{
+float toFloatRange (double value) noexcept
+{
+    constexpr double largest = std::numeric_limits<float>::max();
+    return (float) std::clamp (value, -largest, largest);
+}
+} // namespace
+
+float koParseStateFloat (const juce::String& text) noexcept
+{
+    return toFloatRange (koParseStateNumber (text));
+}
+
+double koStateNumberAttribute (const juce::XmlElement& element, const juce::String& name, double fallback)
+{
+    return element.hasAttribute (name) ? koParseStateNumber (element.getStringAttribute (name)) : fallback;
 }
 
 void koWriteStateChunk (const juce::XmlElement& element, juce::MemoryBlock& destination)
@@ -56,4 +113,9 @@ std::unique_ptr<juce::XmlElement> koReadStateChunk (const void* data, int sizeIn
         --textLength;
 
     return KoXmlText::parse (bytes + 8, textLength, maxChunkTextBytes);
+}
+
+float koStateFloatAttribute (const juce::XmlElement& element, const juce::String& name, float fallback)
+{
+    return toFloatRange (koStateNumberAttribute (element, name, fallback));
 }

@@ -10,6 +10,22 @@
 // form with 20 significant digits ("%.20g"), independent of the process locale.
 juce::String koFormatStateNumber (double value);
 
+// A number as the state element, the settings file and the host's parameter texts are read:
+// leading spaces, a sign, then the longest decimal number (with or without exponent) that
+// follows, independent of the process locale; 0 when there is none (also for "inf", "nan"
+// and hexadecimal text). A number beyond the double range reads as the largest double of
+// its sign, one too small for it as 0. Unlike the framework's reader, no input overflows.
+double koParseStateNumber (const juce::String& text) noexcept;
+
+// The same, limited to the float range (so that it can become a float without overflow).
+float koParseStateFloat (const juce::String& text) noexcept;
+
+// An attribute read with koParseStateNumber; the fallback when the element has no such attribute.
+double koStateNumberAttribute (const juce::XmlElement& element, const juce::String& name, double fallback);
+
+// The same, limited to the float range.
+float koStateFloatAttribute (const juce::XmlElement& element, const juce::String& name, float fallback);
+
 // The host chunk: the 32-bit magic 0x21324356, the 32-bit little-endian length of the text,
 // the element as UTF-8 on one line without an XML declaration, and a terminating zero.
 void koWriteStateChunk (const juce::XmlElement& element, juce::MemoryBlock& destination);

@@ -1,4 +1,5 @@
 #include "core/KoPluginStateHandler.h"
+#include "core/KoPluginState.h"
 #include "core/KoSettingsFiles.h"
 
 #include <cmath>
@@ -174,7 +175,7 @@ void KoPluginStateHandler::readSettings (juce::XmlElement& root)
 
     KoWindowSize size = defaultWindowSize;
 
-    if (root.getDoubleAttribute (windowWidthAttr) > 0.0)
+    if (koStateNumberAttribute (root, windowWidthAttr.toString(), 0.0) > 0.0)
         size = limitWindowSize ({ intAttribute (root, windowWidthAttr, 0), intAttribute (root, windowHeightAttr, 0) });
 
     skinColour = intAttribute (root, skinColourAttr, 0);

@@ -349,7 +349,8 @@ void KovardeloAudioProcessor::applyStateXml (const juce::XmlElement* element)
 
     setPresetName (element->getStringAttribute ("presetName", "Preset"));
     setCurrentPresetPath (element->getStringAttribute ("curPresetPath", {}));
-    const double version = element->getDoubleAttribute ("pluginVersion", 0.0);
+    const double version = koStateNumberAttribute (*element, "pluginVersion", 0.0);
+    const auto valueOf = [element] (const juce::String& id, float fallback) { return koStateFloatAttribute (*element, id, fallback); };
     const auto& ids = getParameterIds();
 
     // Selecting a snapshot while the parameters are restored must not overwrite the step
@@ -363,21 +364,21 @@ void KovardeloAudioProcessor::applyStateXml (const juce::XmlElement* element)
 
         if (i > KoParamIndex::customScaleKeyBase && i <= KoParamIndex::customScaleKeyBase + 12)
         {
-            setParameterValue (i, (float) element->getDoubleAttribute (id, 1.0));
+            setParameterValue (i, valueOf (id, 1.0f));
         }
         else if (i == KoParamIndex::midiChannelLock)
         {
             if (isFirstRestore())
-                setParameterValue (i, (float) element->getDoubleAttribute (id, 0.0));
+                setParameterValue (i, valueOf (id, 0.0f));
         }
         else if (i == KoParamIndex::midiChannel)   // kept while the channel is locked
         {
             if (! isChannelLocked() || isFirstRestore())
-                setParameterValue (i, (float) element->getDoubleAttribute (id, 0.0));
+                setParameterValue (i, valueOf (id, 0.0f));
         }
         else
         {
-            restoreParameter (i, version, (float) element->getDoubleAttribute (id, 0.0));
+            restoreParameter (i, version, valueOf (id, 0.0f));
         }
     }
 

@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -351,4 +352,38 @@ TEST (State, ChunksNestedTooDeepTooLargeOrNotUtf8AreRefused)
     p.setStateInformation (accepted.getData(), (int) accepted.getSize());
     EXPECT_FLOAT_EQ (valueOf (p, "vardelo_row1_step1note"), 0.9f);
     EXPECT_EQ (p.getPresetName(), name);
+}
+
+// Numbers in a state are read without the framework's reader, whose exponent overflows an
+// int for long exponents (undefined behaviour, found by fuzzing the chunk), and limited to
+// the float range before they become parameter values.
+TEST (State, NumbersOfAnySizeAreReadSafely)
+{
+    const std::vector<std::pair<const char*, double>> numbers {
+        { "0.5", 0.5 }, { " 0.25", 0.25 }, { "+0.75", 0.75 }, { "-2", -2.0 }, { ".5", 0.5 },
+        { "4.9999998736893758178e-05", 4.9999998736893758178e-05 }, { "1.3999999999999999112", 1.3999999999999999112 },
+        { "0.5abc", 0.5 }, { "1e", 1.0 }, { "abc", 0.0 }, { "", 0.0 }, { "-", 0.0 }, { ".", 0.0 },
+        { "inf", 0.0 }, { "nan", 0.0 }, { "0x10", 0.0 },
+        { "1e4576721190", std::numeric_limits<double>::max() }, { "-1e999", -std::numeric_limits<double>::max() },
+        { "1e-4576721190", 0.0 }, { "1e300", 1e300 },
+        { "123456789012345678901234567890", 123456789012345678901234567890.0 },
+    };
+
+    for (const auto& [text, expected] : numbers)
+        EXPECT_EQ (koParseStateNumber (text), expected) << text;
+
+    EXPECT_EQ (koParseStateFloat ("1e300"), std::numeric_limits<float>::max());
+    EXPECT_EQ (koParseStateFloat ("-1e4576721190"), -std::numeric_limits<float>::max());
+    EXPECT_EQ (koParseStateFloat ("0.79000002145767211914"), 0.79f);
+
+    // Through a whole restore: values beyond any range end at the parameters' limits.
+    ProcessorHarness h;
+    auto& p = *h.processor;
+    const auto chunk = koWrapStateText ("<KOVARDELO pluginVersion=\"1e4576721190\" vardelo_row1_step1velo=\"-1e4576721190\">"
+                                        "<snapshot_main><snapshot1 vardelo_row1_step1note=\"1e4576721190\""
+                                        " vardelo_row1_step1velo=\"1e300\"/></snapshot_main></KOVARDELO>");
+    p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    EXPECT_FALSE (p.isFirstRestore());
+    EXPECT_FLOAT_EQ (valueOf (p, "vardelo_row1_step1note"), 1.0f);
+    EXPECT_FLOAT_EQ (valueOf (p, "vardelo_row1_step1velo"), 1.0f);
 }
