@@ -1,0 +1,199 @@
+// The plug-in's cost figures through the headless host and the built plug-in, beside the
+// figures measured before the engine skipped its quiet samples (recorded below).
+//
+//   kovardelo_figures                      times state save and restore, a new instance and
+//                                          closing one (medians of repeated runs)
+//   kovardelo_figures idle [seconds]       CPU time of one idle instance (stopped, no editor)
+//   kovardelo_figures blocks <scenario> N  plays N blocks of a scenario ("default" or
+//                                          "modulated"); under callgrind only those blocks
+//                                          are counted (see count_instructions.sh)
+
+#include "host/KoTransportPlayer.h"
+
+#include <valgrind/callgrind.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+    constexpr int blockSize = 512;
+
+    // Measured on the development machine before the change (callgrind for instructions,
+    // medians of repeated runs for times).
+    struct Recorded
+    {
+        double saveMs = 1.53, restoreMs = 3.0, newInstanceMs = 4.9, closeMs = 1.3;
+    };
+
+    using Clock = std::chrono::steady_clock;
+
+    double millisecondsOf (const std::function<void()>& work)
+    {
+        const auto start = Clock::now();
+        work();
+        return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
+    }
+
+    double median (std::vector<double> values)
+    {
+        std::sort (values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    }
+
+    int parameterIndex (KoVstHost& host, const std::string& name)
+    {
+        for (int i = 0; i < host.getNumParams(); ++i)
+            if (host.getParameterName (i) == name)
+                return i;
+
+        std::fprintf (stderr, "no parameter named %s\n", name.c_str());
+        return -1;
+    }
+
+    void setByName (KoVstHost& host, const std::string& name, float normalised)
+    {
+        const int index = parameterIndex (host, name);
+
+        if (index >= 0)
+            host.setParameter (index, normalised);
+    }
+
+    // Both LFOs and both value rows send controllers at every output and every step.
+    void setModulated (KoVstHost& host)
+    {
+        for (const char* lfo : { "LFO1", "LFO2" })
+        {
+            setByName (host, std::string (lfo) + " Target Main", 0.75f);
+            setByName (host, std::string (lfo) + " Target CC", lfo[3] == '1' ? 20.0f / 128.0f : 21.0f / 128.0f);
+            setByName (host, std::string (lfo) + " Depth", 1.0f);
+        }
+
+        for (const char* row : { "SEQ2", "SEQ3" })
+        {
+            setByName (host, std::string (row) + " Target Main", 0.75f);
+            setByName (host, std::string (row) + " Target CC", row[3] == '2' ? 22.0f / 128.0f : 23.0f / 128.0f);
+        }
+    }
+
+    int playBlocks (const std::string& scenario, int count)
+    {
+        KoVstHost host;
+
+        if (! host.load (KO_PLUGIN_PATH))
+        {
+            std::fprintf (stderr, "%s\n", host.getError().c_str());
+            return 1;
+        }
+
+        if (scenario == "modulated")
+            setModulated (host);
+        else if (scenario != "default")
+            return 2;
+
+        KoTransportPlayer player (host, { 44100.0, blockSize, 120.0 });
+        player.play();
+        player.processBlocks (100);
+        player.clearEvents();
+
+        CALLGRIND_TOGGLE_COLLECT;
+
+        for (int i = 0; i < count; ++i)
+        {
+            player.processBlock();
+            player.clearEvents();
+        }
+
+        CALLGRIND_TOGGLE_COLLECT;
+        return 0;
+    }
+
+    double processCpuSeconds()
+    {
+        timespec t {};
+        clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &t);
+        return (double) t.tv_sec + (double) t.tv_nsec * 1e-9;
+    }
+
+    int measureIdle (double seconds)
+    {
+        KoVstHost host;
+
+        if (! host.load (KO_PLUGIN_PATH))
+            return 1;
+
+        KoTransportPlayer player (host, { 44100.0, blockSize, 120.0 });
+        std::this_thread::sleep_for (std::chrono::seconds (1));
+
+        const double cpuStart = processCpuSeconds();
+        const auto start = Clock::now();
+        std::this_thread::sleep_for (std::chrono::duration<double> (seconds));
+        const double cpu = processCpuSeconds() - cpuStart;
+        const double wall = std::chrono::duration<double> (Clock::now() - start).count();
+
+        std::printf ("idle instance: %.1f ms of CPU in %.1f s (%.3f %% of one core)\n", cpu * 1e3, wall, 100.0 * cpu / wall);
+        return 0;
+    }
+
+    int measureTimes()
+    {
+        // One instance stays open, as in a host with the plug-in in use: the library and the
+        // framework's message thread are loaded once.
+        KoVstHost resident;
+
+        if (! resident.load (KO_PLUGIN_PATH))
+        {
+            std::fprintf (stderr, "%s\n", resident.getError().c_str());
+            return 1;
+        }
+
+        constexpr int repeats = 40;
+        std::vector<double> saves, restores, opens, closes;
+        std::vector<std::uint8_t> chunk;
+
+        for (int i = 0; i < repeats; ++i)
+            saves.push_back (millisecondsOf ([&] { chunk = resident.getChunk(); }));
+
+        for (int i = 0; i < repeats; ++i)
+            restores.push_back (millisecondsOf ([&] { resident.setChunk (chunk); }));
+
+        for (int i = 0; i < repeats / 2; ++i)
+        {
+            KoVstHost instance;
+            opens.push_back (millisecondsOf ([&] { instance.load (KO_PLUGIN_PATH); }));
+            closes.push_back (millisecondsOf ([&] { instance.close(); }));
+        }
+
+        const Recorded before;
+        std::printf ("%-28s %10s %10s\n", "median of repeated runs", "now (ms)", "before (ms)");
+        std::printf ("%-28s %10.3f %10.1f   (%zu-byte chunk)\n", "state save", median (saves), before.saveMs, chunk.size());
+        std::printf ("%-28s %10.3f %10.1f\n", "state restore", median (restores), before.restoreMs);
+        std::printf ("%-28s %10.3f %10.1f\n", "new instance", median (opens), before.newInstanceMs);
+        std::printf ("%-28s %10.3f %10.1f\n", "closing an instance", median (closes), before.closeMs);
+        return 0;
+    }
+}
+
+int main (int argc, char** argv)
+{
+    const std::string mode = argc > 1 ? argv[1] : "";
+
+    if (mode == "blocks" && argc > 3)
+        return playBlocks (argv[2], std::max (1, std::atoi (argv[3])));
+
+    if (mode == "idle")
+        return measureIdle (argc > 2 ? std::max (1.0, std::atof (argv[2])) : 10.0);
+
+    if (mode.empty())
+        return measureTimes();
+
+    std::fprintf (stderr, "usage: %s [idle [seconds] | blocks default|modulated N]\n", argv[0]);
+    return 2;
+}
