@@ -167,3 +167,23 @@ void KoVARDE_RowClock::resetToCycleStart() noexcept
     stepFlag = false;
     reloadBeatCountdown();
 }
+
+//==============================================================================
+void koAdvanceClocksQuietly (KoVARDE_TempoClock& tempo, std::array<KoVARDE_RowClock, 3>& rows, int count) noexcept
+{
+    double p0 = tempo.phase, p1 = rows[0].phase, p2 = rows[1].phase, p3 = rows[2].phase;
+    const double i0 = tempo.increment, i1 = rows[0].increment, i2 = rows[1].increment, i3 = rows[2].increment;
+
+    for (int i = 0; i < count; ++i)
+    {
+        p0 += i0;
+        p1 += i1;
+        p2 += i2;
+        p3 += i3;
+    }
+
+    tempo.phase = p0;
+    rows[0].phase = p1;
+    rows[1].phase = p2;
+    rows[2].phase = p3;
+}

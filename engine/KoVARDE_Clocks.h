@@ -2,7 +2,26 @@
 
 #include "engine/KoRelaxed.h"
 
+#include <array>
 #include <atomic>
+#include <cmath>
+
+// How many of the next samples certainly keep a phase that grows by increment at every
+// sample at or below bound (at most limit). The slack covers the rounding of the repeated
+// additions over up to 2^20 samples, so the sample that first passes the bound is never
+// among them.
+inline int koSamplesAtOrBelow (double phase, double increment, double bound, int limit) noexcept
+{
+    const double room = bound - phase - 1.0e-9 * (1.0 + std::abs (phase) + std::abs (bound));
+
+    if (! (room > 0.0) || limit <= 0)
+        return 0;
+
+    const double n = room / increment;
+    return n < (double) limit ? (int) n : limit;
+}
+
+class KoVARDE_RowClock;
 
 // Counts beats of the host tempo, one sample at a time. Its phase is pulled to the host's
 // song position once per beat (resyncPhase), so the engine's beats follow the host's.
@@ -33,6 +52,9 @@ public:
         return false;
     }
 
+    // Samples, up to limit, that certainly pass without a beat.
+    int quietSamples (int limit) const noexcept { return koSamplesAtOrBelow (phase, increment, threshold, limit); }
+
     // Pulls the phase to the host's fraction of a beat, once per beat.
     void resyncPhase (float p) noexcept
     {
@@ -59,6 +81,8 @@ public:
     static constexpr double threshold = (double) 1.0005f;
 
 private:
+    friend void koAdvanceClocksQuietly (KoVARDE_TempoClock&, std::array<KoVARDE_RowClock, 3>&, int) noexcept;
+
     void updateIncrement() noexcept;
 
     float sampleRate;
@@ -121,6 +145,17 @@ public:
         phase -= bound;
     }
 
+    // Samples, up to limit, that certainly pass without a step boundary; none while a step
+    // waits to be taken.
+    int quietSamples (int limit) const noexcept
+    {
+        if (stepFlag || resyncFlag)
+            return 0;
+
+        const double bound = (stepIndex & 1) == 0 ? 1.0 + (double) swingOffset.get() : 1.0 - latchedOffset;
+        return koSamplesAtOrBelow (phase, increment, bound, limit);
+    }
+
     // True when the row steps at this sample (a step boundary or a cycle start); clears both flags.
     bool takeStep() noexcept
     {
@@ -145,6 +180,8 @@ public:
     bool getStepFlag() const noexcept           { return stepFlag; }
 
 private:
+    friend void koAdvanceClocksQuietly (KoVARDE_TempoClock&, std::array<KoVARDE_RowClock, 3>&, int) noexcept;
+
     void updateStepRate() noexcept;
     void updateStepLengthSamples() noexcept;
     void updateSwingOffset() noexcept;
@@ -169,3 +206,8 @@ private:
     float stepLength = 3000.0f;
     std::atomic<int> pendingSpeed { -1 };
 };
+
+// count samples of the tempo clock and three row clocks that the clocks' quietSamples()
+// vouched for: each phase takes count additions of its increment, exactly as count calls of
+// advance() would, and nothing else changes. The four sums run side by side.
+void koAdvanceClocksQuietly (KoVARDE_TempoClock& tempo, std::array<KoVARDE_RowClock, 3>& rows, int count) noexcept;

@@ -60,6 +60,28 @@ public:
         }
     }
 
+    // count calls of advancePhase() in one go, with the same additions.
+    void advancePhaseQuietly (int count) noexcept
+    {
+        const float step = increment.get() + phaseOffset.get();
+        float p = phase;
+        bool hasWrapped = false;
+
+        for (int i = 0; i < count; ++i)
+        {
+            p += step;
+
+            if (p > 1.0f)
+            {
+                p -= 1.0f;
+                hasWrapped = true;
+            }
+        }
+
+        phase = p;
+        wrapped = wrapped || hasWrapped;
+    }
+
     float computeOutput() noexcept;
 
     static float tableValue (int shape, int index) noexcept;

@@ -310,21 +310,92 @@ void KoVARDE_SeqEngine::sendPitchWheel (juce::MidiBuffer& out, int s, int value,
     lastPitchWheelChannel = channel;
 }
 
-void KoVARDE_SeqEngine::processSample (juce::MidiBuffer& out, int s, bool hostPlaying, bool startedOnBeat) noexcept
-{
-    if (pendingWork.load (std::memory_order_relaxed) != 0)
-        servePendingWork();
-
-    if (hostPlaying && startedOnBeat)
-        runningSample (out, s);
-    else
-        stoppedSample (out, s);
-}
-
 void KoVARDE_SeqEngine::processSamples (juce::MidiBuffer& out, int numSamples, bool hostPlaying, bool startedOnBeat) noexcept
 {
-    for (int s = 0; s < numSamples; ++s)
-        processSample (out, s, hostPlaying, startedOnBeat);
+    if (numSamples <= 0)
+        return;
+
+    if (hasPendingWork())
+        servePendingWork();
+
+    if (! (hostPlaying && startedOnBeat))
+    {
+        // Once nothing is held, bent or requested, the remaining stopped samples do nothing.
+        for (int s = 0; s < numSamples && stoppedSampleHasWork(); ++s)
+            stoppedSample (out, s);
+
+        return;
+    }
+
+    // Runs of quiet samples are bounded so that the clocks' rounding slack always covers them.
+    constexpr int maxQuietRun = 1 << 20;
+
+    for (int s = 0; s < numSamples;)
+    {
+        const int quiet = quietSamples (std::min (numSamples - s, maxQuietRun));
+
+        if (quiet > 0)
+        {
+            advanceQuietly (quiet);
+            s += quiet;
+        }
+        else
+        {
+            runningSample (out, s);
+            ++s;
+        }
+    }
+
+    updateDisplayValues();
+}
+
+bool KoVARDE_SeqEngine::stoppedSampleHasWork() const noexcept
+{
+    return numHeld > 0 || lastPitchWheel != 8192 || allNotesOffRequest.get();
+}
+
+// How many of the next running samples (up to limit) certainly make no MIDI and change
+// nothing but the clock phases, the gate countdown and the active LFOs' phases and countdowns.
+int KoVARDE_SeqEngine::quietSamples (int limit) const noexcept
+{
+    if (firstStep || pitchBendResetRequest.get())
+        return 0;
+
+    int n = tempoClock.quietSamples (limit);
+
+    for (const auto& clock : rowClocks)
+        n = clock.quietSamples (n);
+
+    // The gate ends at the sample that counts it down to 0; with nothing held or a tie it
+    // ends nothing.
+    if (numHeld > 0 && ! tie)
+        n = std::min (n, std::max (gateCountdown - 1, 0));
+
+    // An active LFO's output falls due at the sample that counts it down to 0.
+    for (const auto& settings : lfoSettings)
+        if (settings.active)
+            n = std::min (n, std::max (settings.outputCountdown - 1, 0));
+
+    return n;
+}
+
+void KoVARDE_SeqEngine::advanceQuietly (int count) noexcept
+{
+    for (int lfo = 0; lfo < 2; ++lfo)
+    {
+        auto& settings = lfoSettings[(size_t) lfo];
+
+        if (settings.active)
+        {
+            oscillators[(size_t) lfo].advancePhaseQuietly (count);
+            settings.outputCountdown -= count;
+        }
+    }
+
+    if (gateCountdown > 0)
+        gateCountdown = std::max (gateCountdown - count, 0);
+
+    koAdvanceClocksQuietly (tempoClock, rowClocks, count);
 }
 
 void KoVARDE_SeqEngine::stoppedSample (juce::MidiBuffer& out, int s) noexcept
@@ -467,8 +538,6 @@ void KoVARDE_SeqEngine::runningSample (juce::MidiBuffer& out, int s) noexcept
 
     if (pitchBendResetRequest.get() && pitchBendResetRequest.exchange (false))
         sendPitchWheel (out, s, 8192, channel);
-
-    updateDisplayValues();
 }
 
 // A value row's output: its value, taken from the step it plays (row 1's step when it is

@@ -25,13 +25,18 @@ struct KoVARDE_RowState
     KoRelaxed<bool> slave { false };
 };
 
-// Turns the host's transport and the step data into MIDI, one sample at a time: three rows
-// with their own clocks, positions and directions, two LFOs, scales and swing.
+// Turns the host's transport and the step data into MIDI, sample by sample: three rows with
+// their own clocks, positions and directions, two LFOs, scales and swing.
 //
-// Threads: processSample runs on the audio thread; handleParameterChange on whichever thread
+// The full tick runs only on the samples where something may happen: a clock reaching a
+// beat or a step boundary, an LFO's output falling due, a held note's gate ending, a first
+// step or a pending pitch-bend reset. The samples in between only advance what moves, with
+// the same repeated additions, so the samples where something happens see the same numbers.
+//
+// Threads: processSamples runs on the audio thread; handleParameterChange on whichever thread
 // changed the parameter; restartRow and requestAllNotesOff on any thread. Every setting is a
 // single value written whole; changes that touch state the tick owns (a row's speed, a row
-// restart) are left as requests that the tick serves at its next sample.
+// restart) are left as requests that the tick serves at the start of its next block.
 class KoVARDE_SeqEngine : public KoVARDE_LfoHandler
 {
 public:
@@ -40,10 +45,8 @@ public:
     KoVARDE_SeqEngine (float sampleRate, float tempo);
     ~KoVARDE_SeqEngine() override;
 
-    // The tick: one sample. Appends this sample's MIDI to out at position s.
-    void processSample (juce::MidiBuffer& out, int s, bool hostPlaying, bool startedOnBeat) noexcept;
-
-    // The tick for samples 0 to numSamples - 1 of a block, in order.
+    // One block: appends the MIDI of samples 0 to numSamples - 1 to out, in order, and
+    // publishes the rows' current steps for the editor.
     void processSamples (juce::MidiBuffer& out, int numSamples, bool hostPlaying, bool startedOnBeat) noexcept;
 
     // Applies a parameter's plain value by identifier.
@@ -97,6 +100,14 @@ public:
     void resolveRowTargetKind (int valueRow) noexcept;
 
 protected:
+    // The full tick of one sample, transport running or stopped; and what is served once a
+    // block: requests from other threads and publishing the current steps.
+    void runningSample (juce::MidiBuffer& out, int s) noexcept;
+    void stoppedSample (juce::MidiBuffer& out, int s) noexcept;
+    bool hasPendingWork() const noexcept { return pendingWork.load (std::memory_order_relaxed) != 0; }
+    void servePendingWork() noexcept;
+    void updateDisplayValues() noexcept;
+
     void updateLfoPitchFlags() override;
     void updateLfoGateFlags() override;
     void updateLfoProbabilityFlags() override;
@@ -110,15 +121,14 @@ private:
     };
 
     void initialiseState();
-    void runningSample (juce::MidiBuffer& out, int s) noexcept;
-    void stoppedSample (juce::MidiBuffer& out, int s) noexcept;
-    void servePendingWork() noexcept;
+    bool stoppedSampleHasWork() const noexcept;
+    int quietSamples (int limit) const noexcept;
+    void advanceQuietly (int count) noexcept;
     void stepValueRow (juce::MidiBuffer& out, int s, int row) noexcept;
     float rowOutput (int row, float lfo1Output, float lfo2Output) noexcept;
     float modulatedRowValue (int row, float h1, float h2) noexcept;
     void releaseMostRecentNote (juce::MidiBuffer& out, int s) noexcept;
     void sendPitchWheel (juce::MidiBuffer& out, int s, int value, int channel) noexcept;
-    void updateDisplayValues() noexcept;
     float lfoTerm (int lfo, float output) const noexcept { return lfoSettings[(size_t) lfo].depth.get() * output; }
     void setRowTargetMenu (int valueRow, int menu, float value) noexcept;
 

@@ -36,7 +36,7 @@ inline std::vector<Event> filter (const std::vector<Event>& events, bool (Event:
     return out;
 }
 
-// Drives an engine sample by sample, the way the processor does, with the parameter
+// Drives an engine block by block, the way the processor does, with the parameter
 // defaults already dispatched.
 class EngineHarness
 {
@@ -64,8 +64,7 @@ public:
             const int len = (int) std::min<long long> (blockSize, n - done);
             buffer.clear();
 
-            for (int s = 0; s < len; ++s)
-                engine->processSample (buffer, s, playing, startedOnBeat);
+            engine->processSamples (buffer, len, playing, startedOnBeat);
 
             for (const auto meta : buffer)
             {
@@ -81,8 +80,13 @@ public:
         return events;
     }
 
-    void applyDefaults()
+    void applyDefaults() { applyDefaults (*engine); }
+
+    // Dispatches every parameter's default to an engine, as the processor does at creation.
+    static void applyDefaults (KoVARDE_SeqEngine& e)
     {
+        auto set = [&e] (const juce::String& id, float v) { e.handleParameterChange (id, v); };
+
         static const std::pair<const char*, float> globals[] = {
             { "vardelo_row1_seqdir", 0 }, { "vardelo_row1_seqspd", 1 }, { "vardelo_row1_seqstepsize", 14 },
             { "vardelo_row1_seqstartstep", 0 }, { "vardelo_row1_root", 0 }, { "vardelo_row1_scale", 0 },
