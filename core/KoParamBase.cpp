@@ -15,7 +15,6 @@ KoParamBase::KoParamBase()
 {
     undoManager.clearUndoHistory();
     triggerRandom.setSeedRandomly();
-    buildSnapshotParamIds();
 
     for (auto& snapshot : snapshots)
         initSnapshotDefaults (snapshot);
@@ -42,8 +41,6 @@ void KoParamBase::createParameters()
         return;
 
     const int count = registry.getNumParameters();
-    parameterIds.clearQuick();
-    parameterIds.ensureStorageAllocated (count);
     parameters.reserve ((size_t) count);
 
     for (int i = 0; i < count; ++i)
@@ -76,14 +73,12 @@ void KoParamBase::createParameters()
         parameters.push_back (parameter);
 
         parameterTree->addParameterListener (id, this);
-        parameterIds.add (id);
         addLearnableId (id);
 
         parameterChanged (id, plainDefault);
     }
 
     parameterTree->state = juce::ValueTree (stateTreeType);
-    buildSnapshotTree();
 }
 
 void KoParamBase::releaseValueTreeState()
@@ -178,43 +173,52 @@ namespace
     }
 }
 
-void KoParamBase::buildSnapshotParamIds()
+namespace
 {
-    snapshotIds.clearQuick();
+    struct StringHash
+    {
+        size_t operator() (const juce::String& s) const noexcept { return (size_t) s.hashCode64(); }
+    };
 
-    for (int field = 0; field < snapshotSize / stepsPerRow; ++field)
-        for (int step = 0; step < stepsPerRow; ++step)
-            snapshotIds.add (snapshotColumnId (field, step));
+    // The snapshot columns' identifiers, built once per process and read-only after.
+    struct SnapshotNames
+    {
+        SnapshotNames()
+        {
+            for (int field = 0; field < KoParamBase::snapshotSize / stepsPerRow; ++field)
+                for (int step = 0; step < stepsPerRow; ++step)
+                    ids.add (snapshotColumnId (field, step));
 
-    snapshotColumns.clear();
-    snapshotColumns.reserve ((size_t) snapshotSize * 2);
+            columns.reserve ((size_t) KoParamBase::snapshotSize * 2);
 
-    for (int column = 0; column < snapshotSize; ++column)
-        snapshotColumns.emplace (snapshotIds[column], column);
+            for (int column = 0; column < KoParamBase::snapshotSize; ++column)
+            {
+                identifiers.emplace_back (ids[column]);
+                columns.emplace (ids[column], column);
+            }
+        }
+
+        juce::StringArray ids;                                        // by column
+        std::vector<juce::Identifier> identifiers;                    // by column
+        std::unordered_map<juce::String, int, StringHash> columns;    // column by identifier
+    };
+
+    const SnapshotNames& snapshotNames()
+    {
+        static const SnapshotNames names;
+        return names;
+    }
+}
+
+const juce::StringArray& KoParamBase::getSnapshotParamIds() const noexcept
+{
+    return snapshotNames().ids;
 }
 
 void KoParamBase::initSnapshotDefaults (std::array<KoRelaxed<float>, snapshotSize>& snapshot)
 {
     for (int column = 0; column < snapshotSize; ++column)
         snapshot[(size_t) column] = fieldDefaults[column / stepsPerRow];
-}
-
-void KoParamBase::buildSnapshotTree()
-{
-    snapshotTree = juce::ValueTree ("snapshot_main");
-
-    for (int s = 0; s < numSnapshots; ++s)
-    {
-        juce::ValueTree child ("snapshot" + juce::String (s + 1));
-
-        // Step order: the seven row-1 fields of step n, then row 2's value and on/off,
-        // then row 3's.
-        for (int step = 0; step < stepsPerRow; ++step)
-            for (int field = 0; field < snapshotSize / stepsPerRow; ++field)
-                child.setProperty (snapshotColumnId (field, step), 0, nullptr);
-
-        snapshotTree.appendChild (child, nullptr);
-    }
 }
 
 int KoParamBase::snapshotColumnToParameterIndex (int column) const noexcept
@@ -242,9 +246,10 @@ void KoParamBase::handleSnapshotParameter (const juce::String& id, float plainVa
         return;
     }
 
-    const auto found = snapshotColumns.find (id);
+    const auto& columns = snapshotNames().columns;
+    const auto found = columns.find (id);
 
-    if (found != snapshotColumns.end())
+    if (found != columns.end())
         setSnapshotCell (found->second, plainValue);
 }
 
@@ -303,15 +308,25 @@ void KoParamBase::storeStepParametersInCurrentSnapshot()
 
 std::unique_ptr<juce::XmlElement> KoParamBase::createSnapshotXml()
 {
+    auto container = std::make_unique<juce::XmlElement> ("snapshot_main");
+    const auto& identifiers = snapshotNames().identifiers;
+
     for (int s = 0; s < numSnapshots; ++s)
     {
-        auto child = snapshotTree.getChild (s);
+        auto* child = container->createNewChildElement ("snapshot" + juce::String (s + 1));
+        const auto& snapshot = snapshots[(size_t) s];
 
-        for (int column = 0; column < snapshotSize; ++column)
-            child.setProperty (snapshotIds[column], koFormatStateNumber ((double) snapshots[(size_t) s][(size_t) column].get()), nullptr);
+        // Step order: the seven row-1 fields of step n, then row 2's value and on/off,
+        // then row 3's.
+        for (int step = 0; step < stepsPerRow; ++step)
+            for (int field = 0; field < snapshotSize / stepsPerRow; ++field)
+            {
+                const int column = field * stepsPerRow + step;
+                child->setAttribute (identifiers[(size_t) column], koFormatStateNumber ((double) snapshot[(size_t) column].get()));
+            }
     }
 
-    return snapshotTree.createXml();
+    return container;
 }
 
 void KoParamBase::loadSnapshotsFromXml (const juce::XmlElement& container)
@@ -320,9 +335,19 @@ void KoParamBase::loadSnapshotsFromXml (const juce::XmlElement& container)
     {
         const auto* child = container.getChildElement (s);
 
+        if (child == nullptr)
+        {
+            for (auto& cell : snapshots[(size_t) s])
+                cell = 0.0f;
+
+            continue;
+        }
+
+        const KoAttributeIndex attributes (*child);
+
         for (int column = 0; column < snapshotSize; ++column)
         {
-            const auto value = child != nullptr ? koStateFloatAttribute (*child, snapshotIds[column], 0.0f) : 0.0f;
+            const auto value = attributes.getFloat (getSnapshotParamIds()[column], 0.0f);
             snapshots[(size_t) s][(size_t) column] = std::isfinite (value) ? value : 0.0f;
         }
     }

@@ -79,8 +79,8 @@ public:
         the keys' range of 0 to 1. */
     void setCustomScaleKeysFromString (const juce::String& keys);
 
-    /** Parameter identifiers in index order (filled by createParameters()). */
-    const juce::StringArray& getParameterIds() const noexcept { return parameterIds; }
+    /** Parameter identifiers in index order. */
+    const juce::StringArray& getParameterIds() const noexcept { return registry.getIds(); }
 
     const KoParamRegistry& getRegistry() const noexcept { return registry; }
     juce::UndoManager& getUndoManager() noexcept { return undoManager; }
@@ -111,7 +111,7 @@ public:
 
     float getSnapshotValue (int snapshot, int column) const noexcept;
     int getCurrentSnapshot() const noexcept            { return currentSnapshot; }
-    const juce::StringArray& getSnapshotParamIds() const noexcept { return snapshotIds; }
+    const juce::StringArray& getSnapshotParamIds() const noexcept;
 
     /** The snapshot container "snapshot_main" with the current snapshot arrays. */
     std::unique_ptr<juce::XmlElement> createSnapshotXml();
@@ -159,8 +159,6 @@ protected:
     void storeStepParametersInCurrentSnapshot();
 
 private:
-    void buildSnapshotParamIds();
-    void buildSnapshotTree();
     static void initSnapshotDefaults (std::array<KoRelaxed<float>, snapshotSize>& snapshot);
     int snapshotColumnToParameterIndex (int column) const noexcept;
     static bool writeValue (juce::RangedAudioParameter* parameter, float normalisedValue);
@@ -170,22 +168,13 @@ private:
     KoParamRegistry registry;
     std::unique_ptr<juce::AudioProcessorValueTreeState> parameterTree;
 
-    juce::StringArray parameterIds;
     std::vector<juce::RangedAudioParameter*> parameters; // index order, built once
-
-    struct StringHash
-    {
-        size_t operator() (const juce::String& s) const noexcept { return (size_t) s.hashCode64(); }
-    };
 
     // Snapshot store.
     std::array<std::array<KoRelaxed<float>, snapshotSize>, numSnapshots> snapshots;
-    juce::StringArray snapshotIds;
-    std::unordered_map<juce::String, int, StringHash> snapshotColumns;   // built once, read on any thread
     KoRelaxed<int> currentSnapshot { 0 };
     std::atomic<bool> ready { false };
     std::atomic<bool> snapshotApplySuppressed { false };
-    juce::ValueTree snapshotTree { "snapshot_main" };
 
     // Row-1 triggers.
     std::atomic<bool> triggerBusy { false };

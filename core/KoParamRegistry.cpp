@@ -146,19 +146,33 @@ namespace
         { single, 0, "rnd_seq1_mute", "Rnd SEQ1 Mute", 0.0f, 1.0f, 1.0f, 0.0f },
         { single, 0, "rst_seq1_mute", "Rst SEQ1 Mute", 0.0f, 1.0f, 1.0f, 0.0f },
     };
+
+    const char* const stepFieldWords[] = { "Pitch", "Oct", "Velo", "Gate", "Prob", "Tie", "Mute", "Val", "OnOff" };
+
+    juce::String stepParamName (int row, int word, int step)
+    {
+        return "SEQ" + juce::String (row + 1) + " " + (juce::isPositiveAndBelow (word, 9) ? stepFieldWords[word] : "")
+               + juce::String (step).paddedLeft ('0', 2);
+    }
 }
 
 KoParamRegistry::KoParamRegistry()
+    : data (sharedTable())
 {
-    stepFieldWords = { "Pitch", "Oct", "Velo", "Gate", "Prob", "Tie", "Mute", "Val", "OnOff" };
-    buildParameterRegistry();
-    jassert (ids.size() == KoParamIndex::count);
+    jassert (data.ids.size() == KoParamIndex::count);
 }
 
-void KoParamRegistry::buildParameterRegistry()
+const KoParamRegistry::Table& KoParamRegistry::sharedTable()
+{
+    static const Table shared;
+    return shared;
+}
+
+KoParamRegistry::Table::Table()
 {
     ids.ensureStorageAllocated (KoParamIndex::count);
     names.ensureStorageAllocated (KoParamIndex::count);
+    identifiers.reserve (KoParamIndex::count);
     ranges.reserve (KoParamIndex::count);
     defaults.reserve (KoParamIndex::count);
 
@@ -188,7 +202,7 @@ void KoParamRegistry::buildParameterRegistry()
             {
                 const auto& field = table[f];
                 add (idPrefix + juce::String (step) + field.id,
-                     makeStepParamName (field.stepRow, field.word, step),
+                     stepParamName (field.stepRow, field.word, step),
                      field.start, field.end, field.interval, field.defaultValue);
             }
 
@@ -196,31 +210,31 @@ void KoParamRegistry::buildParameterRegistry()
     }
 }
 
-void KoParamRegistry::add (const juce::String& id, const juce::String& name, float start, float end,
-                           float interval, float defaultValue)
+void KoParamRegistry::Table::add (const juce::String& id, const juce::String& name, float start, float end,
+                                  float interval, float defaultValue)
 {
     ids.add (id);
     names.add (name);
+    identifiers.emplace_back (id);
     ranges.emplace_back (start, end, interval);
     defaults.push_back (defaultValue);
 }
 
-juce::String KoParamRegistry::getId (int index) const       { return ids[index]; }
-juce::String KoParamRegistry::getName (int index) const     { return names[index]; }
-juce::String KoParamRegistry::getLabel (int index) const    { return names[index]; }
+juce::String KoParamRegistry::getId (int index) const       { return data.ids[index]; }
+juce::String KoParamRegistry::getName (int index) const     { return data.names[index]; }
+juce::String KoParamRegistry::getLabel (int index) const    { return data.names[index]; }
 
 juce::NormalisableRange<float> KoParamRegistry::getRange (int index) const
 {
-    return isValidIndex (index) ? ranges[(size_t) index] : juce::NormalisableRange<float>();
+    return isValidIndex (index) ? data.ranges[(size_t) index] : juce::NormalisableRange<float>();
 }
 
 float KoParamRegistry::getDefaultValue (int index) const
 {
-    return isValidIndex (index) ? defaults[(size_t) index] : 0.0f;
+    return isValidIndex (index) ? data.defaults[(size_t) index] : 0.0f;
 }
 
 juce::String KoParamRegistry::makeStepParamName (int row, int word, int step) const
 {
-    return "SEQ" + juce::String (row + 1) + " " + stepFieldWords[word]
-           + juce::String (step).paddedLeft ('0', 2);
+    return stepParamName (row, word, step);
 }

@@ -25,8 +25,8 @@ namespace KoParamIndex
 }
 
 /** The table of all parameters: identifier, display name, label, range and default of
-    every parameter index, in host order. Filled once by the constructor and never
-    changed afterwards.
+    every parameter index, in host order. The table is built once per process, by the
+    first registry constructed, and never changed afterwards; every registry refers to it.
 
     Every getter accepts any index; an index outside the table gives an empty text, a
     default range or 0 rather than touching memory it does not own.
@@ -36,7 +36,7 @@ class KoParamRegistry
 public:
     KoParamRegistry();
 
-    int getNumParameters() const noexcept { return ids.size(); }
+    int getNumParameters() const noexcept { return data.ids.size(); }
 
     juce::String getId (int index) const;
     juce::String getName (int index) const;
@@ -46,22 +46,33 @@ public:
     /** The default in plain units. */
     float getDefaultValue (int index) const;
 
+    /** All identifiers in index order, as texts and as identifiers (for attribute names). */
+    const juce::StringArray& getIds() const noexcept                   { return data.ids; }
+    const std::vector<juce::Identifier>& getIdentifiers() const noexcept { return data.identifiers; }
+
     /** The display name of a step parameter: "SEQ" + (row + 1) + " " + field word + the
         step with two digits, e.g. (0, 0, 1) gives "SEQ1 Pitch01". row 0 to 2, word 0 to 8
         ("Pitch", "Oct", "Velo", "Gate", "Prob", "Tie", "Mute", "Val", "OnOff"), step 1 to 16. */
     juce::String makeStepParamName (int row, int word, int step) const;
 
 private:
-    void buildParameterRegistry();
-    void add (const juce::String& id, const juce::String& name, float start, float end,
-              float interval, float defaultValue);
+    struct Table
+    {
+        Table();
+        void add (const juce::String& id, const juce::String& name, float start, float end,
+                  float interval, float defaultValue);
 
-    bool isValidIndex (int index) const noexcept { return juce::isPositiveAndBelow (index, ids.size()); }
+        juce::StringArray ids, names;
+        std::vector<juce::Identifier> identifiers;
+        std::vector<juce::NormalisableRange<float>> ranges;
+        std::vector<float> defaults;
+    };
 
-    juce::StringArray stepFieldWords;
-    juce::StringArray ids, names;
-    std::vector<juce::NormalisableRange<float>> ranges;
-    std::vector<float> defaults;
+    static const Table& sharedTable();
+
+    bool isValidIndex (int index) const noexcept { return juce::isPositiveAndBelow (index, data.ids.size()); }
+
+    const Table& data;
 
     JUCE_DECLARE_NON_COPYABLE (KoParamRegistry)
 };

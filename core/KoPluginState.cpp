@@ -119,3 +119,36 @@ float koStateFloatAttribute (const juce::XmlElement& element, const juce::String
 {
     return toFloatRange (koStateNumberAttribute (element, name, fallback));
 }
+
+//==============================================================================
+KoAttributeIndex::KoAttributeIndex (const juce::XmlElement& element)
+{
+    const int count = element.getNumAttributes();
+    values.reserve ((size_t) count);
+
+    for (int i = 0; i < count; ++i)
+        values.emplace (element.getAttributeName (i), &element.getAttributeValue (i));
+}
+
+const juce::String* KoAttributeIndex::find (const juce::String& name) const
+{
+    const auto found = values.find (name);
+    return found != values.end() ? found->second : nullptr;
+}
+
+double KoAttributeIndex::getNumber (const juce::String& name, double fallback) const
+{
+    const auto* value = find (name);
+    return value != nullptr ? koParseStateNumber (*value) : fallback;
+}
+
+float KoAttributeIndex::getFloat (const juce::String& name, float fallback) const
+{
+    return toFloatRange (getNumber (name, fallback));
+}
+
+juce::String KoAttributeIndex::getString (const juce::String& name, const juce::String& fallback) const
+{
+    const auto* value = find (name);
+    return value != nullptr ? *value : fallback;
+}

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <unordered_map>
 
 // The plug-in state's text and binary forms.
 
@@ -34,3 +35,27 @@ void koWriteStateChunk (const juce::XmlElement& element, juce::MemoryBlock& dest
 // length is not positive or runs past the data, or the text is not a whole element that
 // the checks of KoXmlText accept (at most 1 MB of UTF-8, nested at most 32 levels).
 std::unique_ptr<juce::XmlElement> koReadStateChunk (const void* data, int sizeInBytes);
+
+// An element's attributes by name, read in one pass: the element keeps its attributes in a
+// list that every lookup by name walks from the start. Reads give what the element's own
+// getters give (the first attribute of a name wins). The element must outlive this.
+class KoAttributeIndex
+{
+public:
+    explicit KoAttributeIndex (const juce::XmlElement& element);
+
+    // As koStateNumberAttribute and koStateFloatAttribute.
+    double getNumber (const juce::String& name, double fallback) const;
+    float getFloat (const juce::String& name, float fallback) const;
+    juce::String getString (const juce::String& name, const juce::String& fallback) const;
+
+private:
+    struct Hash
+    {
+        size_t operator() (const juce::String& s) const noexcept { return (size_t) s.hashCode64(); }
+    };
+
+    const juce::String* find (const juce::String& name) const;
+
+    std::unordered_map<juce::String, const juce::String*, Hash> values;
+};

@@ -291,12 +291,12 @@ void KovardeloAudioProcessor::buildStateXml (juce::XmlElement& element)
     element.setAttribute ("presetName", getPresetName());
     element.setAttribute ("curPresetPath", getCurrentPresetPath());
 
-    const auto& ids = getParameterIds();
+    const auto& ids = getRegistry().getIdentifiers();
 
-    for (int i = 0; i < ids.size(); ++i)
+    for (int i = 0; i < (int) ids.size(); ++i)
     {
         const bool isTrigger = i >= KoParamIndex::firstTrigger;
-        element.setAttribute (ids[i], isTrigger ? juce::String ("0") : koFormatStateNumber ((double) getParameterValue (i)));
+        element.setAttribute (ids[(size_t) i], isTrigger ? juce::String ("0") : koFormatStateNumber ((double) getParameterValue (i)));
     }
 
     element.addChildElement (createSnapshotXml().release());
@@ -347,10 +347,11 @@ void KovardeloAudioProcessor::applyStateXml (const juce::XmlElement* element)
     if (element == nullptr || ! element->getTagName().equalsIgnoreCase ("KOVARDELO"))
         return;
 
-    setPresetName (element->getStringAttribute ("presetName", "Preset"));
-    setCurrentPresetPath (element->getStringAttribute ("curPresetPath", {}));
-    const double version = koStateNumberAttribute (*element, "pluginVersion", 0.0);
-    const auto valueOf = [element] (const juce::String& id, float fallback) { return koStateFloatAttribute (*element, id, fallback); };
+    const KoAttributeIndex attributes (*element);
+    setPresetName (attributes.getString ("presetName", "Preset"));
+    setCurrentPresetPath (attributes.getString ("curPresetPath", {}));
+    const double version = attributes.getNumber ("pluginVersion", 0.0);
+    const auto valueOf = [&attributes] (const juce::String& id, float fallback) { return attributes.getFloat (id, fallback); };
     const auto& ids = getParameterIds();
 
     // Selecting a snapshot while the parameters are restored must not overwrite the step

@@ -7,6 +7,9 @@
 //   kovardelo_figures blocks <scenario> N  plays N blocks of a scenario ("default" or
 //                                          "modulated"); under callgrind only those blocks
 //                                          are counted (see count_instructions.sh)
+//   kovardelo_figures profile save|restore|open N
+//                                          repeats one operation N times, counted alone
+//                                          under callgrind (--collect-atstart=no)
 
 #include "host/KoTransportPlayer.h"
 
@@ -103,13 +106,45 @@ namespace
         player.processBlocks (100);
         player.clearEvents();
 
+        std::size_t numEvents = 0;
         CALLGRIND_TOGGLE_COLLECT;
 
         for (int i = 0; i < count; ++i)
         {
             player.processBlock();
+            numEvents += player.getEvents().size();
             player.clearEvents();
         }
+
+        CALLGRIND_TOGGLE_COLLECT;
+        std::printf ("%s: %zu MIDI events in %d blocks\n", scenario.c_str(), numEvents, count);
+        return 0;
+    }
+
+    // Repeats one operation; under callgrind only the repeats are counted, for a profile of it.
+    int profile (const std::string& operation, int count)
+    {
+        KoVstHost resident;
+
+        if (! resident.load (KO_PLUGIN_PATH))
+            return 1;
+
+        auto chunk = resident.getChunk();
+        std::function<void()> work;
+
+        if (operation == "save")
+            work = [&] { chunk = resident.getChunk(); };
+        else if (operation == "restore")
+            work = [&] { resident.setChunk (chunk); };
+        else if (operation == "open")
+            work = [&] { KoVstHost instance; instance.load (KO_PLUGIN_PATH); };
+        else
+            return 2;
+
+        CALLGRIND_TOGGLE_COLLECT;
+
+        for (int i = 0; i < count; ++i)
+            work();
 
         CALLGRIND_TOGGLE_COLLECT;
         return 0;
@@ -188,12 +223,15 @@ int main (int argc, char** argv)
     if (mode == "blocks" && argc > 3)
         return playBlocks (argv[2], std::max (1, std::atoi (argv[3])));
 
+    if (mode == "profile" && argc > 3)
+        return profile (argv[2], std::max (1, std::atoi (argv[3])));
+
     if (mode == "idle")
         return measureIdle (argc > 2 ? std::max (1.0, std::atof (argv[2])) : 10.0);
 
     if (mode.empty())
         return measureTimes();
 
-    std::fprintf (stderr, "usage: %s [idle [seconds] | blocks default|modulated N]\n", argv[0]);
+    std::fprintf (stderr, "usage: %s [idle [seconds] | blocks default|modulated N | profile save|restore|open N]\n", argv[0]);
     return 2;
 }
