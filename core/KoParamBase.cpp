@@ -329,11 +329,11 @@ std::unique_ptr<juce::XmlElement> KoParamBase::createSnapshotXml()
     return container;
 }
 
-void KoParamBase::loadSnapshotsFromXml (const juce::XmlElement& container)
+void KoParamBase::loadSnapshots (const KoStateElement& container)
 {
     for (int s = 0; s < numSnapshots; ++s)
     {
-        const auto* child = container.getChildElement (s);
+        const auto* child = container.getChild (s);
 
         if (child == nullptr)
         {
@@ -343,11 +343,9 @@ void KoParamBase::loadSnapshotsFromXml (const juce::XmlElement& container)
             continue;
         }
 
-        const KoAttributeIndex attributes (*child);
-
         for (int column = 0; column < snapshotSize; ++column)
         {
-            const auto value = attributes.getFloat (getSnapshotParamIds()[column], 0.0f);
+            const auto value = child->attributes.getFloat (getSnapshotParamIds()[column], 0.0f);
             snapshots[(size_t) s][(size_t) column] = std::isfinite (value) ? value : 0.0f;
         }
     }

@@ -4,6 +4,7 @@
 
 #include "KoMidiLearnHandler.h"
 #include "KoParamRegistry.h"
+#include "KoPluginState.h"
 #include "engine/KoRelaxed.h"
 
 #include <array>
@@ -118,7 +119,7 @@ public:
 
     /** Fills the eight snapshot arrays from a container's children, by position; a
         missing child or attribute reads as 0. */
-    void loadSnapshotsFromXml (const juce::XmlElement& container);
+    void loadSnapshots (const KoStateElement& container);
 
     /** Set at the end of the processor's construction: selecting and applying
         snapshots work from then on. */

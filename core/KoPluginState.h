@@ -3,7 +3,9 @@
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 // The plug-in state's text and binary forms.
 
@@ -17,6 +19,7 @@ juce::String koFormatStateNumber (double value);
 // and hexadecimal text). A number beyond the double range reads as the largest double of
 // its sign, one too small for it as 0. Unlike the framework's reader, no input overflows.
 double koParseStateNumber (const juce::String& text) noexcept;
+double koParseStateNumberView (std::string_view text) noexcept;
 
 // The same, limited to the float range (so that it can become a float without overflow).
 float koParseStateFloat (const juce::String& text) noexcept;
@@ -36,26 +39,62 @@ void koWriteStateChunk (const juce::XmlElement& element, juce::MemoryBlock& dest
 // the checks of KoXmlText accept (at most 1 MB of UTF-8, nested at most 32 levels).
 std::unique_ptr<juce::XmlElement> koReadStateChunk (const void* data, int sizeInBytes);
 
-// An element's attributes by name, read in one pass: the element keeps its attributes in a
-// list that every lookup by name walks from the start. Reads give what the element's own
-// getters give (the first attribute of a name wins). The element must outlive this.
+// An element's attributes by name, read in one pass: an XmlElement keeps its attributes in a
+// list that every lookup by name walks from the start. Names and values are UTF-8 text that
+// belongs to the element or the text the index was read from, which must outlive it. The
+// first attribute of a name wins, as with XmlElement's getters.
 class KoAttributeIndex
 {
 public:
+    KoAttributeIndex() = default;
     explicit KoAttributeIndex (const juce::XmlElement& element);
 
-    // As koStateNumberAttribute and koStateFloatAttribute.
+    void add (std::string_view name, std::string_view value) { values.emplace (name, value); }
+    size_t size() const noexcept                             { return values.size(); }
+
+    // As koStateNumberAttribute, koStateFloatAttribute and XmlElement::getStringAttribute.
     double getNumber (const juce::String& name, double fallback) const;
     float getFloat (const juce::String& name, float fallback) const;
     juce::String getString (const juce::String& name, const juce::String& fallback) const;
 
 private:
-    struct Hash
-    {
-        size_t operator() (const juce::String& s) const noexcept { return (size_t) s.hashCode64(); }
-    };
+    const std::string_view* find (const juce::String& name) const;
 
-    const juce::String* find (const juce::String& name) const;
+    std::unordered_map<std::string_view, std::string_view> values;
+};
 
-    std::unordered_map<juce::String, const juce::String*, Hash> values;
+// An element as a state restore reads it: its tag, its attributes and its children in
+// order (text children of an XmlElement count as children with an empty tag).
+struct KoStateElement
+{
+    KoStateElement() = default;
+    explicit KoStateElement (const juce::XmlElement& element);
+
+    // The first child whose tag matches, ignoring case, as XmlElement::getChildByName.
+    const KoStateElement* getChildByName (juce::StringRef name) const;
+    const KoStateElement* getChild (int index) const;
+
+    juce::String tag;
+    KoAttributeIndex attributes;
+    std::vector<KoStateElement> children;
+};
+
+// A state element read from a host chunk, with the text or the parsed element it refers to.
+// Text that koReadStateChunk refuses gives nothing. Of the rest, the text our own chunks
+// hold (elements, attributes in double quotes separated by single spaces, no entities, text
+// or comments) is read in one pass; any other text is parsed as koReadStateChunk parses it.
+class KoStateDocument
+{
+public:
+    // Nothing for what koReadStateChunk refuses.
+    static std::unique_ptr<KoStateDocument> fromChunk (const void* data, int sizeInBytes);
+
+    const KoStateElement& getRoot() const noexcept { return root; }
+
+private:
+    KoStateDocument() = default;
+
+    juce::String text;
+    std::unique_ptr<juce::XmlElement> parsed;
+    KoStateElement root;
 };

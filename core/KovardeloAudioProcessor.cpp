@@ -273,8 +273,8 @@ void KovardeloAudioProcessor::getStateInformation (juce::MemoryBlock& destinatio
 
 void KovardeloAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (auto element = koReadStateChunk (data, sizeInBytes))
-        applyStateXml (element.get());
+    if (auto document = KoStateDocument::fromChunk (data, sizeInBytes))
+        applyState (document->getRoot());
 }
 
 std::unique_ptr<juce::XmlElement> KovardeloAudioProcessor::getStateXml()
@@ -344,10 +344,16 @@ void KovardeloAudioProcessor::restoreParameter (int index, double version, float
 
 void KovardeloAudioProcessor::applyStateXml (const juce::XmlElement* element)
 {
-    if (element == nullptr || ! element->getTagName().equalsIgnoreCase ("KOVARDELO"))
+    if (element != nullptr)
+        applyState (KoStateElement (*element));
+}
+
+void KovardeloAudioProcessor::applyState (const KoStateElement& element)
+{
+    if (! element.tag.equalsIgnoreCase ("KOVARDELO"))
         return;
 
-    const KoAttributeIndex attributes (*element);
+    const auto& attributes = element.attributes;
     setPresetName (attributes.getString ("presetName", "Preset"));
     setCurrentPresetPath (attributes.getString ("curPresetPath", {}));
     const double version = attributes.getNumber ("pluginVersion", 0.0);
@@ -385,9 +391,9 @@ void KovardeloAudioProcessor::applyStateXml (const juce::XmlElement* element)
 
     setSnapshotApplySuppressed (false);
 
-    if (auto* container = element->getChildByName ("snapshot_main"))
+    if (auto* container = element.getChildByName ("snapshot_main"))
     {
-        loadSnapshotsFromXml (*container);
+        loadSnapshots (*container);
         applySnapshot();
     }
     else

@@ -4,6 +4,7 @@
 
 #include "core/KoMidiInput.h"
 #include "core/KoParamBase.h"
+#include "core/KoPluginState.h"
 #include "core/KoPluginStateHandler.h"
 #include "core/MidiAllNoteOffGenerator.h"
 #include "engine/KoVARDE_SeqEngine.h"
@@ -65,6 +66,7 @@ public:
     void buildStateXml (juce::XmlElement& element);
     std::unique_ptr<juce::XmlElement> getStateXml();
     void applyStateXml (const juce::XmlElement* element);
+    void applyState (const KoStateElement& element);
     float getRandomRange (int row) const noexcept                  { return (row == 2 ? randomRange2 : randomRange3).load (std::memory_order_relaxed); }
     void setSetAllTarget (float value) noexcept                    { setAllTarget = (int) value; }
     int getSetAllTarget() const noexcept                           { return setAllTarget; }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <set>
 
 namespace
 {
@@ -386,4 +387,100 @@ TEST (State, NumbersOfAnySizeAreReadSafely)
     EXPECT_FALSE (p.isFirstRestore());
     EXPECT_FLOAT_EQ (valueOf (p, "vardelo_row1_step1note"), 1.0f);
     EXPECT_FLOAT_EQ (valueOf (p, "vardelo_row1_step1velo"), 1.0f);
+}
+
+namespace
+{
+// Empty when the element read by the state document agrees with the framework's parse of
+// the same text: tags, children by position, and every attribute read as text and number.
+std::string differenceFrom (const KoStateElement& read, const juce::XmlElement& parsed, const juce::String& path)
+{
+    if (read.tag != parsed.getTagName())
+        return (path + ": tag " + read.tag + " against " + parsed.getTagName()).toStdString();
+
+    std::set<juce::String> names;
+
+    for (int i = 0; i < parsed.getNumAttributes(); ++i)
+    {
+        const auto& name = parsed.getAttributeName (i);
+        names.insert (name);
+        const double a = read.attributes.getNumber (name, -12345.0), b = koStateNumberAttribute (parsed, name, -12345.0);
+
+        if (read.attributes.getString (name, "-") != parsed.getStringAttribute (name, "-")
+            || ! (a == b || (std::isnan (a) && std::isnan (b))))
+            return (path + ": attribute " + name).toStdString();
+    }
+
+    if (read.attributes.size() != names.size())
+        return (path + ": number of attributes").toStdString();
+
+    if ((int) read.children.size() != parsed.getNumChildElements())
+        return (path + ": number of children").toStdString();
+
+    for (int i = 0; i < parsed.getNumChildElements(); ++i)
+    {
+        const auto difference = differenceFrom (read.children[(size_t) i], *parsed.getChildElement (i), path + "/" + juce::String (i));
+
+        if (! difference.empty())
+            return difference;
+    }
+
+    return {};
+}
+} // namespace
+
+TEST (State, ChunkTextReadInOnePassAgreesWithTheXmlParser)
+{
+    ProcessorHarness h;
+    auto& p = *h.processor;
+    const auto ours = chunkOf (p);
+    set (p, "vardelo_row1_step3note", 0.123456789f);
+    set (p, "vardelo_lfo1_rate", 1.0f / 3.0f);
+    p.setPresetName ("Ünïcode & <friends> \"quoted\"");
+    const auto edited = chunkOf (p);
+
+    std::vector<juce::MemoryBlock> chunks { ours, edited };
+
+    for (const char* text : {
+             "<KOVARDELO a=\"1\" b=\"2.5\"><snapshot_main><s1 x=\"0.25\"/><s2/></snapshot_main></KOVARDELO>",
+             "<KOVARDELO a=\"1\" a=\"2\" b=\"nan\" c=\"inf\" d=\"-1e400\" e=\" 7\" f=\"\" g=\"0.5x\"/>",
+             "<KOVARDELO  a=\"1\"/>",                                  // two spaces
+             "<KOVARDELO a = \"1\" b='2'/>",                           // spaces round '=', single quotes
+             "<KOVARDELO\ta=\"1\"\n/>",                                 // other whitespace
+             "<KOVARDELO a=\"x &amp; y &#65;\"/>",                     // entities
+             "<KOVARDELO><!-- note --><s/></KOVARDELO>",                // comment
+             "<KOVARDELO>text<s/>more</KOVARDELO>",                    // text children
+             "<KOVARDELO><![CDATA[x]]><s/></KOVARDELO>",               // CDATA
+             "<?xml version=\"1.0\"?><KOVARDELO a=\"1\"/>",            // declaration
+             "<KOVARDELO><s></t></KOVARDELO>",                         // mismatched close tag
+             "<KOVARDELO a=\"1\"/><OTHER/>",                           // a second root
+             "<KOVARDELO a=\"1>",                                      // unterminated value
+             "<a><b><c><d><e><f><g><h><i><j><k/></j></i></h></g></f></e></d></c></b></a>",   // deep
+             "<KOVARDELO a=\"1\"></KOVARDELO  >",
+             "<1abc/>" })
+        chunks.push_back (koWrapStateText (text));
+
+    juce::Random random (11);
+    const juce::String ourText = juce::String::fromUTF8 ((const char*) ours.getData() + 8, (int) ours.getSize() - 9);
+
+    for (int i = 0; i < 100; ++i)
+    {
+        // Our own text with one character replaced by one of the characters that matter.
+        auto text = ourText;
+        const int at = random.nextInt (text.length());
+        const juce::String replacement = juce::String::charToString (juce::CharPointer_ASCII ("<>/=\" '&!?x1\t")[random.nextInt (13)]);
+        chunks.push_back (koWrapStateText (text.substring (0, at) + replacement + text.substring (at + 1)));
+    }
+
+    for (const auto& chunk : chunks)
+    {
+        const auto label = juce::String::fromUTF8 ((const char*) chunk.getData() + 8, juce::jmin (80, (int) chunk.getSize() - 8));
+        const auto document = KoStateDocument::fromChunk (chunk.getData(), (int) chunk.getSize());
+        const auto parsed = koReadStateChunk (chunk.getData(), (int) chunk.getSize());
+
+        ASSERT_EQ (document == nullptr, parsed == nullptr) << label;
+
+        if (parsed != nullptr)
+            ASSERT_EQ (differenceFrom (document->getRoot(), *parsed, "root"), "") << label;
+    }
 }
