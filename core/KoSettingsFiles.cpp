@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 
 #include <fcntl.h>
@@ -210,77 +211,111 @@ ScopedFolderOverride::~ScopedFolderOverride()
     folderOverride() = previous;
 }
 
-std::unique_ptr<juce::XmlElement> readXml (const juce::File& file)
+namespace
 {
-    if (! file.existsAsFile())
-        return nullptr;
+    // The file's bytes; nothing when it is missing, unreadable or longer than maxFileBytes.
+    std::optional<juce::MemoryBlock> readBytes (const juce::File& file)
+    {
+        if (! file.existsAsFile())
+            return std::nullopt;
 
-    // The text is read here, at most maxFileBytes of it, and parsed without a source for
+        juce::FileInputStream in (file);
+
+        if (! in.openedOk())
+            return std::nullopt;
+
+        juce::MemoryBlock bytes;
+
+        if (in.readIntoMemoryBlock (bytes, (ssize_t) maxFileBytes + 1) > (size_t) maxFileBytes)
+            return std::nullopt;
+
+        return bytes;
+    }
+
+    // The text is read at most maxFileBytes of it, and parsed without a source for
     // external entities, so a hostile file can neither pull in other files nor grow
     // without bound. A longer file, one that is no valid UTF-8 or nested too deep counts
     // as one that does not parse.
-    juce::FileInputStream in (file);
+    std::unique_ptr<juce::XmlElement> parseBytes (const std::optional<juce::MemoryBlock>& bytes)
+    {
+        return bytes ? KoXmlText::parse (static_cast<const char*> (bytes->getData()), bytes->getSize(), (std::size_t) maxFileBytes)
+                     : nullptr;
+    }
 
-    if (! in.openedOk())
-        return nullptr;
+    // The file text of an element: "UTF-8" declaration, no document type.
+    juce::String fileText (const juce::XmlElement& root)
+    {
+        return root.toString (juce::XmlElement::TextFormat());
+    }
 
-    juce::MemoryBlock bytes;
+    bool writeText (const juce::String& text, const juce::File& target)
+    {
+        if (target == juce::File() || ! target.getParentDirectory().isDirectory())
+            return false;
 
-    if (in.readIntoMemoryBlock (bytes, (ssize_t) maxFileBytes + 1) > (size_t) maxFileBytes)
-        return nullptr;
+        removeStaleTemporaryFiles (target.getParentDirectory());
 
-    return KoXmlText::parse (static_cast<const char*> (bytes.getData()), bytes.getSize(), (std::size_t) maxFileBytes);
+        const char* data = text.toRawUTF8();
+        const auto size = text.getNumBytesAsUTF8();
+
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            const auto temp = temporaryFileFor (target, attempt);
+            const auto tempPath = temp.getFullPathName();
+            const int fd = ::open (tempPath.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+
+            if (fd < 0)
+            {
+                if (errno == EEXIST)
+                    continue;
+
+                return false;
+            }
+
+            const bool written = writeAll (fd, data, size) && ::fsync (fd) == 0;
+            const bool closed = ::close (fd) == 0;
+
+            // rename() replaces the target in one step; the target is never deleted first.
+            if (written && closed && ::rename (tempPath.toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
+                return true;
+
+            ::unlink (tempPath.toRawUTF8());
+            return false;
+        }
+
+        return false;
+    }
+} // namespace
+
+std::unique_ptr<juce::XmlElement> readXml (const juce::File& file)
+{
+    return parseBytes (readBytes (file));
 }
 
 bool writeXml (const juce::XmlElement& root, const juce::File& target)
 {
-    if (target == juce::File() || ! target.getParentDirectory().isDirectory())
-        return false;
-
-    removeStaleTemporaryFiles (target.getParentDirectory());
-
-    const auto text = root.toString (juce::XmlElement::TextFormat()); // "UTF-8" declaration, no document type
-    const char* data = text.toRawUTF8();
-    const auto size = text.getNumBytesAsUTF8();
-
-    for (int attempt = 0; attempt < 3; ++attempt)
-    {
-        const auto temp = temporaryFileFor (target, attempt);
-        const auto tempPath = temp.getFullPathName();
-        const int fd = ::open (tempPath.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-
-        if (fd < 0)
-        {
-            if (errno == EEXIST)
-                continue;
-
-            return false;
-        }
-
-        const bool written = writeAll (fd, data, size) && ::fsync (fd) == 0;
-        const bool closed = ::close (fd) == 0;
-
-        // rename() replaces the target in one step; the target is never deleted first.
-        if (written && closed && ::rename (tempPath.toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
-            return true;
-
-        ::unlink (tempPath.toRawUTF8());
-        return false;
-    }
-
-    return false;
+    return writeText (fileText (root), target);
 }
 
 bool update (const juce::File& file, const std::function<bool (std::unique_ptr<juce::XmlElement>&)>& change)
 {
     const FolderLock lock (file.getParentDirectory());
 
-    auto root = readXml (file);
+    const auto bytes = readBytes (file);
+    auto root = parseBytes (bytes);
 
     if (! change (root) || root == nullptr)
         return false;
 
-    return writeXml (*root, file);
+    // A file that already holds exactly this text is left as it is: every new instance
+    // rewrites the settings, and a synced write of the same bytes would cost it milliseconds.
+    const auto text = fileText (*root);
+
+    if (bytes && bytes->getSize() == text.getNumBytesAsUTF8()
+        && std::memcmp (bytes->getData(), text.toRawUTF8(), bytes->getSize()) == 0)
+        return true;
+
+    return writeText (text, file);
 }
 
 int parseInt (const juce::String& text)

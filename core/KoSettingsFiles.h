@@ -50,7 +50,8 @@ namespace KoSettingsFiles
     // Read-modify-write of one file of the folder, under the folder's lock. change() gets
     // the file's root element (nullptr when the file is missing or does not parse), may
     // change or replace it, and returns true when the result is to be written. Returns
-    // true when a wanted write succeeded. When the lock cannot be had within two seconds
+    // true when a wanted write succeeded; a result whose text the file already holds byte for
+    // byte is not written again and counts as written. When the lock cannot be had within two seconds
     // (a stuck process), the update goes ahead without it rather than block.
     bool update (const juce::File& file, const std::function<bool (std::unique_ptr<juce::XmlElement>&)>& change);
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -77,6 +78,30 @@ TEST_F (SettingsFile, FirstStartCreatesTheFolderAndBothFiles)
     ASSERT_NE (table, nullptr);
     EXPECT_EQ (table->getTagName(), "KOVARDELO_MIDITABLE");
     EXPECT_EQ (table->getNumAttributes(), 0);
+}
+
+TEST_F (SettingsFile, LoadingAgainLeavesAnUnchangedFileAloneAndRewritesACorrectedOne)
+{
+    auto inodeOf = [] (const juce::File& f)
+    {
+        struct stat info {};
+        return ::stat (f.getFullPathName().toRawUTF8(), &info) == 0 ? (long long) info.st_ino : -1LL;
+    };
+
+    load();
+    const auto text = dir.settingsFile().loadFileAsString();
+    const auto inode = inodeOf (dir.settingsFile());
+    ASSERT_GE (inode, 0);
+
+    load();   // nothing to correct: the same bytes, so no new file replaces it
+    EXPECT_EQ (inodeOf (dir.settingsFile()), inode);
+    EXPECT_EQ (dir.settingsFile().loadFileAsString(), text);
+
+    ASSERT_TRUE (dir.settingsFile().replaceWithText (text.replace ("window_width=\"1126\"", "window_width=\"5\"")));
+    const auto edited = inodeOf (dir.settingsFile());
+    load();   // the window size is limited and written back
+    EXPECT_NE (inodeOf (dir.settingsFile()), edited);
+    EXPECT_TRUE (dir.settingsFile().loadFileAsString().contains ("window_width=\"500\""));
 }
 
 // What a settings file holds, what the handler takes from it, and what is in the file
