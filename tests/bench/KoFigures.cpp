@@ -18,8 +18,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <functional>
 #include <string>
 #include <thread>
@@ -28,6 +32,14 @@
 namespace
 {
     constexpr int blockSize = 512;
+
+    // The plug-in measured: the one built with this program, or KO_FIGURES_PLUGIN (another
+    // build of it, to measure two side by side).
+    const char* pluginPath()
+    {
+        const char* other = std::getenv ("KO_FIGURES_PLUGIN");
+        return other != nullptr && *other != 0 ? other : KO_PLUGIN_PATH;
+    }
 
     // Measured on the development machine before the change (callgrind for instructions,
     // medians of repeated runs for times).
@@ -90,7 +102,7 @@ namespace
     {
         KoVstHost host;
 
-        if (! host.load (KO_PLUGIN_PATH))
+        if (! host.load (pluginPath()))
         {
             std::fprintf (stderr, "%s\n", host.getError().c_str());
             return 1;
@@ -126,7 +138,7 @@ namespace
     {
         KoVstHost resident;
 
-        if (! resident.load (KO_PLUGIN_PATH))
+        if (! resident.load (pluginPath()))
             return 1;
 
         auto chunk = resident.getChunk();
@@ -137,7 +149,7 @@ namespace
         else if (operation == "restore")
             work = [&] { resident.setChunk (chunk); };
         else if (operation == "open")
-            work = [&] { KoVstHost instance; instance.load (KO_PLUGIN_PATH); };
+            work = [&] { KoVstHost instance; instance.load (pluginPath()); };
         else
             return 2;
 
@@ -150,30 +162,57 @@ namespace
         return 0;
     }
 
-    double processCpuSeconds()
+    // CPU time so far of each thread of this process, in seconds, by thread id, with its name.
+    std::map<std::string, std::pair<std::string, double>> threadCpuSeconds()
     {
-        timespec t {};
-        clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &t);
-        return (double) t.tv_sec + (double) t.tv_nsec * 1e-9;
+        std::map<std::string, std::pair<std::string, double>> threads;
+
+        for (const auto& entry : std::filesystem::directory_iterator ("/proc/self/task"))
+        {
+            std::ifstream comm (entry.path() / "comm"), schedstat (entry.path() / "schedstat");
+            std::string name;
+            double nanoseconds = 0.0;
+            std::getline (comm, name);
+            schedstat >> nanoseconds;
+            threads[entry.path().filename().string()] = { name, nanoseconds * 1e-9 };
+        }
+
+        return threads;
     }
 
     int measureIdle (double seconds)
     {
         KoVstHost host;
 
-        if (! host.load (KO_PLUGIN_PATH))
+        if (! host.load (pluginPath()))
             return 1;
 
         KoTransportPlayer player (host, { 44100.0, blockSize, 120.0 });
         std::this_thread::sleep_for (std::chrono::seconds (1));
 
-        const double cpuStart = processCpuSeconds();
+        timespec cpuStart {}, cpuEnd {};
+        clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &cpuStart);
+        const auto before = threadCpuSeconds();
         const auto start = Clock::now();
         std::this_thread::sleep_for (std::chrono::duration<double> (seconds));
-        const double cpu = processCpuSeconds() - cpuStart;
+        const auto after = threadCpuSeconds();
+        clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &cpuEnd);
+        const double processCpu = (double) (cpuEnd.tv_sec - cpuStart.tv_sec) + (double) (cpuEnd.tv_nsec - cpuStart.tv_nsec) * 1e-9;
         const double wall = std::chrono::duration<double> (Clock::now() - start).count();
 
-        std::printf ("idle instance: %.1f ms of CPU in %.1f s (%.3f %% of one core)\n", cpu * 1e3, wall, 100.0 * cpu / wall);
+        double total = 0.0;
+        std::printf ("idle instance (stopped, no editor), CPU over %.1f s by thread:\n", wall);
+
+        for (const auto& [tid, thread] : after)
+        {
+            const auto found = before.find (tid);
+            const double used = thread.second - (found != before.end() ? found->second.second : 0.0);
+            total += used;
+            std::printf ("  %-20s %8.1f ms\n", thread.first.c_str(), used * 1e3);
+        }
+
+        std::printf ("  %-20s %8.1f ms (%.3f %% of one core; the process's CPU clock says %.1f ms)\n",
+                     "all", total * 1e3, 100.0 * total / wall, processCpu * 1e3);
         return 0;
     }
 
@@ -183,7 +222,7 @@ namespace
         // framework's message thread are loaded once.
         KoVstHost resident;
 
-        if (! resident.load (KO_PLUGIN_PATH))
+        if (! resident.load (pluginPath()))
         {
             std::fprintf (stderr, "%s\n", resident.getError().c_str());
             return 1;
@@ -202,7 +241,7 @@ namespace
         for (int i = 0; i < repeats / 2; ++i)
         {
             KoVstHost instance;
-            opens.push_back (millisecondsOf ([&] { instance.load (KO_PLUGIN_PATH); }));
+            opens.push_back (millisecondsOf ([&] { instance.load (pluginPath()); }));
             closes.push_back (millisecondsOf ([&] { instance.close(); }));
         }
 
