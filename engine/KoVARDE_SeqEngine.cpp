@@ -388,7 +388,11 @@ void KoVARDE_SeqEngine::advanceQuietly (int count) noexcept
         if (settings.active)
         {
             oscillators[(size_t) lfo].advancePhaseQuietly (count);
-            settings.outputCountdown -= count;
+
+            // The run ends before the output falls due, so this never goes below 1, unless
+            // the LFO was switched on by another thread during the run; then its output
+            // falls due at the next sample.
+            settings.outputCountdown = std::max (settings.outputCountdown - count, 1);
         }
     }
 
