@@ -13,7 +13,13 @@
 
 #include "host/KoTransportPlayer.h"
 
-#include <valgrind/callgrind.h>
+// The collection toggles do nothing outside callgrind, and nothing at all where valgrind's
+// headers are not installed (count_instructions.sh needs valgrind anyway).
+#if __has_include(<valgrind/callgrind.h>)
+ #include <valgrind/callgrind.h>
+#else
+ #define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include <algorithm>
 #include <chrono>
