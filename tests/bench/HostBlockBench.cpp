@@ -6,6 +6,8 @@
 
 #include "host/KoTransportPlayer.h"
 
+#include <cstdlib>
+
 namespace
 {
     constexpr int blockSize = 512;
@@ -14,7 +16,10 @@ namespace
     {
         KoVstHost host;
 
-        if (! host.load (KO_PLUGIN_PATH))
+        // KO_FIGURES_PLUGIN names another build of the plug-in to time instead.
+        const char* other = std::getenv ("KO_FIGURES_PLUGIN");
+
+        if (! host.load (other != nullptr && *other != 0 ? other : KO_PLUGIN_PATH))
         {
             state.SkipWithError (host.getError().c_str());
             return;
