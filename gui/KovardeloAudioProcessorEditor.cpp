@@ -1,6 +1,12 @@
 #include "gui/KovardeloAudioProcessorEditor.h"
 
 #include "core/KovardeloAudioProcessor.h"
+#include "core/KoSettingsFiles.h"
+#include "gui/menus/KoPresetFiles.h"
+#include "gui/panels/KoVARDELO_SetAllVeloGateProb_TargetParamSelectButton.h"
+
+#include <algorithm>
+#include <array>
 
 namespace
 {
@@ -105,6 +111,9 @@ KovardeloAudioProcessorEditor::KovardeloAudioProcessorEditor (KovardeloAudioProc
     setSize (storedWindowSize.width, storedWindowSize.height);
 
     setBufferedToImage (true);
+
+    // The set-all value acts on the processor's target: show that one, not the first.
+    showSetAllTarget();
 
     startTimer (kUndoRedoTimerId, 500);
     startTimer (kWindowSizeTimerId, 1000);
@@ -224,15 +233,470 @@ void KovardeloAudioProcessorEditor::showMessage (const juce::String& message)
 }
 
 //==============================================================================
-// Not available yet: the editing tools, the plug-in menu with its preset browser and
-// preset files, and the custom-scale files.
-void KovardeloAudioProcessorEditor::setAllStepValues (float) {}
-void KovardeloAudioProcessorEditor::applySetAllButton (int, int) {}
-void KovardeloAudioProcessorEditor::randomizeRow1Step (int, bool) {}
-void KovardeloAudioProcessorEditor::randomizeValueRowColumn (int, int, bool) {}
-void KovardeloAudioProcessorEditor::showPluginMenu (juce::Button&) {}
-void KovardeloAudioProcessorEditor::showPresetMenu (juce::Button&) {}
-void KovardeloAudioProcessorEditor::stepPreset (int) {}
-void KovardeloAudioProcessorEditor::handlePluginMenuResult (int) {}
-void KovardeloAudioProcessorEditor::saveCustomScale() {}
-void KovardeloAudioProcessorEditor::loadCustomScale() {}
+// Editing tools. Each writes parameters through the parameter layer, so the engine, the
+// snapshot mirror and the undo grouping see them like any other change; the changes of one
+// call fall into one undo step.
+namespace
+{
+using namespace KoParamIndex;
+
+// The column a row's set-all buttons act on: row 1's notes, or the values of row 2 or 3.
+struct StepColumn
+{
+    int first;
+    int stride;
+
+    int index (int step) const noexcept     { return first + stride * step; }
+};
+
+StepColumn setAllColumn (int row) noexcept
+{
+    if (row == 0)
+        return { firstRow1Step, row1FieldsPerStep };
+
+    return { row == 1 ? firstRow2Step : firstRow3Step, 2 };
+}
+
+constexpr int numSteps = 16;
+constexpr float setAllStepSize = 0.09984f;
+} // namespace
+
+void KovardeloAudioProcessorEditor::setAllStepValues (float value)
+{
+    const int target = processor.getSetAllTarget();
+
+    if (target < 1 || target > 3)
+        return;
+
+    // 1 velocity, 2 gate, 3 probability: row-1 fields 2, 3 and 4.
+    for (int s = 0; s < numSteps; ++s)
+        processor.setParameterValue (firstRow1Step + row1FieldsPerStep * s + 1 + target, value);
+}
+
+void KovardeloAudioProcessorEditor::applySetAllButton (int row, int buttonIndex)
+{
+    if (row < 0 || row > 2)
+        return;
+
+    const auto column = setAllColumn (row);
+    std::array<float, numSteps> values {};
+
+    for (int s = 0; s < numSteps; ++s)
+        values[(size_t) s] = processor.getParameterValue (column.index (s));
+
+    if (buttonIndex == 2 || buttonIndex == 4)
+    {
+        // Step s takes the old value of its neighbour; rows 2 and 3 move each step's on/off
+        // switch with its value.
+        const int from = buttonIndex == 2 ? 1 : numSteps - 1;
+        std::array<float, numSteps> switches {};
+
+        if (row > 0)
+            for (int s = 0; s < numSteps; ++s)
+                switches[(size_t) s] = processor.getParameterValue (column.index (s) + 1);
+
+        for (int s = 0; s < numSteps; ++s)
+        {
+            const auto source = (size_t) ((s + from) % numSteps);
+            processor.setParameterValue (column.index (s), values[source]);
+
+            if (row > 0)
+                processor.setParameterValue (column.index (s) + 1, switches[source]);
+        }
+        return;
+    }
+
+    for (int s = 0; s < numSteps; ++s)
+    {
+        const float v = values[(size_t) s];
+        float result = v;
+
+        switch (buttonIndex)
+        {
+            case 0:  result = 0.0f; break;
+            case 1:  result = juce::jmax (v - setAllStepSize, 0.0f); break;
+            case 3:  result = 0.5f; break;
+            case 5:  result = juce::jmin (v + setAllStepSize, 1.0f); break;
+            case 6:  result = 1.0f; break;
+            default: return;
+        }
+
+        processor.setParameterValue (column.index (s), result);
+    }
+}
+
+void KovardeloAudioProcessorEditor::randomizeRow1Step (int step, bool reset)
+{
+    if (step < 0 || step >= numSteps)
+        return;
+
+    for (int f = 0; f < row1FieldsPerStep; ++f)
+    {
+        const int index = firstRow1Step + row1FieldsPerStep * step + f;
+
+        if (reset)
+        {
+            processor.setParameterValue (index, processor.getParameterDefault (index));
+            continue;
+        }
+
+        const float u = nextRandom();
+        const bool isSwitch = f >= 5;   // tie and mute
+        processor.setParameterValue (index, isSwitch ? (u > 0.8f ? 1.0f : 0.0f) : u);
+    }
+}
+
+void KovardeloAudioProcessorEditor::randomizeValueRowColumn (int row, int column, bool reset)
+{
+    if ((row != 2 && row != 3) || (column != 0 && column != 1))
+        return;
+
+    const int c = (row == 2 ? firstRow2Step : firstRow3Step) + column;
+    const float range = processor.getRandomRange (row);
+    const float resetValue = processor.getParameterDefault (c);
+
+    for (int s = 0; s < numSteps; ++s)
+    {
+        const int index = c + 2 * s;
+        float value;
+
+        if (reset)
+            value = resetValue;
+        else if (column == 1)
+            value = nextRandom() > 0.2f ? 1.0f : 0.0f;
+        else if (range < 1.0f)
+            value = varyValue (processor.getParameterValue (index), range);
+        else
+            value = nextRandom();
+
+        processor.setParameterValue (index, value);
+    }
+}
+
+void KovardeloAudioProcessorEditor::initializeAllParamValues()
+{
+    processor.initializeAllParameters();
+    processor.setPresetName ("init*");
+    processor.setCurrentPresetPath ({});
+}
+
+//==============================================================================
+// Plug-in menu and presets.
+void KovardeloAudioProcessorEditor::showPluginMenu (juce::Button& button)
+{
+    juce::Component::SafePointer<juce::Button> safeButton (&button);
+
+    runMenu (buildPluginMenu(), pluginMenuOptions (getWidth(), getHeight(), button),
+             [this, safeButton] (int result)
+             {
+                 if (result > 0)
+                     handlePluginMenuResult (result);
+
+                 if (safeButton != nullptr)
+                     safeButton->setState (juce::Button::buttonNormal);
+             });
+}
+
+void KovardeloAudioProcessorEditor::showPresetMenu (juce::Button& button)
+{
+    const auto folder = KoPresetFiles::fileFromSetting (processor.getPresetFolder());
+
+    if (folder == juce::File())
+        return;
+
+    runMenu (buildPresetMenu (folder), presetMenuOptions (getWidth(), getHeight(), button),
+             [this] (int result)
+             {
+                 if (result > 0)
+                     handlePluginMenuResult (result);
+             });
+}
+
+void KovardeloAudioProcessorEditor::stepPreset (int direction)
+{
+    const auto folder = KoPresetFiles::fileFromSetting (processor.getPresetFolder());
+
+    if (folder == juce::File())
+        return;
+
+    const int id = KoVARDELO_PluginMenuPresetHandler::stepPreset (direction > 0, processor.getCurrentPresetPath(), folder);
+
+    if (id > 0 && id <= getNumPresets())
+        handlePluginMenuResult (id);
+}
+
+void KovardeloAudioProcessorEditor::handlePluginMenuResult (int result)
+{
+    if (result >= kFirstColourId && result < kFirstColourId + KoVARDELO_Palette::numThemes)
+    {
+        const int colour = result - kFirstColourId;
+        applySkinColour (colour);
+        mainPanel->repaint();
+        processor.setSkinColor (colour);
+        return;
+    }
+
+    switch (result)
+    {
+        case kSaveId:             savePreset(); break;
+        case kSaveAsId:           savePresetAs(); break;
+        case kInitializeAllId:    initializeAllParamValues(); break;
+        case kSetPresetFolderId:  choosePresetFolder(); break;
+        case kResetWindowSizeId:  resetWindowSize(); break;
+        case kVisitWebId:         openExternally (getWebLink (0).toString (false)); break;
+        case kManualPageId:       openExternally (getWebLink (1).toString (false)); break;
+        case kBugReportId:        openExternally (getWebLink (2).toString (false)); break;
+
+        case kOpenPresetFolderId:
+            if (processor.getPresetFolder().isNotEmpty())
+                openExternally (processor.getPresetFolder());
+            break;
+
+        case kAboutId:
+            showAboutBox ("KO-VARDELO MIDI step sequencer, version " + processor.getPluginVersion() + "\n \n"
+                          "VST is s trademark of Steinberg Media Technologies GmbH");
+            break;
+
+        case kSaveAsId + 2:       // ids without an item
+        case kSaveAsId + 3:
+            break;
+
+        default:
+            if (result > 0)
+                loadPreset (result);
+            break;
+    }
+}
+
+bool KovardeloAudioProcessorEditor::writePresetFile (const juce::File& file)
+{
+    const auto oldName = processor.getPresetName();
+    const auto oldPath = processor.getCurrentPresetPath();
+
+    processor.setPresetName (file.getFileNameWithoutExtension());
+    processor.setCurrentPresetPath (file.getFullPathName());
+
+    if (KoSettingsFiles::writeXml (*processor.getStateXml(), file))
+        return true;
+
+    processor.setPresetName (oldName);
+    processor.setCurrentPresetPath (oldPath);
+    showMessage ("Could not save the preset to \"" + file.getFullPathName() + "\".");
+    return false;
+}
+
+void KovardeloAudioProcessorEditor::savePreset()
+{
+    // The current path may come from a host's project or a preset file: write over it only
+    // when it names a preset of ours, or the file chosen here.
+    const auto file = KoPresetFiles::fileFromSetting (processor.getCurrentPresetPath());
+    const bool isPreset = file != juce::File()
+                          && (file == presetFileChosenHere
+                              || (file.hasFileExtension ("kopreset") && KoPresetFiles::readPreset (file) != nullptr));
+
+    if (isPreset)
+        writePresetFile (file);
+    else
+        savePresetAs();
+}
+
+juce::File KovardeloAudioProcessorEditor::getDialogStart() const
+{
+    const auto& browsed = processor.getLastBrowsePath();
+    return KoPresetFiles::fileFromSetting (browsed.isNotEmpty() ? browsed : processor.getPresetFolder());
+}
+
+void KovardeloAudioProcessorEditor::askForFileToSave (const juce::String& title, const juce::String& extension,
+                                                      std::function<void (const juce::File&)> write)
+{
+    runFileDialog ({ FileDialog::Kind::saveFile, title, getDialogStart(), "*" + extension },
+                   [this, extension, write] (const juce::File& chosen)
+                   {
+                       if (chosen == juce::File())
+                           return;
+
+                       const auto target = KoPresetFiles::withExtension (chosen, extension);
+
+                       // The dialog warned about the name it was given, not about this one.
+                       if (target != chosen && target.exists())
+                           askToReplace (target, [target, write] (bool replace) { if (replace) write (target); });
+                       else
+                           write (target);
+                   });
+}
+
+void KovardeloAudioProcessorEditor::savePresetAs()
+{
+    askForFileToSave ("save preset as...", ".kopreset", [this] (const juce::File& file)
+    {
+        if (writePresetFile (file))
+        {
+            presetFileChosenHere = file;
+            processor.setLastBrowsePath (file.getParentDirectory().getFullPathName());
+        }
+    });
+}
+
+void KovardeloAudioProcessorEditor::loadPreset (int id)
+{
+    const auto file = getPresetFile (id);
+
+    if (file == juce::File())
+        return;
+
+    const auto element = KoPresetFiles::readPreset (file);
+
+    if (element == nullptr)
+    {
+        showMessage ("\"" + file.getFileName() + "\" is not a KO-VARDELO preset, or it is damaged; nothing was loaded.");
+        return;
+    }
+
+    // A preset loads as a later restore: the channel lock stays.
+    processor.setFirstRestore (false);
+    processor.applyStateXml (element.get());
+    processor.setCurrentPresetPath (file.getFullPathName());
+}
+
+void KovardeloAudioProcessorEditor::choosePresetFolder()
+{
+    const auto current = KoPresetFiles::fileFromSetting (processor.getPresetFolder());
+
+    runFileDialog ({ FileDialog::Kind::chooseFolder, "select Preset Folder of KO-VARDELO",
+                     current == juce::File() ? juce::File() : current.getParentDirectory(), {} },
+                   [this] (const juce::File& folder)
+                   {
+                       if (folder == juce::File())
+                           return;
+
+                       processor.setPresetFolder (folder.getFullPathName());
+                       processor.savePresetFolder (folder.getFullPathName());
+                   });
+}
+
+void KovardeloAudioProcessorEditor::resetWindowSize()
+{
+    const auto size = processor.getDefaultWindowSize();
+    setSize (size.width, size.height);
+}
+
+//==============================================================================
+// Custom-scale files.
+void KovardeloAudioProcessorEditor::saveCustomScale()
+{
+    askForFileToSave ("save custom scale as...", ".kocustomscale", [this] (const juce::File& file)
+    {
+        juce::XmlElement element ("KOCUSTOMSCALE");
+        element.setAttribute ("customscale", processor.getCustomScaleKeys());
+
+        if (! KoSettingsFiles::writeXml (element, file))
+            showMessage ("Could not save the custom scale to \"" + file.getFullPathName() + "\".");
+    });
+}
+
+void KovardeloAudioProcessorEditor::loadCustomScale()
+{
+    runFileDialog ({ FileDialog::Kind::openFile, "choose a custom scale preset", getDialogStart(), "*.kocustomscale" },
+                   [this] (const juce::File& file)
+                   {
+                       if (file == juce::File())
+                           return;
+
+                       const auto element = KoPresetFiles::readXmlFile (file, KoPresetFiles::maxCustomScaleBytes);
+
+                       if (element == nullptr || ! element->getTagName().equalsIgnoreCase ("KOCUSTOMSCALE"))
+                       {
+                           showMessage ("\"" + file.getFileName() + "\" is not a custom scale file, or it is damaged; nothing was loaded.");
+                           return;
+                       }
+
+                       processor.setCustomScaleKeysFromString (element->getStringAttribute ("customscale", "1_1_1_1_1_1_1_1_1_1_1_1"));
+                   });
+}
+
+//==============================================================================
+void KovardeloAudioProcessorEditor::showSetAllTarget()
+{
+    std::function<KoVARDELO_SetAllVeloGateProb_TargetParamSelectButton* (juce::Component&)> search =
+        [&search] (juce::Component& c) -> KoVARDELO_SetAllVeloGateProb_TargetParamSelectButton*
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (auto* selector = dynamic_cast<KoVARDELO_SetAllVeloGateProb_TargetParamSelectButton*> (child))
+                return selector;
+
+            if (auto* found = search (*child))
+                return found;
+        }
+        return nullptr;
+    };
+
+    if (auto* selector = search (*mainPanel))
+        selector->showTarget (processor.getSetAllTarget());
+}
+
+//==============================================================================
+// What the user sees and answers.
+void KovardeloAudioProcessorEditor::showAboutBox (const juce::String& message)
+{
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, {}, message, "OK", this);
+}
+
+void KovardeloAudioProcessorEditor::runMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
+                                             std::function<void (int)> done)
+{
+    juce::Component::SafePointer<KovardeloAudioProcessorEditor> safeThis (this);
+    juce::PopupMenu shown (menu);
+    shown.showMenuAsync (options, [safeThis, done] (int result)
+                         {
+                             if (safeThis != nullptr)
+                                 done (result);
+                         });
+}
+
+void KovardeloAudioProcessorEditor::runFileDialog (const FileDialog& dialog, std::function<void (const juce::File&)> done)
+{
+    using Flags = juce::FileBrowserComponent::FileChooserFlags;
+    int flags = 0;
+
+    switch (dialog.kind)
+    {
+        case FileDialog::Kind::saveFile:     flags = Flags::saveMode | Flags::canSelectFiles | Flags::warnAboutOverwriting; break;
+        case FileDialog::Kind::openFile:     flags = Flags::openMode | Flags::canSelectFiles; break;
+        case FileDialog::Kind::chooseFolder: flags = Flags::openMode | Flags::canSelectDirectories; break;
+    }
+
+    // The chooser belongs to the editor: when the editor goes, the dialog goes with it and
+    // the callback never runs.
+    fileChooser = std::make_unique<juce::FileChooser> (dialog.title, dialog.start, dialog.pattern);
+    fileChooser->launchAsync (flags, [done] (const juce::FileChooser& chooser) { done (chooser.getResult()); });
+}
+
+void KovardeloAudioProcessorEditor::askToReplace (const juce::File& file, std::function<void (bool)> done)
+{
+    juce::Component::SafePointer<KovardeloAudioProcessorEditor> safeThis (this);
+    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "File exists",
+                                        "\"" + file.getFileName() + "\" already exists. Do you want to replace it?",
+                                        "Replace", "Cancel", this,
+                                        juce::ModalCallbackFunction::create ([safeThis, done] (int answer)
+                                        {
+                                            if (safeThis != nullptr)
+                                                done (answer == 1);
+                                        }));
+}
+
+void KovardeloAudioProcessorEditor::openExternally (const juce::String& pathOrUrl)
+{
+    // The desktop's opener gets the path or address as its one argument; no shell reads it.
+    // Finished openers are reaped here, so none is left behind as a zombie.
+    openers.erase (std::remove_if (openers.begin(), openers.end(), [] (auto& p) { return ! p->isRunning(); }),
+                   openers.end());
+
+    if (! juce::File::isAbsolutePath (pathOrUrl) && ! pathOrUrl.startsWith ("https://"))
+        return;
+
+    auto opener = std::make_unique<juce::ChildProcess>();
+
+    if (opener->start (juce::StringArray { "xdg-open", pathOrUrl }, 0))
+        openers.push_back (std::move (opener));
+}

@@ -9,7 +9,9 @@
 #include "gui/menus/KoVARDELO_PluginMenuPresetHandler.h"
 #include "gui/menus/RandomizeHandler.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class KovardeloAudioProcessor;
 
@@ -58,18 +60,68 @@ public:
     void applySkinColour (int skinColour);
 
     //==============================================================================
-    // Editing tools, plug-in menu, preset and custom-scale files: not available yet; each
-    // of these does nothing until it is built.
+    // Editing tools.
+
+    // By the processor's set-all target (1 velocity, 2 gate, 3 probability; 0 none): that
+    // field of all 16 row-1 steps := value (normalised).
     void setAllStepValues (float value);
+
+    // Set-all button 0..6 (min, down, left, centre, right, up, max) of row 0..2: row 1's
+    // notes or the values of row 2 or 3. Rotations of rows 2 and 3 take the on/off switches
+    // along.
     void applySetAllButton (int row, int buttonIndex);
+
+    // The seven parameters of one row-1 step (0..15) drawn at random, or back to defaults.
     void randomizeRow1Step (int step, bool reset);
+
+    // Row 2 or 3; column 0 the values, 1 the on/off switches. Values move within the row's
+    // random range (at range 1 they are drawn anew); switches are on four times in five.
     void randomizeValueRowColumn (int row, int column, bool reset);
+
+    // Parameters 3 to 231 to their defaults; the preset becomes "init*" with no path, so
+    // that the next "Save" asks for a file.
+    void initializeAllParamValues();
+
+    //==============================================================================
+    // Plug-in menu, preset browser and preset files.
+
+    // Show the plug-in menu or the preset folder's menu at the button; a chosen item goes to
+    // handlePluginMenuResult.
     void showPluginMenu (juce::Button& button);
     void showPresetMenu (juce::Button& button);
+
+    // Loads the previous (direction < 0) or next preset of the preset folder.
     void stepPreset (int direction);
+
+    // Acts on a plug-in menu item, or loads the preset of a preset menu id.
     void handlePluginMenuResult (int result);
+
+    // Saves over the current preset when it is a preset file (or the file last chosen here);
+    // otherwise asks for a file as savePresetAs does.
+    void savePreset();
+    void savePresetAs();
+    void loadPreset (int id);
+    void choosePresetFolder();
+    void resetWindowSize();
+
+    // The custom scale's twelve keys to and from a ".kocustomscale" file.
     void saveCustomScale();
     void loadCustomScale();
+
+    // Shows the processor's set-all target on the target selector, wherever the row panel
+    // placed it (done when the editor opens).
+    void showSetAllTarget();
+
+    // A file dialog the editor asks the user to answer (see runFileDialog).
+    struct FileDialog
+    {
+        enum class Kind { saveFile, openFile, chooseFolder };
+
+        Kind kind = Kind::openFile;
+        juce::String title;
+        juce::File start;
+        juce::String pattern;   // such as "*.kopreset"; empty for a folder
+    };
 
     //==============================================================================
     KoVARDELO_GuiMain& getMainPanel() noexcept                      { return *mainPanel; }
@@ -83,8 +135,29 @@ public:
     juce::StringArray getButtonIdentifiers() const                  { return buttonActions.getIdentifiers(); }
 
 protected:
-    // Shows a message in an alert window without blocking (overridden by tests).
+    // What the editor shows the user, and the user's answers. Each returns at once and
+    // answers later through its callback, which is not called once the editor is gone.
+    // Tests override them to answer without a display.
+
+    // Shows a message in an alert window without blocking.
     virtual void showMessage (const juce::String& message);
+
+    // The About box, tied to the editor.
+    virtual void showAboutBox (const juce::String& message);
+
+    // Shows a menu; done gets the chosen item id, 0 when none.
+    virtual void runMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
+                          std::function<void (int)> done);
+
+    // Asks for a file or folder; done gets it, or juce::File() when the dialog was cancelled.
+    // A save dialog warns before the user picks an existing file.
+    virtual void runFileDialog (const FileDialog& dialog, std::function<void (const juce::File&)> done);
+
+    // Asks whether an existing file may be replaced.
+    virtual void askToReplace (const juce::File& file, std::function<void (bool)> done);
+
+    // Opens a folder in the file manager or a web page in the browser; failures are silent.
+    virtual void openExternally (const juce::String& pathOrUrl);
 
 private:
     // Shared with every panel; created first so that it outlives them all.
@@ -104,6 +177,23 @@ private:
 
     // The size last written to the settings file.
     KoWindowSize storedWindowSize;
+
+    // The preset file last chosen in a save dialog here: "Save" may write over it.
+    juce::File presetFileChosenHere;
+
+    // Writes the state to a preset file and makes it the current preset; on failure says
+    // so and leaves the file and the current preset as they were.
+    bool writePresetFile (const juce::File& file);
+
+    // Runs a save dialog; a chosen name gets the extension, and a name that then names an
+    // existing file is confirmed first. write gets the file.
+    void askForFileToSave (const juce::String& title, const juce::String& extension,
+                           std::function<void (const juce::File&)> write);
+
+    juce::File getDialogStart() const;
+
+    std::unique_ptr<juce::FileChooser> fileChooser;
+    std::vector<std::unique_ptr<juce::ChildProcess>> openers;
 
     const KoEditorDispatch<juce::Button> buttonActions;
     const KoEditorDispatch<juce::ComboBox> comboActions;

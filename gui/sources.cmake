@@ -42,3 +42,15 @@ list(APPEND KO_GUI_SOURCES
     gui/panels/KoVARDELO_SeqDirPanel.cpp
     gui/panels/KoVARDELO_PanelMenu.cpp
     gui/panels/KoVARDELO_RowControlPanel.cpp)
+
+# The editing tools' panels (set-all and randomize/reset), the plug-in menu and preset files.
+list(APPEND KO_GUI_SOURCES
+    gui/panels/KoVARDELO_SetAllKnobsButtons.cpp
+    gui/panels/KoVARDELO_SetAllVeloGateProbPanel.cpp
+    gui/panels/KoVARDELO_SetAllVeloGateProb_TargetParamSelectButton.cpp
+    gui/panels/GuiElement_SetAllNumbBox.cpp
+    gui/panels/KoVARDELO_Row1_RndRstPanel.cpp
+    gui/panels/KoVARDELO_RowControlPanel_RndRstButton.cpp
+    gui/panels/KoVARDELO_GeneralRow_RndRstButtonsPanel.cpp
+    gui/menus/KoVARDELO_PluginMenuPresetHandler.cpp
+    gui/menus/KoPresetFiles.cpp)
