@@ -457,8 +457,8 @@ void KovardeloAudioProcessorEditor::handlePluginMenuResult (int result)
                           "VST is s trademark of Steinberg Media Technologies GmbH");
             break;
 
-        case kSaveAsId + 2:       // ids without an item
-        case kSaveAsId + 3:
+        case 100000004:           // ids that belong to no item
+        case 100000005:
             break;
 
         default:

@@ -79,6 +79,15 @@ protected:
         dir.deleteRecursively();
     }
 
+    // The editor asked exactly once, with this dialog.
+    void expectOneDialog (const juce::String& title, const juce::String& pattern, const juce::File& start)
+    {
+        ASSERT_EQ (scripted->dialogs.size(), 1u);
+        EXPECT_EQ (scripted->dialogs[0].title, title);
+        EXPECT_EQ (scripted->dialogs[0].pattern, pattern);
+        EXPECT_EQ (scripted->dialogs[0].start, start);
+    }
+
     // A file below the temporary folder, with its folders created.
     juce::File file (const juce::String& relativePath) const
     {

@@ -108,10 +108,7 @@ TEST_F (PresetFilesTest, SavedScaleHoldsTheKeysAndLoadsBackIdentical)
     scripted->fileAnswers = { file ("Triad") };
     editor->saveCustomScale();
 
-    ASSERT_EQ (scripted->dialogs.size(), 1u);
-    EXPECT_EQ (scripted->dialogs[0].title, "save custom scale as...");
-    EXPECT_EQ (scripted->dialogs[0].pattern, "*.kocustomscale");
-    EXPECT_EQ (scripted->dialogs[0].start, dir);
+    expectOneDialog ("save custom scale as...", "*.kocustomscale", dir);
 
     const auto saved = dir.getChildFile ("Triad.kocustomscale");
     ASSERT_TRUE (saved.existsAsFile());

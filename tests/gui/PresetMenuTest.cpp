@@ -201,10 +201,7 @@ TEST_F (PresetMenuTest, SaveAsWritesAPresetThatLoadsBack)
 
     scripted->fileAnswers = { file ("Lead.txt") };
     editor->handlePluginMenuResult (Handler::kSaveAsId);
-    ASSERT_EQ (scripted->dialogs.size(), 1u);
-    EXPECT_EQ (scripted->dialogs[0].title, "save preset as...");
-    EXPECT_EQ (scripted->dialogs[0].pattern, "*.kopreset");
-    EXPECT_EQ (scripted->dialogs[0].start, dir);
+    expectOneDialog ("save preset as...", "*.kopreset", dir);
 
     const auto saved = dir.getChildFile ("Lead.txt.kopreset");
     ASSERT_TRUE (saved.existsAsFile());
