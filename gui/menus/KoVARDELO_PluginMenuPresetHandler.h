@@ -34,7 +34,7 @@ public:
     };
 
     static constexpr int maxFolderDepth = 8;
-    static constexpr int maxEntriesScanned = 50000;
+    static constexpr int maxEntriesScanned = 20000;
     static constexpr int maxPresets = 2000;
 
     KoVARDELO_PluginMenuPresetHandler();
