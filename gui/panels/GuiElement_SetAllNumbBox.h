@@ -15,7 +15,8 @@ public:
     void resized() override;
     void applyColourTheme() override;
     void handleAsyncUpdate() override;
-    void timerCallback() override                       { triggerAsyncUpdate(); }
+    // The poll compares in place: nothing is posted or drawn while the value stays.
+    void timerCallback() override                       { handleAsyncUpdate(); }
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
 

@@ -29,7 +29,8 @@ public:
     void resized() override;
     void applyColourTheme() override;
     void handleAsyncUpdate() override;
-    void timerCallback() override                       { triggerAsyncUpdate(); }
+    // The poll compares in place: nothing is posted or drawn while the value stays.
+    void timerCallback() override                       { handleAsyncUpdate(); }
 
     juce::Slider& getSelectorSlider() noexcept          { return selector; }
     juce::TextButton& getButton (int i) noexcept        { return buttons[(size_t) i]; }
