@@ -246,3 +246,20 @@ TEST_F (PresetFilesTest, MutatedPresetsLoadOrChangeNothing)
     }
     EXPECT_GT (loaded, 0);
 }
+
+TEST_F (PresetFilesTest, TheCustomScaleButtonsSaveAndLoad)
+{
+    setKeys ("101011010101");
+    scripted->fileAnswers = { file ("Major") };
+    findAs<juce::Button> ("customScale_save").triggerClick();
+    pump (20);
+    EXPECT_EQ (juce::parseXML (dir.getChildFile ("Major.kocustomscale"))->getStringAttribute ("customscale"),
+               "1_0_1_0_1_1_0_1_0_1_0_1");
+
+    setKeys ("000000000000");
+    scripted->fileAnswers = { dir.getChildFile ("Major.kocustomscale") };
+    findAs<juce::Button> ("customScale_load").triggerClick();
+    pump (20);
+    EXPECT_EQ (keys(), "101011010101");
+    EXPECT_EQ (scripted->dialogs.size(), 2u);
+}
