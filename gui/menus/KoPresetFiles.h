@@ -6,8 +6,9 @@
 
 // Reading and naming the editor's own files: presets (".kopreset", the plug-in state
 // element "KOVARDELO") and custom scales (".kocustomscale", the element "KOCUSTOMSCALE").
-// They come from anywhere on disk, so they are read through one guarded reader that checks
-// their size, their encoding and their nesting before the framework's parser sees them.
+// They come from anywhere on disk, so they are read through the same guard as the settings
+// files and state chunks (KoXmlText), which checks their size, their encoding and their
+// nesting before the framework's parser sees them.
 namespace KoPresetFiles
 {
     constexpr juce::int64 maxPresetBytes = 4 * 1024 * 1024;
