@@ -19,9 +19,9 @@ KoVARDELO_GeneralRowPanel::KoVARDELO_GeneralRowPanel (juce::AudioProcessorValueT
     rowControls = std::make_unique<KoVARDELO_RowControlPanel> (parameters, buttonListener, rowNumber);
     addAndMakeVisible (*rowControls);
 
-    setAllButtons = std::make_unique<KoVARDELO_PendingPanel> ("row" + juce::String (rowNumber) + " set-all buttons");
+    setAllButtons = std::make_unique<KoVARDELO_SetAllKnobsButtons> (buttonListener, rowNumber - 1);
     addAndMakeVisible (*setAllButtons);
-    rndRstColumn = std::make_unique<KoVARDELO_PendingPanel> ("row" + juce::String (rowNumber) + " randomize/reset column");
+    rndRstColumn = std::make_unique<KoVARDELO_GeneralRow_RndRstButtonsPanel> (rowNumber, buttonListener);
     addAndMakeVisible (*rndRstColumn);
 
     setOpaque (true);

@@ -4,7 +4,8 @@
 
 #include "gui/KoVARDELO_GuiCommon.h"
 #include "gui/panels/KoVARDELO_GuiElement_RowKnobs.h"
-#include "gui/panels/KoVARDELO_PendingPanel.h"
+#include "gui/panels/KoVARDELO_GeneralRow_RndRstButtonsPanel.h"
+#include "gui/panels/KoVARDELO_SetAllKnobsButtons.h"
 #include "gui/panels/KoVARDELO_RowControlPanel.h"
 
 #include <atomic>
@@ -36,8 +37,8 @@ private:
     const int rowNumber;
     std::unique_ptr<KoVARDELO_GuiElement_RowKnobs> stepGrid;
     std::unique_ptr<KoVARDELO_RowControlPanel> rowControls;
-    // Not built yet: the set-all buttons and the randomize/reset column.
-    std::unique_ptr<KoVARDELO_PendingPanel> setAllButtons, rndRstColumn;
+    std::unique_ptr<KoVARDELO_SetAllKnobsButtons> setAllButtons;
+    std::unique_ptr<KoVARDELO_GeneralRow_RndRstButtonsPanel> rndRstColumn;
 
     JUCE_DECLARE_NON_COPYABLE (KoVARDELO_GeneralRowPanel)
 };

@@ -5,7 +5,7 @@
 using koLayout::rnd;
 using koLayout::trunc;
 
-KoVARDELO_Row1PanelMain::KoVARDELO_Row1PanelMain (juce::AudioProcessorValueTreeState& parameters, juce::Slider::Listener*,
+KoVARDELO_Row1PanelMain::KoVARDELO_Row1PanelMain (juce::AudioProcessorValueTreeState& parameters, juce::Slider::Listener* sliderListener,
                                                   juce::Button::Listener* listener, std::atomic<int>* knobRangeOctaves,
                                                   const juce::Value& guiWidthValue, const juce::Value& currentStepValue,
                                                   const juce::Value& rootValue, const juce::Value& scaleValue,
@@ -20,11 +20,11 @@ KoVARDELO_Row1PanelMain::KoVARDELO_Row1PanelMain (juce::AudioProcessorValueTreeS
     rowControls = std::make_unique<KoVARDELO_RowControlPanel> (parameters, buttonListener, 1);
     addAndMakeVisible (*rowControls);
 
-    rndRstBar = std::make_unique<KoVARDELO_PendingPanel> ("row1 randomize/reset bar");
+    rndRstBar = std::make_unique<KoVARDELO_Row1_RndRstPanel> (parameters, buttonListener);
     addAndMakeVisible (*rndRstBar);
-    setAllButtons = std::make_unique<KoVARDELO_PendingPanel> ("row1 set-all buttons");
+    setAllButtons = std::make_unique<KoVARDELO_SetAllKnobsButtons> (buttonListener, 0);
     addAndMakeVisible (*setAllButtons);
-    setAllPanel = std::make_unique<KoVARDELO_PendingPanel> ("set-all velocity/gate/probability");
+    setAllPanel = std::make_unique<KoVARDELO_SetAllVeloGateProbPanel> (sliderListener);
     addAndMakeVisible (*setAllPanel);
 
     retriggerButton.setName ("Re-Trig Button");

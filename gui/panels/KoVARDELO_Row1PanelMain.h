@@ -4,7 +4,9 @@
 
 #include "gui/KoVARDELO_GuiCommon.h"
 #include "gui/panels/KoVARDELO_GuiElement_Row1Unit.h"
-#include "gui/panels/KoVARDELO_PendingPanel.h"
+#include "gui/panels/KoVARDELO_Row1_RndRstPanel.h"
+#include "gui/panels/KoVARDELO_SetAllKnobsButtons.h"
+#include "gui/panels/KoVARDELO_SetAllVeloGateProbPanel.h"
 #include "gui/panels/KoVARDELO_RowControlPanel.h"
 
 #include <atomic>
@@ -39,8 +41,9 @@ public:
 private:
     std::unique_ptr<KoVARDELO_GuiElement_Row1Unit> stepGrid;
     std::unique_ptr<KoVARDELO_RowControlPanel> rowControls;
-    // Not built yet: the randomize/reset bar, the set-all buttons and the set-all box.
-    std::unique_ptr<KoVARDELO_PendingPanel> rndRstBar, setAllButtons, setAllPanel;
+    std::unique_ptr<KoVARDELO_Row1_RndRstPanel> rndRstBar;
+    std::unique_ptr<KoVARDELO_SetAllKnobsButtons> setAllButtons;
+    std::unique_ptr<KoVARDELO_SetAllVeloGateProbPanel> setAllPanel;
     juce::TextButton retriggerButton;
     juce::Button::Listener* buttonListener;
 

@@ -112,15 +112,41 @@ TEST_F (EditingPanelsTest, TargetSelectorSnapsReportsAndLights)
 TEST_F (EditingPanelsTest, ANewEditorShowsTheTargetTheProcessorKept)
 {
     processor->setSetAllTarget (3.01f);
-    auto bar = std::make_unique<KoVARDELO_SetAllVeloGateProbPanel> (editor.get());
-    editor->getMainPanel().addAndMakeVisible (*bar);   // where the row panel places it
-
-    editor->showSetAllTarget();
+    openEditor();
     pump (200);
-    EXPECT_EQ ((int) bar->getTargetSelector().getSelectorSlider().getValue(), 3);
-    EXPECT_TRUE (bar->getTargetSelector().getButton (3).getToggleState());
+    auto* selector = dynamic_cast<TargetSelector*> (find ("setalltarget").getParentComponent());
+    ASSERT_NE (selector, nullptr);
+    EXPECT_EQ ((int) selector->getSelectorSlider().getValue(), 3);
+    EXPECT_TRUE (selector->getButton (3).getToggleState());
     EXPECT_EQ (processor->getSetAllTarget(), 3);
-    editor->getMainPanel().removeChildComponent (bar.get());
+}
+
+TEST_F (EditingPanelsTest, PlacedControlsActThroughTheEditor)
+{
+    // Set-all buttons of row 2 and the value-row column of row 3, in the editor.
+    findAs<juce::Button> ("setall_row2_button6").triggerClick();
+    pump (20);
+    for (int s = 0; s < 16; ++s)
+        EXPECT_EQ (processor->getParameterValue (KoParamIndex::firstRow2Step + 2 * s), 1.0f);
+
+    findAs<juce::Button> ("row3_onoff_rst").triggerClick();
+    pump (20);
+    for (int s = 0; s < 16; ++s)
+        EXPECT_EQ (processor->getParameterValue (KoParamIndex::firstRow3Step + 2 * s + 1), 1.0f);
+
+    // The row-1 bar's trigger buttons: the toggle is off again after the processor acted.
+    processor->setTriggerRandomSeed (3);
+    auto& muteRandom = findAs<juce::Button> ("rnd_seq1_mute");
+    muteRandom.triggerClick();
+    pump (20);
+    EXPECT_FALSE (muteRandom.getToggleState());
+    EXPECT_EQ (plainValue ("rnd_seq1_mute"), 0.0f);
+
+    // The set-all bar: target gate, then a value.
+    findAs<juce::Slider> ("setalltarget").setValue ((double) 2.01f, juce::sendNotificationSync);
+    findAs<juce::Slider> ("setallknob").setValue (0.4, juce::sendNotificationSync);
+    for (int s = 0; s < 16; ++s)
+        EXPECT_FLOAT_EQ (processor->getParameterValue (KoParamIndex::firstRow1Step + 7 * s + 3), 0.4f);
 }
 
 TEST_F (EditingPanelsTest, SetAllBarAndValueBoxLayOutAndShowThePercentage)
