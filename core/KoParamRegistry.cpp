@@ -234,7 +234,3 @@ float KoParamRegistry::getDefaultValue (int index) const
     return isValidIndex (index) ? data.defaults[(size_t) index] : 0.0f;
 }
 
-juce::String KoParamRegistry::makeStepParamName (int row, int word, int step) const
-{
-    return stepParamName (row, word, step);
-}

@@ -50,11 +50,6 @@ public:
     const juce::StringArray& getIds() const noexcept                   { return data.ids; }
     const std::vector<juce::Identifier>& getIdentifiers() const noexcept { return data.identifiers; }
 
-    /** The display name of a step parameter: "SEQ" + (row + 1) + " " + field word + the
-        step with two digits, e.g. (0, 0, 1) gives "SEQ1 Pitch01". row 0 to 2, word 0 to 8
-        ("Pitch", "Oct", "Velo", "Gate", "Prob", "Tie", "Mute", "Val", "OnOff"), step 1 to 16. */
-    juce::String makeStepParamName (int row, int word, int step) const;
-
 private:
     struct Table
     {

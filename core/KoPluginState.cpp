@@ -254,10 +254,6 @@ std::unique_ptr<juce::XmlElement> koReadStateChunk (const void* data, int sizeIn
     return text ? KoXmlText::parse (text->data(), text->size(), maxChunkTextBytes) : nullptr;
 }
 
-float koStateFloatAttribute (const juce::XmlElement& element, const juce::String& name, float fallback)
-{
-    return toFloatRange (koStateNumberAttribute (element, name, fallback));
-}
 
 //==============================================================================
 KoAttributeIndex::KoAttributeIndex (const juce::XmlElement& element)

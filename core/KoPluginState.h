@@ -27,9 +27,6 @@ float koParseStateFloat (const juce::String& text) noexcept;
 // An attribute read with koParseStateNumber; the fallback when the element has no such attribute.
 double koStateNumberAttribute (const juce::XmlElement& element, const juce::String& name, double fallback);
 
-// The same, limited to the float range.
-float koStateFloatAttribute (const juce::XmlElement& element, const juce::String& name, float fallback);
-
 // The host chunk: the 32-bit magic 0x21324356, the 32-bit little-endian length of the text,
 // the element as UTF-8 on one line without an XML declaration, and a terminating zero.
 void koWriteStateChunk (const juce::XmlElement& element, juce::MemoryBlock& destination);
@@ -52,7 +49,7 @@ public:
     void add (std::string_view name, std::string_view value) { values.emplace (name, value); }
     size_t size() const noexcept                             { return values.size(); }
 
-    // As koStateNumberAttribute, koStateFloatAttribute and XmlElement::getStringAttribute.
+    // As koStateNumberAttribute (getFloat limited to the float range) and XmlElement::getStringAttribute.
     double getNumber (const juce::String& name, double fallback) const;
     float getFloat (const juce::String& name, float fallback) const;
     juce::String getString (const juce::String& name, const juce::String& fallback) const;

@@ -121,11 +121,10 @@ namespace
             return std::nullopt;
 
         for (const auto& field : fields)
-            if (field.isEmpty() || ! field.containsOnly ("0123456789") || field.length() > 10)
+            if (field.isEmpty() || ! field.containsOnly ("0123456789"))
                 return std::nullopt;
 
-        return fields[0].getLargeIntValue() <= std::numeric_limits<int>::max() ? std::optional<int> (fields[0].getIntValue())
-                                                                                : std::nullopt;
+        return parseExactInt (fields[0]);
     }
 
     // Removes temporary files of ours that a writer killed while writing left behind: those

@@ -57,7 +57,6 @@ void KoVARDE_LfoOscillator::setSampleRate (float sr) noexcept
 
 void KoVARDE_LfoOscillator::setFreeRate (float r) noexcept
 {
-    rateKnob = r;
     increment.set (freeRateIncrement (r, sampleRate));
 }
 
@@ -151,7 +150,6 @@ void KoVARDE_LfoHandler::updateLfoIncrement (int lfo) noexcept
     }
     else
     {
-        osc.rateKnob = rate;
         osc.increment.publish (version, KoVARDE_LfoOscillator::freeRateIncrement (rate, sr));
     }
 }

@@ -41,7 +41,6 @@ public:
     static float freeRateIncrement (float rateKnobValue, float sampleRate) noexcept;
     void setIncrement (float cyclesPerSample) noexcept { increment.set (cyclesPerSample); }
     float getIncrement() const noexcept             { return increment.get(); }
-    float getRateKnob() const noexcept              { return rateKnob; }
 
     void setShape (int s) noexcept                  { shape = s; }
     int getShape() const noexcept                   { return shape; }
@@ -92,7 +91,6 @@ private:
     friend class KoVARDE_LfoHandler;
     KoRelaxed<float> sampleRate;
     KoRelaxed<int> shape { sineLobe };
-    KoRelaxed<float> rateKnob { 0.3f };
     KoVersionedFloat increment;
     float phase = 0.0f;
     bool wrapped = false;

@@ -53,7 +53,6 @@ public:
     void setIndex (int index) noexcept;
 
     int getIndex() const noexcept               { return index; }
-    int degreeFor (int pitchClass) const noexcept { return row[(size_t) pitchClass]; }
     std::array<int, 12> getDegrees() const noexcept
     {
         std::array<int, 12> d {};
