@@ -39,11 +39,3 @@ void KoVARDELO_GuiCommon::forwardThemeTo (KoVARDELO_GuiCommon& child)
     child.updateColourPalette();
     child.applyColourTheme();
 }
-
-void KoVARDELO_GuiCommon::setButtonColoursFromSlots (juce::Button& button, int firstSlot)
-{
-    button.setColour (juce::TextButton::buttonOnColourId, getPaletteColour (firstSlot));
-    button.setColour (juce::TextButton::buttonColourId, getPaletteColour (firstSlot + 1));
-    button.setColour (juce::TextButton::textColourOnId, getPaletteColour (firstSlot + 2));
-    button.setColour (juce::TextButton::textColourOffId, getPaletteColour (firstSlot + 3));
-}

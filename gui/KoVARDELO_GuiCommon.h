@@ -56,9 +56,6 @@ protected:
     // Gives a child panel this panel's theme: same identifier, palette rebuilt, theme applied.
     void forwardThemeTo (KoVARDELO_GuiCommon& child);
 
-    // A button's four colours from consecutive palette slots: on, off, text on, text off.
-    void setButtonColoursFromSlots (juce::Button& button, int firstSlot);
-
     // The shared styles (see KoVARDELO_StyleSet).
     KoVARDELO_StyleSet& styles() noexcept           { return *styleSet; }
 

@@ -1,4 +1,5 @@
 #include "gui/KoVARDELO_GuiMain.h"
+#include "gui/KoVARDELO_PanelWidgets.h"
 
 #include "gui/KoLayout.h"
 
@@ -176,10 +177,7 @@ void KoVARDELO_GuiMain::applyCopyPasteColours()
         combo->setColour (juce::ComboBox::textColourId, getPaletteColour (66));
     }
 
-    pushButton.setColour (juce::TextButton::buttonOnColourId, getPaletteColour (61));
-    pushButton.setColour (juce::TextButton::buttonColourId, getPaletteColour (62));
-    pushButton.setColour (juce::TextButton::textColourOnId, getPaletteColour (63));
-    pushButton.setColour (juce::TextButton::textColourOffId, getPaletteColour (64));
+    koWidgets::setToggleColours (pushButton, *this, 61);
 }
 
 void KoVARDELO_GuiMain::applyColourTheme()

@@ -1,4 +1,5 @@
 #include "gui/panels/KoVARDELO_GeneralRow_RndRstButtonsPanel.h"
+#include "gui/KoVARDELO_PanelWidgets.h"
 
 #include "gui/KoLayout.h"
 
@@ -50,9 +51,6 @@ void KoVARDELO_GeneralRow_RndRstButtonsPanel::applyColourTheme()
 {
     for (auto& b : buttons)
     {
-        b.setColour (juce::TextButton::buttonColourId, getPaletteColour (36));
-        b.setColour (juce::TextButton::buttonOnColourId, getPaletteColour (35));
-        b.setColour (juce::TextButton::textColourOffId, getPaletteColour (38));
-        b.setColour (juce::TextButton::textColourOnId, getPaletteColour (37));
+        koWidgets::setToggleColours (b, *this, 35);
     }
 }

@@ -1,4 +1,5 @@
 #include "gui/panels/KoVARDELO_GuiElement_RowKnobs.h"
+#include "gui/KoVARDELO_PanelWidgets.h"
 
 #include "gui/KoLayout.h"
 
@@ -45,7 +46,7 @@ KoVARDELO_GuiElement_RowKnobs::~KoVARDELO_GuiElement_RowKnobs()
 void KoVARDELO_GuiElement_RowKnobs::applyToggleColours()
 {
     for (auto& t : toggles)
-        setButtonColoursFromSlots (t, 31);
+        koWidgets::setToggleColours (t, *this, 31);
 }
 
 void KoVARDELO_GuiElement_RowKnobs::paint (juce::Graphics& g)

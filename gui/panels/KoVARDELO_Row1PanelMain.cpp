@@ -1,4 +1,5 @@
 #include "gui/panels/KoVARDELO_Row1PanelMain.h"
+#include "gui/KoVARDELO_PanelWidgets.h"
 
 #include "gui/KoLayout.h"
 
@@ -99,7 +100,7 @@ void KoVARDELO_Row1PanelMain::applyColourTheme()
     forwardThemeTo (*setAllButtons);
     forwardThemeTo (*setAllPanel);
 
-    setButtonColoursFromSlots (retriggerButton, 15);
+    koWidgets::setToggleColours (retriggerButton, *this, 15);
     repaint();
 }
 

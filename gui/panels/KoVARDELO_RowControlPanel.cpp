@@ -1,4 +1,5 @@
 #include "gui/panels/KoVARDELO_RowControlPanel.h"
+#include "gui/KoVARDELO_PanelWidgets.h"
 
 #include "gui/KoLayout.h"
 
@@ -108,7 +109,7 @@ void KoVARDELO_RowControlPanel::applyColourTheme()
     for (auto& m : menus)
         forwardThemeTo (*m);
 
-    setButtonColoursFromSlots (retriggerButton, 15);
-    setButtonColoursFromSlots (slaveButton, 15);
+    koWidgets::setToggleColours (retriggerButton, *this, 15);
+    koWidgets::setToggleColours (slaveButton, *this, 15);
     repaint();
 }

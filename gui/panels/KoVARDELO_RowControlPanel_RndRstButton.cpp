@@ -1,4 +1,5 @@
 #include "gui/panels/KoVARDELO_RowControlPanel_RndRstButton.h"
+#include "gui/KoVARDELO_PanelWidgets.h"
 
 #include "gui/KoLayout.h"
 
@@ -59,9 +60,6 @@ void KoVARDELO_RowControlPanel_RndRstButton::applyColourTheme()
 {
     for (auto& b : buttons)
     {
-        b.setColour (juce::TextButton::buttonOnColourId, getPaletteColour (10));
-        b.setColour (juce::TextButton::buttonColourId, getPaletteColour (11));
-        b.setColour (juce::TextButton::textColourOnId, getPaletteColour (12));
-        b.setColour (juce::TextButton::textColourOffId, getPaletteColour (13));
+        koWidgets::setToggleColours (b, *this, 10);
     }
 }

@@ -1,4 +1,5 @@
 #include "gui/panels/KoVARDELO_SeqDirPanel.h"
+#include "gui/KoVARDELO_PanelWidgets.h"
 
 #include <cmath>
 
@@ -50,7 +51,7 @@ KoVARDELO_SeqDirPanel::~KoVARDELO_SeqDirPanel()
 void KoVARDELO_SeqDirPanel::applyButtonColours()
 {
     for (auto& b : buttons)
-        setButtonColoursFromSlots (b, 15);
+        koWidgets::setToggleColours (b, *this, 15);
 }
 
 void KoVARDELO_SeqDirPanel::applyColourTheme()

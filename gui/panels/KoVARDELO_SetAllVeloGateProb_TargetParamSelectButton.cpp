@@ -1,4 +1,5 @@
 #include "gui/panels/KoVARDELO_SetAllVeloGateProb_TargetParamSelectButton.h"
+#include "gui/KoVARDELO_PanelWidgets.h"
 
 #include "gui/KoLayout.h"
 
@@ -76,10 +77,7 @@ void KoVARDELO_SetAllVeloGateProb_TargetParamSelectButton::applyColourTheme()
 {
     for (auto& b : buttons)
     {
-        b.setColour (juce::TextButton::buttonOnColourId, getPaletteColour (15));
-        b.setColour (juce::TextButton::buttonColourId, getPaletteColour (16));
-        b.setColour (juce::TextButton::textColourOnId, getPaletteColour (17));
-        b.setColour (juce::TextButton::textColourOffId, getPaletteColour (18));
+        koWidgets::setToggleColours (b, *this, 15);
     }
 }
 

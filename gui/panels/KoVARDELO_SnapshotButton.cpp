@@ -1,4 +1,5 @@
 #include "gui/panels/KoVARDELO_SnapshotButton.h"
+#include "gui/KoVARDELO_PanelWidgets.h"
 
 KoVARDELO_SnapshotButton::KoVARDELO_SnapshotButton (juce::AudioProcessorValueTreeState& parameters)
 {
@@ -34,7 +35,7 @@ KoVARDELO_SnapshotButton::~KoVARDELO_SnapshotButton()
 void KoVARDELO_SnapshotButton::applyButtonColours()
 {
     for (auto& b : buttons)
-        setButtonColoursFromSlots (b, 57);
+        koWidgets::setToggleColours (b, *this, 57);
 }
 
 void KoVARDELO_SnapshotButton::paint (juce::Graphics& g)
