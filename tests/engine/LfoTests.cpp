@@ -263,7 +263,8 @@ TEST (Lfo, RateAndTempoChangedTogetherGiveTheIncrementOfBoth)
     {
         for (int r = 1; r <= rounds; ++r)
         {
-            while (started.load (std::memory_order_acquire) < r) {}
+            while (started.load (std::memory_order_acquire) < r)
+                std::this_thread::yield();
 
             e.handleParameterChange ("vardelo_lfo1_rate", rateOf (r));
             e.handleParameterChange ("vardelo_lfo2_rate", rateOf (r + 5));
@@ -278,7 +279,8 @@ TEST (Lfo, RateAndTempoChangedTogetherGiveTheIncrementOfBoth)
         started.store (r, std::memory_order_release);
         e.setTempo (tempoOf (r));
 
-        while (finished.load (std::memory_order_acquire) < r) {}
+        while (finished.load (std::memory_order_acquire) < r)
+            std::this_thread::yield();
 
         for (int lfo = 0; lfo < 2; ++lfo)
         {
