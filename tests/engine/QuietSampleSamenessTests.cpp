@@ -192,7 +192,8 @@ std::string stateOf (const KoVARDE_SeqEngine& e)
 }
 
 // Runs one case; returns an empty text or what differed first.
-std::string runCase (int caseNumber, int numBlocks)
+// events counts the MIDI events the block engine sent, so a run where nothing plays shows.
+std::string runCase (int caseNumber, int numBlocks, long long& events)
 {
     juce::Random r (1000 + caseNumber);
     static const float rates[] = { 44100.0f, 48000.0f, 96000.0f, 22050.0f, 192000.0f, 8000.0f };
@@ -311,6 +312,7 @@ std::string runCase (int caseNumber, int numBlocks)
         fast.setBaseNote (baseNote);
         reference.setBaseNote (baseNote);
         fast.processSamples (fastOut, n, playing, startedOnBeat);
+        events += fastOut.getNumEvents();
         reference.processSamplesOneByOne (referenceOut, n, playing, startedOnBeat);
 
         const auto where = "case " + std::to_string (caseNumber) + ", block " + std::to_string (block) + " of "
@@ -339,9 +341,11 @@ TEST (QuietSamples, BlockEngineMatchesThePerSampleTickOverRandomisedCases)
     const char* env = std::getenv ("KO_SAMENESS_CASES");
     const int numCases = env != nullptr ? std::max (1, std::atoi (env)) : 300;
 
+    long long events = 0;
+
     for (int c = 0; c < numCases; ++c)
     {
-        const auto difference = runCase (c, 200);
+        const auto difference = runCase (c, 200, events);
 
         if (! difference.empty())
         {
@@ -349,4 +353,7 @@ TEST (QuietSamples, BlockEngineMatchesThePerSampleTickOverRandomisedCases)
             return;
         }
     }
+
+    // The cases must play: on average more than one event each.
+    EXPECT_GT (events, (long long) numCases);
 }

@@ -267,9 +267,17 @@ TEST_F (EditingToolsTest, ValueRowRandomizeFollowsTheRandomRange)
 
 TEST_F (EditingToolsTest, EachToolIsOneUndoStep)
 {
+    // The undo-grouping timer's step boundary is called directly, so a late timer on a busy
+    // machine cannot merge the setup into a tool's step.
+    const auto closeUndoStep = [this]
+    {
+        pump (20);
+        processor->timerCallback (KovardeloAudioProcessor::undoGroupingTimer);
+    };
+
     set (row2Value (0), 0.2f);
     set (row1Index (0, 0), 0.5f);   // something for the rotation to move
-    pump (150);   // the changes above close their own undo step
+    closeUndoStep();
     const auto before = allValues();
 
     const char* tools[] = { "setall_row2_button6", "setall_row1_button2", "row2_knob_rnd", "seqmode2_rndrststep_step1_rnd" };
@@ -278,10 +286,10 @@ TEST_F (EditingToolsTest, EachToolIsOneUndoStep)
     {
         SCOPED_TRACE (id);
         click (id);
-        pump (150);
+        closeUndoStep();
         ASSERT_TRUE (processor->canUndo());
         processor->undo();
-        pump (150);   // the undo's own changes close their step too
+        closeUndoStep();   // the undo's own changes close their step too
         expectOthersUnchanged (before, {});
     }
 }

@@ -354,7 +354,9 @@ TEST_F (PlayingRowPanelsTest, IdleRepaintsNothingAndAStepAdvanceRepaintsOnlyTwoL
 {
     openEditor (1252, 760);
     editor->setVisible (true);
-    pump (700);   // past the first undo and redo refresh, which greys both buttons
+    // The first undo and redo refresh greys both buttons: done before recording.
+    editor->timerCallback (KovardeloAudioProcessorEditor::kUndoRedoTimerId);
+    pump (400);
 
     auto* recorder = new RepaintRecorder();
     editor->setCachedComponentImage (recorder);     // the editor owns it; installing it repaints all

@@ -210,7 +210,9 @@ TEST (TargetChosenInTheEditor, ReachesTheEngineAsTheHostsWriteDoes)
           { { "vardelo_row2_targetmenu_main", 2.0f }, { "vardelo_row2_targetmenu_midi", 2.0f } }, 1.0f,
           [] (const Events& e, const Events&)
           {
-              EXPECT_EQ (count (e, [] (auto& m) { return m.type() == 0xe0; }), count (e, [] (auto& m) { return m.isNoteOn(); }));
+              const int notes = count (e, [] (auto& m) { return m.isNoteOn(); });
+              EXPECT_GT (notes, 0);
+              EXPECT_EQ (count (e, [] (auto& m) { return m.type() == 0xe0; }), notes);
               EXPECT_EQ (count (e, [] (auto& m) { return isController (m, 1); }), 0);
           } },
         { "controller 74", "targetpanel_row2", { { "Lfo Target Param Select", 3 }, { "panel menu[2]", 75 } },
