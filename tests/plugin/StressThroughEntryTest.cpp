@@ -98,10 +98,24 @@ TEST (StressThroughEntry, AutomationAndStatesOnOtherThreadsWhileTwoInstancesPlay
     for (auto& t : threads)
         t.join();
 
+    // Random automation may leave an instance muted or silent: give each the state of a fresh
+    // instance and check it still plays.
+    KoVstHost fresh;
+    ASSERT_TRUE (fresh.load (pluginPath)) << fresh.getError();
+    const auto freshState = fresh.getChunk();
+
     for (size_t i = 0; i < hosts.size(); ++i)
     {
         EXPECT_EQ (hosts[i]->getNumOutOfBlockEvents(), 0) << i;
         EXPECT_EQ (hosts[i]->getNumMalformedEvents(), 0) << i;
-        EXPECT_GT (countNoteOns (players[i]->getEvents()), 0) << i;
+
+        ASSERT_TRUE (hosts[i]->setChunk (freshState));
+        const int before = countNoteOns (players[i]->getEvents());
+        players[i]->stop();
+        players[i]->processBlock (256);
+        players[i]->jump (0.0);
+        players[i]->play();
+        players[i]->processBlocks (200);
+        EXPECT_GT (countNoteOns (players[i]->getEvents()) - before, 0) << i;
     }
 }
