@@ -47,7 +47,6 @@ public:
         return true;
     }
 
-    bool handles (const juce::String& identifier) const    { return entries.count (identifier) > 0; }
 
     juce::StringArray getIdentifiers() const
     {

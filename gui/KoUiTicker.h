@@ -56,7 +56,6 @@ public:
 
     virtual void timerCallback() = 0;
 
-    KoUiTicker& getTicker() noexcept           { return *ticker; }
 
 private:
     friend class KoUiTicker;

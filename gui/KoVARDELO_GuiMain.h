@@ -31,7 +31,6 @@ public:
     // Clears both copy-and-paste choices 100 ms from now (restarted by every call).
     void startCopyPasteResetTimer();
 
-    juce::Value& getGuiWidthValue() noexcept                  { return guiWidthValue; }
     KoVARDELO_ModePanel_VARDELO& getModePanel() noexcept      { return *modePanel; }
     KoVARDELO_SnapshotButton& getSnapshotSelector() noexcept  { return *snapshotSelector; }
 

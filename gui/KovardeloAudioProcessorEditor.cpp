@@ -617,22 +617,7 @@ void KovardeloAudioProcessorEditor::loadCustomScale()
 //==============================================================================
 void KovardeloAudioProcessorEditor::showSetAllTarget()
 {
-    std::function<KoVARDELO_SetAllVeloGateProb_TargetParamSelectButton* (juce::Component&)> search =
-        [&search] (juce::Component& c) -> KoVARDELO_SetAllVeloGateProb_TargetParamSelectButton*
-    {
-        for (auto* child : c.getChildren())
-        {
-            if (auto* selector = dynamic_cast<KoVARDELO_SetAllVeloGateProb_TargetParamSelectButton*> (child))
-                return selector;
-
-            if (auto* found = search (*child))
-                return found;
-        }
-        return nullptr;
-    };
-
-    if (auto* selector = search (*mainPanel))
-        selector->showTarget (processor.getSetAllTarget());
+    mainPanel->getModePanel().getRow1Panel().getSetAllPanel().getTargetSelector().showTarget (processor.getSetAllTarget());
 }
 
 //==============================================================================

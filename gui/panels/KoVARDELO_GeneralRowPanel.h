@@ -31,7 +31,6 @@ public:
     KoVARDELO_GuiElement_RowKnobs& getStepGrid() noexcept     { return *stepGrid; }
     KoVARDELO_RowControlPanel& getRowControls() noexcept       { return *rowControls; }
     juce::Component& getSetAllButtons() noexcept               { return *setAllButtons; }
-    juce::Component& getRndRstColumn() noexcept                { return *rndRstColumn; }
 
 private:
     const int rowNumber;

@@ -85,7 +85,6 @@ public:
     juce::Slider& getKnob() noexcept          { return knob; }
     juce::Label& getReadout() noexcept        { return readout; }
     juce::TextButton& getLed() noexcept       { return led; }
-    bool isHovered() const noexcept           { return hovered; }
 
 private:
     void applyWidgetColours();

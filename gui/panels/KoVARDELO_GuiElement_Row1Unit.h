@@ -34,7 +34,6 @@ public:
     void updateStepLed();
 
     KoVARDELO_KnobUnitAndStepBehaveUnit& getColumn (int index) noexcept   { return *columns[(size_t) index]; }
-    int getLastLitStep() const noexcept                                    { return lastLitStep; }
 
 private:
     std::array<std::unique_ptr<KoVARDELO_KnobUnitAndStepBehaveUnit>, numSteps> columns;

@@ -26,9 +26,6 @@ public:
 
     KoVARDELO_GuiElement_MultiButton& getOctaveSelector() noexcept   { return *octaveSelector; }
     GuiElement_NumbBox& getNumberBox (int type) noexcept             { return *numberBoxes[(size_t) type]; }
-    juce::TextButton& getTieButton() noexcept                        { return toggles[0]; }
-    juce::TextButton& getMuteButton() noexcept                       { return toggles[1]; }
-    KoVARDELO_GuiElement_RndRstButton& getRndRstPair() noexcept      { return *rndRstPair; }
 
 private:
     std::unique_ptr<KoVARDELO_GuiElement_MultiButton> octaveSelector;

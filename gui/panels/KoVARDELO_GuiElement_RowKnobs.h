@@ -30,7 +30,6 @@ public:
 
     KoVARDELO_GuiElement_KnobUnit& getKnobUnit (int index) noexcept   { return *knobUnits[(size_t) index]; }
     juce::TextButton& getToggle (int index) noexcept                   { return toggles[(size_t) index]; }
-    int getLastLitStep() const noexcept                                { return lastLitStep; }
 
 private:
     void applyToggleColours();

@@ -36,7 +36,7 @@ public:
     juce::TextButton& getRetriggerButton() noexcept             { return retriggerButton; }
     juce::Component& getRndRstBar() noexcept                    { return *rndRstBar; }
     juce::Component& getSetAllButtons() noexcept                { return *setAllButtons; }
-    juce::Component& getSetAllPanel() noexcept                  { return *setAllPanel; }
+    KoVARDELO_SetAllVeloGateProbPanel& getSetAllPanel() noexcept { return *setAllPanel; }
 
 private:
     std::unique_ptr<KoVARDELO_GuiElement_Row1Unit> stepGrid;
