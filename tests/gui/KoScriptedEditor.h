@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KoEditorHarness.h"
+#include "plugin/TempFolder.h"
 
 #include <deque>
 #include <vector>
@@ -61,8 +62,6 @@ class KoScriptedEditorFixture : public KoEditorFixture
 protected:
     KoScriptedEditorFixture()
     {
-        dir = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("ko-files", {});
-        dir.createDirectory();
         reopen();
     }
 
@@ -72,11 +71,6 @@ protected:
         closeEditor();
         editor.reset (scripted = new KoScriptedEditor (*processor));
         pump (20);
-    }
-
-    ~KoScriptedEditorFixture() override
-    {
-        dir.deleteRecursively();
     }
 
     // The editor asked exactly once, with this dialog.
@@ -96,6 +90,7 @@ protected:
         return f;
     }
 
-    juce::File dir;
+    TempFolder files { "ko-files" };
+    const juce::File dir = files.folder;
     KoScriptedEditor* scripted = nullptr;
 };

@@ -2,13 +2,23 @@
 
 #include <juce_core/juce_core.h>
 
-// A fresh folder under the system temp folder, removed with everything in it.
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+// A fresh folder under the system temp folder, removed with everything in it. mkdtemp()
+// creates it under a name no other process can take at the same moment: test programs
+// run in parallel, and two of them must never share a folder.
 struct TempFolder
 {
-    TempFolder()
+    explicit TempFolder (const char* prefix = "kohost-test")
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kohost-test", "", false);
-        folder.createDirectory();
+        auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (prefix).getFullPathName().toStdString() + "-XXXXXX";
+
+        if (::mkdtemp (pattern.data()) == nullptr)
+            throw std::runtime_error ("cannot create a temporary folder from " + pattern);
+
+        folder = juce::File (pattern);
     }
 
     ~TempFolder()    { folder.deleteRecursively(); }
@@ -16,4 +26,6 @@ struct TempFolder
     std::string path (const char* name) const   { return folder.getChildFile (name).getFullPathName().toStdString(); }
 
     juce::File folder;
+
+    JUCE_DECLARE_NON_COPYABLE (TempFolder)
 };
