@@ -94,14 +94,12 @@ TEST_F (EditingPanelsTest, TargetSelectorSnapsReportsAndLights)
     EXPECT_EQ (slider.getName(), "multiButtonSlider");
     EXPECT_EQ (slider.getMaximum(), (double) 4.01f);
 
-    pump (200);
-    EXPECT_TRUE (selector.getButton (0).getToggleState());   // "-" after the first update
+    EXPECT_TRUE (pumpUntil ([&] { return selector.getButton (0).getToggleState(); }));   // "-" after the first update
 
     // A move in the second quarter: "V", and the processor's target becomes velocity.
     slider.setValue (slider.snapValue (1.5, juce::Slider::absoluteDrag), juce::sendNotificationSync);
     EXPECT_EQ (processor->getSetAllTarget(), 1);
-    pump (200);
-    EXPECT_TRUE (selector.getButton (1).getToggleState());
+    EXPECT_TRUE (pumpUntil ([&] { return selector.getButton (1).getToggleState(); }));
     EXPECT_FALSE (selector.getButton (0).getToggleState());
     EXPECT_EQ (selector.getButton (1).getButtonText(), "V");
 
@@ -113,9 +111,9 @@ TEST_F (EditingPanelsTest, ANewEditorShowsTheTargetTheProcessorKept)
 {
     processor->setSetAllTarget (3.01f);
     openEditor();
-    pump (200);
     auto* selector = dynamic_cast<TargetSelector*> (find ("setalltarget").getParentComponent());
     ASSERT_NE (selector, nullptr);
+    pumpUntil ([&] { return selector->getButton (3).getToggleState(); });
     EXPECT_EQ ((int) selector->getSelectorSlider().getValue(), 3);
     EXPECT_TRUE (selector->getButton (3).getToggleState());
     EXPECT_EQ (processor->getSetAllTarget(), 3);
@@ -171,14 +169,14 @@ TEST_F (EditingPanelsTest, SetAllBarAndValueBoxLayOutAndShowThePercentage)
         EXPECT_EQ (box.getKnob().getBounds(), s.knob);
     }
 
-    pump (100);
+    pumpUntil ([&] { return box.getLabel().getText() == "SetAll-000"; });
     EXPECT_EQ (box.getLabel().getText(), "SetAll-000");
     EXPECT_EQ (box.getKnob().getComponentID(), "setallknob");
 
     for (const auto& c : { std::pair<double, const char*> { 0.5, "SetAll-050" }, { 1.0, "SetAll-100" }, { 0.07, "SetAll-007" } })
     {
         box.getKnob().setValue (c.first, juce::sendNotificationSync);
-        pump (120);
+        pumpUntil ([&] { return box.getLabel().getText() == c.second; });
         EXPECT_EQ (box.getLabel().getText(), c.second);
     }
 

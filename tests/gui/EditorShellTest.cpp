@@ -256,7 +256,7 @@ TEST_F (EditorShellTest, CopyAndPasteCopiesOnlyBetweenTwoChosenSnapshots)
     }
 
     // 100 ms after the push both choices return to "--".
-    pump (250);
+    pumpUntil ([&] { return ! editor->getMainPanel().isTimerRunning() && copy.getSelectedId() == 1 && paste.getSelectedId() == 1; });
     EXPECT_EQ (copy.getSelectedId(), 1);
     EXPECT_EQ (paste.getSelectedId(), 1);
     EXPECT_EQ (editor->getCopyFromSnapshot(), -1);
@@ -307,7 +307,7 @@ TEST_F (EditorShellTest, SelectedTabSurvivesReopeningTheEditor)
                juce::StringArray ({ "SEQ Settings", "LFO", "Midi" }));
 
     editor->getMainPanel().getModePanel().getTabView().setCurrentTabIndex (2);
-    pump (80);
+    pumpUntil ([&] { return processor->selectedEditorTab == 2; });
     EXPECT_EQ (processor->selectedEditorTab, 2);
 
     openEditor();
@@ -318,7 +318,7 @@ TEST_F (EditorShellTest, SelectedTabSurvivesReopeningTheEditor)
     processor->selectedEditorTab = 7;
     openEditor();
     EXPECT_EQ (editor->getMainPanel().getModePanel().getTabView().getCurrentTabIndex(), -1);
-    pump (80);
+    pumpUntil ([&] { return processor->selectedEditorTab == -1; });
     EXPECT_EQ (processor->selectedEditorTab, -1);
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,15 @@ protected:
 
     // Runs the message loop for a while (asynchronous updates, attachments, the ticker).
     static void pump (int milliseconds = 60)            { koRunMessageLoop (milliseconds); }
+
+    // Runs the message loop until done() holds, for at most timeoutMs; returns done(). For
+    // what a poll or an asynchronous update will show: a busy machine makes the wait
+    // longer, never the test fail.
+    static bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 5000)
+    {
+        koRunMessageLoop (timeoutMs, done);
+        return done();
+    }
 
     // A component below the editor by path: "id" or "parentId/childId/...", each step
     // matching the first descendant, depth first, whose component identifier, or failing

@@ -24,12 +24,12 @@ TEST_F (LfoTabTest, SyncSwitchChangesOnlyTheRateReadOut)
 {
     openEditor();
     auto& rate = lfo (1).getKnobUnit (0).getKnob();
-    pump (300);
+    pumpUntil ([&] { return rate.getTextValueSuffix() == "rate"; });
     EXPECT_EQ (rate.getTextValueSuffix(), "rate");
 
     const float rateBefore = plainValue ("vardelo_lfo2_rate");
     findAs<juce::Button> ("vardelo_lfo2_ratesync").setToggleState (true, juce::sendNotificationSync);
-    pump (300);
+    pumpUntil ([&] { return rate.getTextValueSuffix() == "ratesync"; });
     EXPECT_EQ (rate.getTextValueSuffix(), "ratesync");
     EXPECT_EQ (plainValue ("vardelo_lfo2_rate"), rateBefore);
     EXPECT_EQ (lfo (1).getKnobUnit (1).getKnob().getTextValueSuffix(), "") << "phase";
@@ -37,7 +37,7 @@ TEST_F (LfoTabTest, SyncSwitchChangesOnlyTheRateReadOut)
     EXPECT_EQ (lfo (0).getKnobUnit (0).getKnob().getTextValueSuffix(), "rate") << "the other LFO";
 
     setPlainAsHost ("vardelo_lfo2_ratesync", 0.0f);
-    pump (300);
+    pumpUntil ([&] { return rate.getTextValueSuffix() == "rate"; });
     EXPECT_EQ (rate.getTextValueSuffix(), "rate");
 }
 

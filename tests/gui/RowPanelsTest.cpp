@@ -285,12 +285,12 @@ protected:
     }
 
     // Publishes the rows' steps now and runs the message loop until every row's LEDs show
-    // its step (a row whose step never changed shows none), at most about 300 ms.
+    // its step (a row whose step never changed shows none), at most about 3 s.
     bool publishAndSettle()
     {
         processor->getEngine().publishDisplayValues();
 
-        for (int wait = 0; wait < 60; ++wait)
+        for (int wait = 0; wait < 600; ++wait)
         {
             pump (5);
             bool settled = true;

@@ -22,7 +22,7 @@ protected:
         return rootScale != custom ? (custom ? 1 : 0) : -1;
     }
 
-    static constexpr int poll = 300; // more than the 200 ms poll
+    static constexpr int poll = 300; // more than the 200 ms poll, to see that nothing changes
 };
 
 TEST_F (SeqSettingsTabTest, CustomScaleSwitchFollowsHostAndToggleBothWays)
@@ -31,13 +31,11 @@ TEST_F (SeqSettingsTabTest, CustomScaleSwitchFollowsHostAndToggleBothWays)
     EXPECT_EQ (shownScalePanel(), 0);
 
     setPlainAsHost ("vardelo_customscale", 1.0f);
-    pump (poll);
-    EXPECT_EQ (shownScalePanel(), 1);
+    EXPECT_TRUE (pumpUntil ([this] { return shownScalePanel() == 1; }));
 
     findAs<juce::Button> ("Custom Scale").setToggleState (false, juce::sendNotificationSync);
     EXPECT_EQ (plainValue ("vardelo_customscale"), 0.0f);
-    pump (poll);
-    EXPECT_EQ (shownScalePanel(), 0);
+    EXPECT_TRUE (pumpUntil ([this] { return shownScalePanel() == 0; }));
 }
 
 TEST_F (SeqSettingsTabTest, CustomScaleOnAtOpenShowsAfterTheFirstPoll)
@@ -45,8 +43,7 @@ TEST_F (SeqSettingsTabTest, CustomScaleOnAtOpenShowsAfterTheFirstPoll)
     setPlainAsHost ("vardelo_customscale", 1.0f);
     openEditor();
     EXPECT_EQ (shownScalePanel(), 0) << "the first layout shows root and scale";
-    pump (poll);
-    EXPECT_EQ (shownScalePanel(), 1);
+    EXPECT_TRUE (pumpUntil ([this] { return shownScalePanel() == 1; }));
 }
 
 TEST_F (SeqSettingsTabTest, PresetWithCustomScaleSwitchesThePanel)
@@ -61,8 +58,7 @@ TEST_F (SeqSettingsTabTest, PresetWithCustomScaleSwitchesThePanel)
     ASSERT_EQ (shownScalePanel(), 0);
 
     processor->setStateInformation (preset.getData(), (int) preset.getSize());
-    pump (poll);
-    EXPECT_EQ (shownScalePanel(), 1);
+    EXPECT_TRUE (pumpUntil ([this] { return shownScalePanel() == 1; }));
 }
 
 TEST_F (SeqSettingsTabTest, KeyboardLightsTheScale)
@@ -83,10 +79,18 @@ TEST_F (SeqSettingsTabTest, KeyboardLightsTheScale)
         SCOPED_TRACE (c.root);
         setPlainAsHost ("vardelo_row1_root", c.root);
         setPlainAsHost ("vardelo_row1_scale", c.scale);
-        pump (poll);
+        const auto lit = [&] (int k) { return std::find (c.keys.begin(), c.keys.end(), k) != c.keys.end(); };
+        pumpUntil ([&]
+        {
+            for (int k = 0; k < 12; ++k)
+                if (keys.isNoteOn (1, k) != lit (k))
+                    return false;
+
+            return true;
+        });
 
         for (int k = 0; k < 12; ++k)
-            EXPECT_EQ (keys.isNoteOn (1, k), std::find (c.keys.begin(), c.keys.end(), k) != c.keys.end()) << "key " << k;
+            EXPECT_EQ (keys.isNoteOn (1, k), lit (k)) << "key " << k;
     }
 }
 

@@ -26,7 +26,18 @@ TEST_F (TargetPanelTest, MainChoiceLightsItsButtonAndShowsItsMenu)
     {
         SCOPED_TRACE (main);
         setPlainAsHost ("vardelo_row2_targetmenu_main", main);
-        pump (200);
+        pumpUntil ([&, main = main, shown = shown]
+        {
+            for (int i = 0; i < 4; ++i)
+                if (panel.getMainSelector().getIndicator (i).getToggleState() != (i == (int) main))
+                    return false;
+
+            for (int m = 0; m < 3; ++m)
+                if (panel.getMenu ((KoVARDELO_TargetParamPanel::Menu) m).isVisible() != (m + 1 == shown))
+                    return false;
+
+            return true;
+        });
 
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ (panel.getMainSelector().getIndicator (i).getToggleState(), i == (int) main) << "button " << i;
@@ -44,7 +55,11 @@ TEST_F (TargetPanelTest, AllMenusShowUntilTheFirstUpdate)
     for (int m = 0; m < 3; ++m)
         EXPECT_TRUE (panel.getMenu ((KoVARDELO_TargetParamPanel::Menu) m).isVisible());
 
-    pump (200);
+    pumpUntil ([&]
+    {
+        return panel.getMainSelector().getIndicator (0).getToggleState() && ! panel.getMenu (KoVARDELO_TargetParamPanel::seqMenu).isVisible()
+            && ! panel.getMenu (KoVARDELO_TargetParamPanel::midiMenu).isVisible() && ! panel.getMenu (KoVARDELO_TargetParamPanel::ccMenu).isVisible();
+    });
     for (int m = 0; m < 3; ++m)
         EXPECT_FALSE (panel.getMenu ((KoVARDELO_TargetParamPanel::Menu) m).isVisible());
     EXPECT_TRUE (panel.getMainSelector().getIndicator (0).getToggleState());
