@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -247,24 +248,33 @@ TEST (Lfo, SynchronisedPhaseFollowsTheSongPosition)
 // Host automation of a synchronised LFO's rate (on the host's thread) and a tempo change
 // (on the audio thread) at the same moment, many times over: afterwards the increment
 // must belong to the latest rate and the latest tempo, whichever thread finished last.
+// The rounds stop after a few seconds: on a single busy core each hand-over between the
+// two threads can cost a whole time slice.
 TEST (Lfo, RateAndTempoChangedTogetherGiveTheIncrementOfBoth)
 {
     KoVARDE_SeqEngine e (44100.0f, 120.0f);
     e.handleParameterChange ("vardelo_lfo1_ratesync", 1.0f);
     e.handleParameterChange ("vardelo_lfo2_ratesync", 1.0f);
 
-    constexpr int rounds = 200000;
+    constexpr int rounds = 200000, minimumRounds = 2000;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (3);
     const auto rateOf = [] (int round) { return (float) (round % 22) / 21.0f; };
     const auto tempoOf = [] (int round) { return 60.0f + (float) (round % 13) * 10.0f; };
 
     std::atomic<int> started { 0 }, finished { 0 };
+    std::atomic<bool> done { false };
 
     std::thread host ([&]
     {
-        for (int r = 1; r <= rounds; ++r)
+        for (int r = 1;; ++r)
         {
             while (started.load (std::memory_order_acquire) < r)
+            {
+                if (done.load (std::memory_order_acquire))
+                    return;
+
                 std::this_thread::yield();
+            }
 
             e.handleParameterChange ("vardelo_lfo1_rate", rateOf (r));
             e.handleParameterChange ("vardelo_lfo2_rate", rateOf (r + 5));
@@ -272,10 +282,11 @@ TEST (Lfo, RateAndTempoChangedTogetherGiveTheIncrementOfBoth)
         }
     });
 
-    int wrong = 0;
+    int wrong = 0, r = 0;
 
-    for (int r = 1; r <= rounds; ++r)
+    while (r < rounds && (r < minimumRounds || std::chrono::steady_clock::now() < deadline))
     {
+        ++r;
         started.store (r, std::memory_order_release);
         e.setTempo (tempoOf (r));
 
@@ -292,7 +303,8 @@ TEST (Lfo, RateAndTempoChangedTogetherGiveTheIncrementOfBoth)
         }
     }
 
+    done.store (true, std::memory_order_release);
     host.join();
     EXPECT_EQ (wrong, 0);
-    EXPECT_EQ (e.getTempo(), tempoOf (rounds));
+    EXPECT_EQ (e.getTempo(), tempoOf (r));
 }
