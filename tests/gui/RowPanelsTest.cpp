@@ -530,6 +530,42 @@ TEST_F (RowPanelsTest, NumberBoxesShowTheirFields)
                                          && strip.getNumberBox (1).getDisplay().getText() == "G-033%"; }));
 }
 
+TEST_F (RowPanelsTest, NumberBoxesBrightenWhileTheMouseIsOverThem)
+{
+    openEditor();
+    auto& stepBox = row1Grid().getColumn (2).getStrip().getNumberBox (GuiElement_NumbBox::probability);
+    auto& setAllBox = row1().getSetAllPanel().getValueBox();
+
+    // The text brightens by 0.9 on a step's box and by 0.5 on the set-all box, the outline by
+    // 0.5 on both; the background stays.
+    const struct { KoVARDELO_GuiCommon& box; juce::Slider& knob; juce::Label& label; float textBrightening; } boxes[] = {
+        { stepBox, stepBox.getKnob(), stepBox.getDisplay(), 0.9f },
+        { setAllBox, setAllBox.getKnob(), setAllBox.getLabel(), 0.5f },
+    };
+
+    for (const auto& b : boxes)
+    {
+        SCOPED_TRACE (b.knob.getComponentID());
+        const auto colour = [&] (int id) { return b.label.findColour (id); };
+        const auto event = [&] { return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f,
+                                                          0.0f, 0.0f, &b.knob, &b.knob, juce::Time(), {}, juce::Time(), 0, false); };
+        const juce::Colour normal[] = { b.box.getPaletteColour (20), b.box.getPaletteColour (21), b.box.getPaletteColour (19) };
+        const int ids[] = { juce::Label::backgroundColourId, juce::Label::outlineColourId, juce::Label::textColourId };
+
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ (colour (ids[i]), normal[i]) << i;
+
+        b.box.mouseEnter (event());
+        EXPECT_EQ (colour (juce::Label::backgroundColourId), normal[0]);
+        EXPECT_EQ (colour (juce::Label::outlineColourId), normal[1].brighter (0.5f));
+        EXPECT_EQ (colour (juce::Label::textColourId), normal[2].brighter (b.textBrightening));
+
+        b.box.mouseExit (event());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ (colour (ids[i]), normal[i]) << i;
+    }
+}
+
 TEST_F (RowPanelsTest, MenusShowTheirChoices)
 {
     openEditor();
