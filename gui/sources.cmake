@@ -33,6 +33,7 @@ list(APPEND KO_GUI_SOURCES
 list(APPEND KO_GUI_SOURCES
     gui/panels/KoVARDELO_GuiElement_KnobUnit.cpp
     gui/panels/KoVARDELO_GuiElement_MultiButton.cpp
+    gui/panels/KoHiddenKnobBox.cpp
     gui/panels/GuiElement_NumbBox.cpp
     gui/panels/KoVARDELO_GuiElement_RndRstButton.cpp
     gui/panels/KoVARDELO_GuiElement_Row1_StepBehaveUnit.cpp

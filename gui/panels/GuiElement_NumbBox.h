@@ -3,13 +3,13 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "core/KoParamAttachments.h"
-#include "gui/KoVARDELO_GuiCommon.h"
+#include "gui/panels/KoHiddenKnobBox.h"
 
 #include <memory>
 
 // A row-1 step's velocity, gate or probability as a number box: a label that ignores the
 // mouse over an invisible knob, twice the box's size, that takes every drag.
-class GuiElement_NumbBox : public KoVARDELO_GuiCommon
+class GuiElement_NumbBox : public KoHiddenKnobBox
 {
 public:
     enum Type { velocity = 0, gate = 1, probability = 2 };
@@ -17,11 +17,6 @@ public:
     GuiElement_NumbBox (int type, int stepNumber, juce::AudioProcessorValueTreeState& parameters);
     ~GuiElement_NumbBox() override;
 
-    void mouseEnter (const juce::MouseEvent&) override;
-    void mouseExit (const juce::MouseEvent&) override;
-    void paint (juce::Graphics&) override;
-    void resized() override;
-    void applyColourTheme() override;
     void handleAsyncUpdate() override;
     void sliderValueChanged (juce::Slider*) override;
 
@@ -29,13 +24,9 @@ public:
     static juce::String textFor (int type, double v);
 
     juce::Slider& getKnob() noexcept      { return knob; }
-    juce::Label& getDisplay() noexcept    { return display; }
+    juce::Label& getDisplay() noexcept    { return label; }
 
 private:
-    void setDisplayColours (bool highlighted);
-
-    juce::Slider knob;
-    juce::Label display;
     std::unique_ptr<KoSliderAttachment> knobAttachment;
     const int boxType;
 
