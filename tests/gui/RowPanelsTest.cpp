@@ -62,27 +62,31 @@ struct PlayingHead : juce::AudioPlayHead
     }
 };
 
-int litLed (KoVARDELO_GuiElement_KnobUnit& (*unitAt) (void*, int), void* grid, int& count)
+// The knob unit of step index i in a row's step grid.
+using UnitAt = std::function<KoVARDELO_GuiElement_KnobUnit& (int)>;
+
+UnitAt unitsOf (KoVARDELO_GuiElement_Row1Unit& grid)
+{
+    return [&grid] (int i) -> KoVARDELO_GuiElement_KnobUnit& { return grid.getColumn (i).getKnobUnit(); };
+}
+
+UnitAt unitsOf (KoVARDELO_GuiElement_RowKnobs& grid)
+{
+    return [&grid] (int i) -> KoVARDELO_GuiElement_KnobUnit& { return grid.getKnobUnit (i); };
+}
+
+// The step whose LED is lit in a grid (-1 for none), and how many are lit.
+int litLed (const UnitAt& unitAt, int& count)
 {
     int lit = -1;
     count = 0;
     for (int i = 0; i < 16; ++i)
-        if (unitAt (grid, i).getLed().getToggleState())
+        if (unitAt (i).getLed().getToggleState())
         {
             lit = i;
             ++count;
         }
     return lit;
-}
-
-KoVARDELO_GuiElement_KnobUnit& row1UnitAt (void* g, int i)
-{
-    return static_cast<KoVARDELO_GuiElement_Row1Unit*> (g)->getColumn (i).getKnobUnit();
-}
-
-KoVARDELO_GuiElement_KnobUnit& valueRowUnitAt (void* g, int i)
-{
-    return static_cast<KoVARDELO_GuiElement_RowKnobs*> (g)->getKnobUnit (i);
 }
 } // namespace
 
@@ -233,20 +237,19 @@ TEST_F (RowPanelsTest, StepLedsMoveWithTheStepValue)
     KoVARDELO_GuiElement_Row1Unit row1Grid (params, nullptr, &octaves, juce::Value (1252.0), step, none, none, none, none);
     KoVARDELO_GuiElement_RowKnobs row2Grid (params, 2, &octaves, step, none, none, none, none);
 
-    const std::pair<void*, KoVARDELO_GuiElement_KnobUnit& (*) (void*, int)> grids[] = { { &row1Grid, &row1UnitAt },
-                                                                                        { &row2Grid, &valueRowUnitAt } };
+    const UnitAt grids[] = { unitsOf (row1Grid), unitsOf (row2Grid) };
     int count = 0;
-    for (const auto& [grid, unitAt] : grids)
-        EXPECT_EQ (litLed (unitAt, grid, count), -1) << "no LED before the first step value";
+    for (const auto& unitAt : grids)
+        EXPECT_EQ (litLed (unitAt, count), -1) << "no LED before the first step value";
 
     const std::pair<int, int> steps[] = { { 4, 4 }, { 5, 5 }, { 5, 5 }, { -1, 0 }, { 40, 15 }, { 7, 7 } };
     for (const auto& [value, lit] : steps)
     {
         step = value;
         pump (10);
-        for (const auto& [grid, unitAt] : grids)
+        for (const auto& unitAt : grids)
         {
-            EXPECT_EQ (litLed (unitAt, grid, count), lit) << value;
+            EXPECT_EQ (litLed (unitAt, count), lit) << value;
             EXPECT_EQ (count, 1) << value;
         }
     }
@@ -280,8 +283,7 @@ protected:
     // The step whose LED is lit in a row (-1 for none), and how many are lit.
     int litLed (int row, int& count)
     {
-        void* grid = row == 1 ? static_cast<void*> (&row1Grid()) : static_cast<void*> (&valueGrid (row));
-        return ::litLed (row == 1 ? &row1UnitAt : &valueRowUnitAt, grid, count);
+        return ::litLed (row == 1 ? unitsOf (row1Grid()) : unitsOf (valueGrid (row)), count);
     }
 
     // Publishes the rows' steps now and runs the message loop until every row's LEDs show
@@ -582,19 +584,23 @@ TEST_F (RowPanelsTest, RowControlLayout)
     auto& params = processor->getValueTreeState();
 
     KoVARDELO_RowControlPanel row1Controls (params, nullptr, 1);
-    row1Controls.setSize (227, 150);
-    EXPECT_EQ (row1Controls.getDirectionPanel().getBounds(), Rect (7, 1, 213, 33));
-    EXPECT_EQ (row1Controls.getMenu (0).getBounds(), Rect (45, 47, 173, 23));
-    EXPECT_EQ (row1Controls.getMenu (1).getBounds(), Rect (45, 82, 173, 23));
-    EXPECT_EQ (row1Controls.getMenu (2).getBounds(), Rect (45, 117, 173, 23));
-    EXPECT_EQ (row1Controls.getMenu (0).getBox().getBounds(), Rect (86, 0, 87, 23));
-
     KoVARDELO_RowControlPanel row2Controls (params, nullptr, 2);
-    row2Controls.setSize (230, 118);
-    EXPECT_EQ (row2Controls.getDirectionPanel().getBounds(), Rect (7, 1, 216, 32));
-    EXPECT_EQ (row2Controls.getMenu (0).getBounds(), Rect (9, 44, 104, 23));
-    EXPECT_EQ (row2Controls.getMenu (1).getBounds(), Rect (9, 79, 104, 23));
-    EXPECT_EQ (row2Controls.getMenu (2).getBounds(), Rect (119, 79, 104, 23));
+
+    const struct { KoVARDELO_RowControlPanel& panel; int w, h; Rect direction; Rect menus[3]; } cases[] = {
+        { row1Controls, 227, 150, { 7, 1, 213, 33 }, { { 45, 47, 173, 23 }, { 45, 82, 173, 23 }, { 45, 117, 173, 23 } } },
+        { row2Controls, 230, 118, { 7, 1, 216, 32 }, { { 9, 44, 104, 23 }, { 9, 79, 104, 23 }, { 119, 79, 104, 23 } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.w);
+        c.panel.setSize (c.w, c.h);
+        EXPECT_EQ (c.panel.getDirectionPanel().getBounds(), c.direction);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ (c.panel.getMenu (i).getBounds(), c.menus[i]) << "menu " << i;
+    }
+
+    EXPECT_EQ (row1Controls.getMenu (0).getBox().getBounds(), Rect (86, 0, 87, 23));
     EXPECT_EQ (row2Controls.getSlaveButton().getBounds(), Rect (122, 45, 47, 22));
     EXPECT_EQ (row2Controls.getRetriggerButton().getBounds(), Rect (176, 45, 47, 22));
 
