@@ -1,15 +1,12 @@
 #include "gui/panels/KoVARDELO_SeqDirPanel.h"
 #include "gui/KoVARDELO_PanelWidgets.h"
+#include "gui/KoVARDELO_SnapKnobs.h"
 
 #include <cmath>
 
 double KoVARDELO_SeqDirPanel::SnapSlider::snapValue (double v, DragMode)
 {
-    for (int position = 0; position < numDirections - 1; ++position)
-        if (v < position + 1)
-            return position;
-
-    return numDirections - 1;
+    return koSnapToWholeStep (v, numDirections - 1);
 }
 
 KoVARDELO_SeqDirPanel::KoVARDELO_SeqDirPanel (juce::AudioProcessorValueTreeState& parameters, int rowNumber)
