@@ -40,7 +40,7 @@ void KoVARDELO_Row1_RndRstPanel::applyColourTheme()
 {
     for (auto& pair : pairs)
     {
-        pair->setColourTheme (getThemeId() - 3000);
+        forwardThemeTo (*pair);
         pair->repaint();
     }
 }
