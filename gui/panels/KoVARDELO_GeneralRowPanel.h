@@ -30,7 +30,6 @@ public:
 
     KoVARDELO_GuiElement_RowKnobs& getStepGrid() noexcept     { return *stepGrid; }
     KoVARDELO_RowControlPanel& getRowControls() noexcept       { return *rowControls; }
-    juce::Component& getSetAllButtons() noexcept               { return *setAllButtons; }
 
 private:
     const int rowNumber;

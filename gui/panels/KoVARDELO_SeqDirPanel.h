@@ -33,7 +33,6 @@ public:
 
     SnapSlider& getSelector() noexcept                     { return selector; }
     juce::TextButton& getButton (int index) noexcept       { return buttons[(size_t) index]; }
-    int getLastShownPosition() const noexcept              { return lastShownPosition; }
 
 private:
     void applyButtonColours();

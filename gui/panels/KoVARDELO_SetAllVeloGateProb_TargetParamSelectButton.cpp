@@ -54,7 +54,7 @@ KoVARDELO_SetAllVeloGateProb_TargetParamSelectButton::~KoVARDELO_SetAllVeloGateP
 void KoVARDELO_SetAllVeloGateProb_TargetParamSelectButton::showTarget (int target)
 {
     const int t = juce::jlimit (0, 3, target);
-    selector.setValue (t == 0 ? 0.0 : selector.snapValue ((double) t, juce::Slider::notDragging), juce::dontSendNotification);
+    selector.setValue (selector.snapValue ((double) t, juce::Slider::notDragging), juce::dontSendNotification);
     triggerAsyncUpdate();
 }
 
