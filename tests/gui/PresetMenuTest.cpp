@@ -31,15 +31,6 @@ int row2Value (int step) { return KoParamIndex::firstRow2Step + 2 * step; }
 class PresetMenuTest : public KoScriptedEditorFixture
 {
 protected:
-    void click (const juce::String& id)
-    {
-        juce::TextButton button;
-        button.setComponentID (id);
-        editor->addChildComponent (button);   // the menus open at a button inside the editor
-        editor->buttonClicked (&button);
-        editor->removeChildComponent (&button);
-    }
-
     // A valid preset of the current state, with row 2 step 1 at the given value.
     juce::File writePreset (const juce::String& relativePath, float row2Step1)
     {
