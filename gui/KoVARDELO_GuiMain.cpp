@@ -239,7 +239,7 @@ void KoVARDELO_GuiMain::resized()
     captionLabels[0].setBounds (rnd (0.16f, W), yb, wb, hb);
 
     snapshotSelector->setBounds (286, 730, 249, 22);
-    const float s = (float) (double) guiWidthValue.getValue() / kEditorBaseWidth;
+    const float s = (float) W / kEditorBaseWidth;
     snapshotSelector->setTransform (juce::AffineTransform::scale (s));
 
     captionLabels[1].setBounds (rnd (0.433f, W), yb, wb, hb);

@@ -422,7 +422,7 @@ void KovardeloAudioProcessorEditor::stepPreset (int direction)
     const int id = KoVARDELO_PluginMenuPresetHandler::stepPreset (direction > 0, processor.getCurrentPresetPath(), folder);
 
     if (id > 0 && id <= getNumPresets())
-        handlePluginMenuResult (id);
+        loadPreset (id);
 }
 
 void KovardeloAudioProcessorEditor::handlePluginMenuResult (int result)

@@ -8,6 +8,8 @@
 
 namespace
 {
+// Preset names are matched in any letter case, as "Save as..." keeps a name such as
+// "Lead.KOPRESET".
 const juce::String presetPattern ("*.kopreset");
 
 struct FolderEntry
@@ -17,14 +19,16 @@ struct FolderEntry
     juce::Array<juce::File> allPresets;       // hidden ones too
 };
 
-void sortByPath (juce::Array<juce::File>& files)
+bool isBeforeByPath (const juce::File& a, const juce::File& b)
 {
-    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
-               { return a.getFullPathName().compareIgnoreCase (b.getFullPathName()) < 0; });
+    return a.getFullPathName().compareIgnoreCase (b.getFullPathName()) < 0;
 }
 
-// Preset names are matched in any letter case, as "Save as..." keeps a name such as
-// "Lead.KOPRESET".
+void sortByPath (juce::Array<juce::File>& files)
+{
+    std::sort (files.begin(), files.end(), isBeforeByPath);
+}
+
 // Walks the preset folder within the handler's bounds: the folder itself first, then every
 // folder found below it that is not hidden, each real folder once.
 class PresetFolderWalk
@@ -36,8 +40,7 @@ public:
             visit (root, 0);
 
         std::sort (folders.begin() + juce::jmin ((int) folders.size(), 1), folders.end(),
-                   [] (const FolderEntry& a, const FolderEntry& b)
-                   { return a.folder.getFullPathName().compareIgnoreCase (b.folder.getFullPathName()) < 0; });
+                   [] (const FolderEntry& a, const FolderEntry& b) { return isBeforeByPath (a.folder, b.folder); });
 
         for (auto& f : folders)
         {

@@ -73,6 +73,17 @@ protected:
         pump (20);
     }
 
+    // A click of a button with this identifier, reported to the editor as the panels'
+    // buttons report theirs.
+    void click (const juce::String& id)
+    {
+        juce::TextButton button;
+        button.setComponentID (id);
+        editor->addChildComponent (button);   // the menus open at a button inside the editor
+        editor->buttonClicked (&button);
+        editor->removeChildComponent (&button);
+    }
+
     // The editor asked exactly once, with this dialog.
     void expectOneDialog (const juce::String& title, const juce::String& pattern, const juce::File& start)
     {

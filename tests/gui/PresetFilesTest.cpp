@@ -58,11 +58,7 @@ protected:
     {
         processor->setPresetFolder (dir.getChildFile ("presets").getFullPathName());
         scripted->menuAnswers = { 1 };
-        juce::TextButton button;
-        button.setComponentID ("button_preset");
-        editor->addChildComponent (button);
-        editor->buttonClicked (&button);
-        editor->removeChildComponent (&button);
+        click ("button_preset");
     }
 };
 

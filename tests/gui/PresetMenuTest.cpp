@@ -3,6 +3,9 @@
 
 #include "KoScriptedEditor.h"
 
+#include <cstdlib>
+#include <unistd.h>
+
 namespace
 {
 using Handler = KoVARDELO_PluginMenuPresetHandler;
@@ -31,15 +34,6 @@ int row2Value (int step) { return KoParamIndex::firstRow2Step + 2 * step; }
 class PresetMenuTest : public KoScriptedEditorFixture
 {
 protected:
-    void click (const juce::String& id)
-    {
-        juce::TextButton button;
-        button.setComponentID (id);
-        editor->addChildComponent (button);   // the menus open at a button inside the editor
-        editor->buttonClicked (&button);
-        editor->removeChildComponent (&button);
-    }
-
     // A valid preset of the current state, with row 2 step 1 at the given value.
     juce::File writePreset (const juce::String& relativePath, float row2Step1)
     {
@@ -349,4 +343,58 @@ TEST_F (PresetMenuTest, LargeFolderWithALinkLoopIsWalkedOnceWithinBounds)
         file ("g/" + juce::String (i) + ".kopreset").create();
     click ("button_preset");
     EXPECT_EQ (editor->getNumPresets(), Handler::maxPresets);
+}
+
+//==============================================================================
+namespace
+{
+// The editor with its real opener, which the test can call.
+struct OpeningEditor : KovardeloAudioProcessorEditor
+{
+    using KovardeloAudioProcessorEditor::KovardeloAudioProcessorEditor;
+    using KovardeloAudioProcessorEditor::openExternally;
+};
+
+// Children of this process that have exited and were never waited for.
+int zombieChildren()
+{
+    int zombies = 0;
+    const auto self = juce::String (::getpid());
+
+    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+    {
+        // "pid (name) state ppid ...": the name may hold spaces, so read after its last ')'.
+        const auto stat = entry.getFile().getChildFile ("stat").loadFileAsString();
+        const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", {});
+
+        if (fields.size() > 1 && fields[0] == "Z" && fields[1] == self)
+            ++zombies;
+    }
+    return zombies;
+}
+} // namespace
+
+// FAULT (not mended): the editor reaps finished openers only when it opens the next one, so
+// closing it leaves each finished opener behind as a zombie process of the host.
+TEST (EditorOpenerTest, DISABLED_ClosingTheEditorLeavesNoOpenerBehind)
+{
+    TempFolder bin { "ko-bin" };
+    const auto opener = bin.folder.getChildFile ("xdg-open");
+    ASSERT_TRUE (opener.replaceWithText ("#!/bin/sh\nexit 0\n"));
+    ASSERT_TRUE (opener.setExecutePermission (true));
+    const juce::String oldPath (std::getenv ("PATH"));
+    ::setenv ("PATH", (bin.folder.getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
+
+    const int before = zombieChildren();
+    {
+        KovardeloAudioProcessor processor;
+        std::unique_ptr<OpeningEditor> editor (new OpeningEditor (processor));
+        editor->openExternally (bin.folder.getFullPathName());
+        juce::Thread::sleep (300);   // the opener has exited by now
+        processor.editorBeingDeleted (editor.get());
+    }
+    juce::Thread::sleep (100);
+    ::setenv ("PATH", oldPath.toRawUTF8(), 1);
+
+    EXPECT_EQ (zombieChildren(), before);
 }
