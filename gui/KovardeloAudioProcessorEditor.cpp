@@ -7,6 +7,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <string>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace
 {
@@ -672,16 +680,26 @@ void KovardeloAudioProcessorEditor::askToReplace (const juce::File& file, std::f
 
 void KovardeloAudioProcessorEditor::openExternally (const juce::String& pathOrUrl)
 {
-    // The desktop's opener gets the path or address as its one argument; no shell reads it.
-    // Finished openers are reaped here, so none is left behind as a zombie.
-    openers.erase (std::remove_if (openers.begin(), openers.end(), [] (auto& p) { return ! p->isRunning(); }),
-                   openers.end());
-
     if (! juce::File::isAbsolutePath (pathOrUrl) && ! pathOrUrl.startsWith ("https://"))
         return;
 
-    auto opener = std::make_unique<juce::ChildProcess>();
+    // The desktop's opener gets the path or address as its one argument; no shell reads it.
+    // "setsid -f" starts it in a process of its own and returns at once, so the opener is
+    // never a child of the host: nothing is left to wait for, however long it runs and
+    // whenever the editor closes. Its output goes nowhere; a failure stays silent.
+    std::string arguments[] = { "setsid", "-f", "xdg-open", pathOrUrl.toStdString() };
+    char* argv[] = { arguments[0].data(), arguments[1].data(), arguments[2].data(), arguments[3].data(), nullptr };
 
-    if (opener->start (juce::StringArray { "xdg-open", pathOrUrl }, 0))
-        openers.push_back (std::move (opener));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
+
+    pid_t pid = 0;
+    const bool started = ::posix_spawnp (&pid, argv[0], &actions, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy (&actions);
+
+    if (started)
+        while (::waitpid (pid, nullptr, 0) < 0 && errno == EINTR) {}
 }

@@ -193,7 +193,6 @@ private:
     juce::File getDialogStart() const;
 
     std::unique_ptr<juce::FileChooser> fileChooser;
-    std::vector<std::unique_ptr<juce::ChildProcess>> openers;
 
     const KoEditorDispatch<juce::Button> buttonActions;
     const KoEditorDispatch<juce::ComboBox> comboActions;

@@ -374,27 +374,33 @@ int zombieChildren()
 }
 } // namespace
 
-// FAULT (not mended): the editor reaps finished openers only when it opens the next one, so
-// closing it leaves each finished opener behind as a zombie process of the host.
-TEST (EditorOpenerTest, DISABLED_ClosingTheEditorLeavesNoOpenerBehind)
+// The opener runs detached: it gets the path as its argument, and once it has exited no
+// process is left behind as a zombie of the host, whenever the editor closes.
+TEST (EditorOpenerTest, TheOpenerGetsThePathAndLeavesNoProcessBehind)
 {
     TempFolder bin { "ko-bin" };
     const auto opener = bin.folder.getChildFile ("xdg-open");
-    ASSERT_TRUE (opener.replaceWithText ("#!/bin/sh\nexit 0\n"));
+    const auto received = bin.folder.getChildFile ("received");
+    ASSERT_TRUE (opener.replaceWithText ("#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/received.tmp\"\n"
+                                         "mv \"$(dirname \"$0\")/received.tmp\" \"$(dirname \"$0\")/received\"\n",
+                                         false, false, "\n"));
     ASSERT_TRUE (opener.setExecutePermission (true));
     const juce::String oldPath (std::getenv ("PATH"));
     ::setenv ("PATH", (bin.folder.getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
 
+    const auto target = bin.folder.getChildFile ("a folder; with $(odd) 'characters'").getFullPathName();
     const int before = zombieChildren();
     {
         KovardeloAudioProcessor processor;
         std::unique_ptr<OpeningEditor> editor (new OpeningEditor (processor));
-        editor->openExternally (bin.folder.getFullPathName());
-        juce::Thread::sleep (300);   // the opener has exited by now
+        editor->openExternally (target);
+        editor->openExternally ("relative/path");          // neither absolute nor https: not opened
+        for (int waited = 0; waited < 5000 && ! received.existsAsFile(); waited += 10)
+            juce::Thread::sleep (10);
         processor.editorBeingDeleted (editor.get());
     }
-    juce::Thread::sleep (100);
     ::setenv ("PATH", oldPath.toRawUTF8(), 1);
 
+    EXPECT_EQ (received.loadFileAsString(), target);
     EXPECT_EQ (zombieChildren(), before);
 }
