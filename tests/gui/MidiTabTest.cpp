@@ -101,6 +101,20 @@ TEST_F (MidiTabTest, StoredNotesPreselectTheMenus)
     }
 }
 
+TEST_F (MidiTabTest, CentreKeyMenuListsTheCs)
+{
+    MidiTranspPanel panel (processor->getValueTreeState(), nullptr, 60);
+    auto* box = dynamic_cast<juce::ComboBox*> (koFindDescendant (panel, "miditransp_assignmenu"));
+    ASSERT_NE (box, nullptr);
+    ASSERT_EQ (box->getNumItems(), 9);
+
+    for (int k = 1; k <= 9; ++k)
+    {
+        EXPECT_EQ (box->getItemId (k - 1), k);
+        EXPECT_EQ (box->getItemText (k - 1), "C" + juce::String (k - 1));
+    }
+}
+
 TEST_F (MidiTabTest, KeyboardLightsTheTransposition)
 {
     openEditor();
