@@ -86,7 +86,7 @@ void KoVARDELO_CustomScalePanel::resized()
     const int W = getWidth();
     const int H = getHeight();
 
-    const auto r = getLocalBounds().reduced (2, 0).withTrimmedBottom (rnd (0.355f, H)).withTrimmedTop (rnd (0.345f, H));
+    const auto r = whiteKeyArea();
     const int bottom = rnd (0.98f, H);
     const int y = juce::jmin (bottom, r.getBottom() + juce::jmax (2, rnd (0.05f, H)));
     const int h = bottom - y;
@@ -104,10 +104,15 @@ void KoVARDELO_CustomScalePanel::resized()
     layoutKeys();
 }
 
-void KoVARDELO_CustomScalePanel::layoutKeys()
+juce::Rectangle<int> KoVARDELO_CustomScalePanel::whiteKeyArea() const
 {
     const int H = getHeight();
-    const auto r = getLocalBounds().reduced (2, 0).withTrimmedBottom (rnd (0.355f, H)).withTrimmedTop (rnd (0.345f, H));
+    return getLocalBounds().reduced (2, 0).withTrimmedBottom (rnd (0.355f, H)).withTrimmedTop (rnd (0.345f, H));
+}
+
+void KoVARDELO_CustomScalePanel::layoutKeys()
+{
+    const auto r = whiteKeyArea();
     const int b = (int) ((double) r.getWidth() / 7.0);
 
     // White keys side by side; the black keys in a row above them.
@@ -115,7 +120,7 @@ void KoVARDELO_CustomScalePanel::layoutKeys()
     for (int k = 0; k < 7; ++k)
         keys[(size_t) whiteKeys[k]].setBounds (r.getX() + k * b, r.getY(), b, r.getHeight());
 
-    const int m = juce::jmax (1, rnd (0.015f, H));
+    const int m = juce::jmax (1, rnd (0.015f, getHeight()));
     const int g = keys[0].getY() - m;
     const int top = juce::jmin (g, 1);
     const int h = g - top;

@@ -27,6 +27,8 @@ public:
 
 private:
     static bool isBlackKey (int pitchClass) noexcept;
+    // The row of the seven white keys.
+    juce::Rectangle<int> whiteKeyArea() const;
     void layoutKeys();
     void applyKeyColours();
 
