@@ -70,8 +70,13 @@ TEST_F (LfoTabTest, LayoutFollowsTheUnitSize)
         EXPECT_EQ (unit.getTargetPanel().getBounds(), e.target);
         EXPECT_EQ (koFindDescendant (unit, "vardelo_lfo1_depth")->getBounds(), e.depth);
 
+        int depthCaptions = 0;
         for (auto* child : unit.getChildren())
             if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->getText() == "Depth")
+            {
+                ++depthCaptions;
                 EXPECT_EQ (label->getBounds(), e.depthCaption);
+            }
+        EXPECT_EQ (depthCaptions, 1);
     }
 }

@@ -170,8 +170,13 @@ TEST_F (MidiTabTest, LayoutFollowsThePanelSize)
         EXPECT_EQ (panel.getTransposerPanel().getBounds(), e.transposer);
         EXPECT_EQ (panel.getRetriggerPanel().getBounds(), e.retrigger);
 
+        int baseCaptions = 0;
         for (auto* child : panel.getChildren())
             if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->getText() == "Base Midi Note")
+            {
+                ++baseCaptions;
                 EXPECT_EQ (label->getBounds(), e.baseCaption);
+            }
+        EXPECT_EQ (baseCaptions, 1);
     }
 }
