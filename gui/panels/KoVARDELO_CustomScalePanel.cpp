@@ -55,17 +55,12 @@ KoVARDELO_CustomScalePanel::~KoVARDELO_CustomScalePanel()
         a = nullptr;
 }
 
-bool KoVARDELO_CustomScalePanel::isBlackKey (int pitchClass) noexcept
-{
-    return pitchClass == 1 || pitchClass == 3 || pitchClass == 6 || pitchClass == 8 || pitchClass == 10;
-}
-
 void KoVARDELO_CustomScalePanel::applyKeyColours()
 {
     for (int i = 0; i < 12; ++i)
     {
         auto& key = keys[(size_t) i];
-        key.setColour (juce::TextButton::buttonColourId, getPaletteColour (isBlackKey (i) ? 54 : 53));
+        key.setColour (juce::TextButton::buttonColourId, getPaletteColour (juce::MidiMessage::isMidiNoteBlack (i) ? 54 : 53));
         key.setColour (juce::TextButton::buttonOnColourId, getPaletteColour (56));
     }
 }
