@@ -2,6 +2,7 @@
 
 #include "KoEditorHarness.h"
 
+#include "gui/KoVARDELO_Palette.h"
 #include "gui/panels/KoVARDELO_LfoPanel.h"
 
 class LfoTabTest : public KoEditorFixture
@@ -79,4 +80,15 @@ TEST_F (LfoTabTest, LayoutFollowsTheUnitSize)
             }
         EXPECT_EQ (depthCaptions, 1);
     }
+}
+
+// The knob tiles fill with slot 70 alone and are opaque, so it must be opaque in every theme.
+TEST (LfoKnobTile, ColourIsOpaqueInEveryTheme)
+{
+    for (int theme = KoVARDELO_Palette::firstThemeId - 1; theme < KoVARDELO_Palette::firstThemeId + KoVARDELO_Palette::numThemes; ++theme)
+        EXPECT_EQ (KoVARDELO_Palette::colourFor (theme, 70) >> 24, 0xffu) << theme;
+
+    KoVARDELO_Palette::Slots constructed {};
+    KoVARDELO_Palette::fillConstructed (constructed);
+    EXPECT_EQ (constructed[70] >> 24, 0xffu);
 }
