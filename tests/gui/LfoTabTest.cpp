@@ -1,5 +1,6 @@
 // The "LFO" tab: the depth detent, the Free/Sync switch of the rate read-out, and layout.
 
+#include "KoChildLabel.h"
 #include "KoEditorHarness.h"
 
 #include "gui/KoVARDELO_Palette.h"
@@ -71,14 +72,9 @@ TEST_F (LfoTabTest, LayoutFollowsTheUnitSize)
         EXPECT_EQ (unit.getTargetPanel().getBounds(), e.target);
         EXPECT_EQ (koFindDescendant (unit, "vardelo_lfo1_depth")->getBounds(), e.depth);
 
-        int depthCaptions = 0;
-        for (auto* child : unit.getChildren())
-            if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->getText() == "Depth")
-            {
-                ++depthCaptions;
-                EXPECT_EQ (label->getBounds(), e.depthCaption);
-            }
-        EXPECT_EQ (depthCaptions, 1);
+        auto* depthCaption = koChildLabelShowing (unit, "Depth");
+        ASSERT_NE (depthCaption, nullptr);
+        EXPECT_EQ (depthCaption->getBounds(), e.depthCaption);
     }
 }
 

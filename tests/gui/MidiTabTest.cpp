@@ -1,6 +1,7 @@
 // The "Midi" tab: its settings menus and the settings file, the transposition keyboard,
 // fixed colours, and its layout.
 
+#include "KoChildLabel.h"
 #include "KoEditorHarness.h"
 
 #include "gui/panels/KoVARDELO_MidiSettingPanel.h"
@@ -170,13 +171,8 @@ TEST_F (MidiTabTest, LayoutFollowsThePanelSize)
         EXPECT_EQ (panel.getTransposerPanel().getBounds(), e.transposer);
         EXPECT_EQ (panel.getRetriggerPanel().getBounds(), e.retrigger);
 
-        int baseCaptions = 0;
-        for (auto* child : panel.getChildren())
-            if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->getText() == "Base Midi Note")
-            {
-                ++baseCaptions;
-                EXPECT_EQ (label->getBounds(), e.baseCaption);
-            }
-        EXPECT_EQ (baseCaptions, 1);
+        auto* baseCaption = koChildLabelShowing (panel, "Base Midi Note");
+        ASSERT_NE (baseCaption, nullptr);
+        EXPECT_EQ (baseCaption->getBounds(), e.baseCaption);
     }
 }
