@@ -55,17 +55,12 @@ KoVARDELO_CustomScalePanel::~KoVARDELO_CustomScalePanel()
         a = nullptr;
 }
 
-bool KoVARDELO_CustomScalePanel::isBlackKey (int pitchClass) noexcept
-{
-    return pitchClass == 1 || pitchClass == 3 || pitchClass == 6 || pitchClass == 8 || pitchClass == 10;
-}
-
 void KoVARDELO_CustomScalePanel::applyKeyColours()
 {
     for (int i = 0; i < 12; ++i)
     {
         auto& key = keys[(size_t) i];
-        key.setColour (juce::TextButton::buttonColourId, getPaletteColour (isBlackKey (i) ? 54 : 53));
+        key.setColour (juce::TextButton::buttonColourId, getPaletteColour (juce::MidiMessage::isMidiNoteBlack (i) ? 54 : 53));
         key.setColour (juce::TextButton::buttonOnColourId, getPaletteColour (56));
     }
 }
@@ -86,7 +81,7 @@ void KoVARDELO_CustomScalePanel::resized()
     const int W = getWidth();
     const int H = getHeight();
 
-    const auto r = getLocalBounds().reduced (2, 0).withTrimmedBottom (rnd (0.355f, H)).withTrimmedTop (rnd (0.345f, H));
+    const auto r = whiteKeyArea();
     const int bottom = rnd (0.98f, H);
     const int y = juce::jmin (bottom, r.getBottom() + juce::jmax (2, rnd (0.05f, H)));
     const int h = bottom - y;
@@ -104,10 +99,15 @@ void KoVARDELO_CustomScalePanel::resized()
     layoutKeys();
 }
 
-void KoVARDELO_CustomScalePanel::layoutKeys()
+juce::Rectangle<int> KoVARDELO_CustomScalePanel::whiteKeyArea() const
 {
     const int H = getHeight();
-    const auto r = getLocalBounds().reduced (2, 0).withTrimmedBottom (rnd (0.355f, H)).withTrimmedTop (rnd (0.345f, H));
+    return getLocalBounds().reduced (2, 0).withTrimmedBottom (rnd (0.355f, H)).withTrimmedTop (rnd (0.345f, H));
+}
+
+void KoVARDELO_CustomScalePanel::layoutKeys()
+{
+    const auto r = whiteKeyArea();
     const int b = (int) ((double) r.getWidth() / 7.0);
 
     // White keys side by side; the black keys in a row above them.
@@ -115,7 +115,7 @@ void KoVARDELO_CustomScalePanel::layoutKeys()
     for (int k = 0; k < 7; ++k)
         keys[(size_t) whiteKeys[k]].setBounds (r.getX() + k * b, r.getY(), b, r.getHeight());
 
-    const int m = juce::jmax (1, rnd (0.015f, H));
+    const int m = juce::jmax (1, rnd (0.015f, getHeight()));
     const int g = keys[0].getY() - m;
     const int top = juce::jmin (g, 1);
     const int h = g - top;

@@ -26,7 +26,8 @@ public:
     juce::TextButton& getKey (int pitchClass) noexcept     { return keys[(size_t) pitchClass]; }
 
 private:
-    static bool isBlackKey (int pitchClass) noexcept;
+    // The row of the seven white keys.
+    juce::Rectangle<int> whiteKeyArea() const;
     void layoutKeys();
     void applyKeyColours();
 

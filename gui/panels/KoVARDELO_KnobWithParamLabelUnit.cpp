@@ -42,7 +42,7 @@ void KoVARDELO_KnobWithParamLabelUnit::setRateSyncMode (bool sync)
 
 void KoVARDELO_KnobWithParamLabelUnit::paint (juce::Graphics& g)
 {
-    g.fillAll (getPaletteColour (1));
+    // Slot 70 is opaque in every theme, so it alone fills the tile.
     g.fillAll (getPaletteColour (70));
     g.setColour (juce::Colour (0x66000000));
     g.drawRect (getLocalBounds(), 1);

@@ -2,12 +2,13 @@
 
 #include "gui/KoLayout.h"
 #include "gui/KoVARDELO_PanelWidgets.h"
+#include "gui/KoVARDELO_SnapKnobs.h"
 
 using koLayout::rnd;
 
 double KoVARDELO_LfoTargetParamSelectButton::SnapSlider::snapValue (double value, DragMode)
 {
-    return value < 1.0 ? 0.0 : value < 2.0 ? 1.0 : value < 3.0 ? 2.0 : 3.0;
+    return koSnapToWholeStep (value, 3);
 }
 
 juce::String KoVARDELO_LfoTargetParamSelectButton::parameterId (bool isValueRow, int index, const char* suffix)

@@ -1,6 +1,7 @@
 #include "gui/panels/KoVARDELO_PanelMenu.h"
 
 #include "gui/KoLayout.h"
+#include "gui/KoVARDELO_PanelWidgets.h"
 
 using koLayout::rnd;
 
@@ -8,10 +9,8 @@ KoVARDELO_PanelMenu::KoVARDELO_PanelMenu (const juce::String& captionText, int t
                                           int row)
     : caption (captionText), rowNumber (row)
 {
-    box.setLookAndFeel (&styles().flatComboBox2);
-    box.setEditableText (false);
-    box.setJustificationType (juce::Justification::centredLeft);
-    applyBoxColours();
+    koWidgets::setupMenu (box, styles().flatComboBox2);
+    koWidgets::setMenuColours (box, *this);
 
     const char* suffix = "_seqspd";
 
@@ -49,17 +48,9 @@ KoVARDELO_PanelMenu::~KoVARDELO_PanelMenu()
     boxAttachment = nullptr;
 }
 
-void KoVARDELO_PanelMenu::applyBoxColours()
-{
-    box.setColour (juce::ComboBox::backgroundColourId, getPaletteColour (22));
-    box.setColour (juce::ComboBox::buttonColourId, getPaletteColour (23));
-    box.setColour (juce::ComboBox::textColourId, getPaletteColour (24));
-    box.setColour (juce::ComboBox::outlineColourId, getPaletteColour (25));
-}
-
 void KoVARDELO_PanelMenu::applyColourTheme()
 {
-    applyBoxColours();
+    koWidgets::setMenuColours (box, *this);
     repaint();
 }
 

@@ -23,8 +23,6 @@ public:
     juce::ComboBox& getBox() noexcept     { return box; }
 
 private:
-    void applyBoxColours();
-
     const juce::String caption;
     juce::ComboBox box;
     std::unique_ptr<KoComboBoxAttachment> boxAttachment;

@@ -1,6 +1,7 @@
 #include "gui/panels/MidiTranspPanel.h"
 
 #include "gui/KoLayout.h"
+#include "gui/KoVARDELO_ComboBox_MenuItemHandler.h"
 #include "gui/KoVARDELO_PanelWidgets.h"
 
 using koLayout::rnd;
@@ -27,13 +28,13 @@ MidiTranspPanel::MidiTranspPanel (juce::AudioProcessorValueTreeState& parameters
         addAndMakeVisible (*label);
     }
 
-    // Centre note 12k is item k ("C" and octave k - 1); other notes select nothing.
+    // Centre note 12k is item k (its note name, "C0" to "C8"); other notes select nothing.
     centreKeyMenu.setName ("Midi Transp Midi Note Assign Menu");
     centreKeyMenu.setComponentID ("miditransp_assignmenu");
     koWidgets::setupMenu (centreKeyMenu, styles().flatComboBox2);
     koWidgets::setMenuColours (centreKeyMenu, *this);
     for (int k = 1; k <= 9; ++k)
-        centreKeyMenu.addItem ("C" + juce::String (k - 1), k);
+        centreKeyMenu.addItem (KoVARDELO_ComboBox_MenuItemHandler::makeNoteName (12 * k), k);
     if (comboListener != nullptr)
         centreKeyMenu.addListener (comboListener);
     if (centreNote % 12 == 0 && centreNote >= 12 && centreNote <= 108)

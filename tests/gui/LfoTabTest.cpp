@@ -1,7 +1,9 @@
 // The "LFO" tab: the depth detent, the Free/Sync switch of the rate read-out, and layout.
 
+#include "KoChildLabel.h"
 #include "KoEditorHarness.h"
 
+#include "gui/KoVARDELO_Palette.h"
 #include "gui/panels/KoVARDELO_LfoPanel.h"
 
 class LfoTabTest : public KoEditorFixture
@@ -70,8 +72,19 @@ TEST_F (LfoTabTest, LayoutFollowsTheUnitSize)
         EXPECT_EQ (unit.getTargetPanel().getBounds(), e.target);
         EXPECT_EQ (koFindDescendant (unit, "vardelo_lfo1_depth")->getBounds(), e.depth);
 
-        for (auto* child : unit.getChildren())
-            if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->getText() == "Depth")
-                EXPECT_EQ (label->getBounds(), e.depthCaption);
+        auto* depthCaption = koChildLabelShowing (unit, "Depth");
+        ASSERT_NE (depthCaption, nullptr);
+        EXPECT_EQ (depthCaption->getBounds(), e.depthCaption);
     }
+}
+
+// The knob tiles fill with slot 70 alone and are opaque, so it must be opaque in every theme.
+TEST (LfoKnobTile, ColourIsOpaqueInEveryTheme)
+{
+    for (int theme = KoVARDELO_Palette::firstThemeId - 1; theme < KoVARDELO_Palette::firstThemeId + KoVARDELO_Palette::numThemes; ++theme)
+        EXPECT_EQ (KoVARDELO_Palette::colourFor (theme, 70) >> 24, 0xffu) << theme;
+
+    KoVARDELO_Palette::Slots constructed {};
+    KoVARDELO_Palette::fillConstructed (constructed);
+    EXPECT_EQ (constructed[70] >> 24, 0xffu);
 }

@@ -1,6 +1,7 @@
 // The "Midi" tab: its settings menus and the settings file, the transposition keyboard,
 // fixed colours, and its layout.
 
+#include "KoChildLabel.h"
 #include "KoEditorHarness.h"
 
 #include "gui/panels/KoVARDELO_MidiSettingPanel.h"
@@ -101,6 +102,20 @@ TEST_F (MidiTabTest, StoredNotesPreselectTheMenus)
     }
 }
 
+TEST_F (MidiTabTest, CentreKeyMenuListsTheCs)
+{
+    MidiTranspPanel panel (processor->getValueTreeState(), nullptr, 60);
+    auto* box = dynamic_cast<juce::ComboBox*> (koFindDescendant (panel, "miditransp_assignmenu"));
+    ASSERT_NE (box, nullptr);
+    ASSERT_EQ (box->getNumItems(), 9);
+
+    for (int k = 1; k <= 9; ++k)
+    {
+        EXPECT_EQ (box->getItemId (k - 1), k);
+        EXPECT_EQ (box->getItemText (k - 1), "C" + juce::String (k - 1));
+    }
+}
+
 TEST_F (MidiTabTest, KeyboardLightsTheTransposition)
 {
     openEditor();
@@ -156,8 +171,8 @@ TEST_F (MidiTabTest, LayoutFollowsThePanelSize)
         EXPECT_EQ (panel.getTransposerPanel().getBounds(), e.transposer);
         EXPECT_EQ (panel.getRetriggerPanel().getBounds(), e.retrigger);
 
-        for (auto* child : panel.getChildren())
-            if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->getText() == "Base Midi Note")
-                EXPECT_EQ (label->getBounds(), e.baseCaption);
+        auto* baseCaption = koChildLabelShowing (panel, "Base Midi Note");
+        ASSERT_NE (baseCaption, nullptr);
+        EXPECT_EQ (baseCaption->getBounds(), e.baseCaption);
     }
 }

@@ -209,3 +209,15 @@ TEST_F (SeqSettingsTabTest, CustomScaleKeysAndButtonsFollowThePanelSize)
     EXPECT_EQ (koFindDescendant (panel, "customScale_save")->getBounds(), juce::Rectangle<int> (72, 69, 57, 29));
     EXPECT_EQ (koFindDescendant (panel, "customScale_load")->getBounds(), juce::Rectangle<int> (136, 69, 57, 29));
 }
+
+TEST_F (SeqSettingsTabTest, CustomScaleKeysTakeTheKeyboardColours)
+{
+    KoVARDELO_CustomScalePanel panel (processor->getValueTreeState(), nullptr);
+
+    for (int i = 0; i < 12; ++i)
+    {
+        const bool black = i == 1 || i == 3 || i == 6 || i == 8 || i == 10;
+        EXPECT_EQ (panel.getKey (i).findColour (juce::TextButton::buttonColourId), panel.getPaletteColour (black ? 54 : 53)) << "key " << i;
+        EXPECT_EQ (panel.getKey (i).findColour (juce::TextButton::buttonOnColourId), panel.getPaletteColour (56)) << "key " << i;
+    }
+}

@@ -47,6 +47,27 @@ TEST_F (TargetPanelTest, MainChoiceLightsItsButtonAndShowsItsMenu)
     }
 }
 
+// KNOWN FAULT, disabled until mended: the main-choice parameter is continuous, and for a
+// value between two choices (the host writes 2.6) the engine and the shown menu take the
+// whole part (2, "Midi"), but the selector rounds and lights "CC".
+TEST_F (TargetPanelTest, DISABLED_MainChoiceBetweenTwoChoicesLightsTheButtonOfTheShownMenu)
+{
+    openEditor();
+    auto& panel = row2Target();
+    setPlainAsHost ("vardelo_row2_targetmenu_main", 2.6f);
+
+    const auto settled = [&]
+    {
+        return panel.getMenu (KoVARDELO_TargetParamPanel::midiMenu).isVisible()
+            && panel.getMainSelector().getIndicator (2).getToggleState();
+    };
+    pumpUntil (settled);
+
+    EXPECT_TRUE (panel.getMenu (KoVARDELO_TargetParamPanel::midiMenu).isVisible());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ (panel.getMainSelector().getIndicator (i).getToggleState(), i == 2) << "button " << i;
+}
+
 TEST_F (TargetPanelTest, AllMenusShowUntilTheFirstUpdate)
 {
     KoVARDELO_TargetParamPanel panel (processor->getValueTreeState(), false, 1);
