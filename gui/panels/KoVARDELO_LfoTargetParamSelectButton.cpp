@@ -53,14 +53,15 @@ KoVARDELO_LfoTargetParamSelectButton::~KoVARDELO_LfoTargetParamSelectButton()
 
 void KoVARDELO_LfoTargetParamSelectButton::timerCallback()
 {
-    // Nothing to do while the lit button matches.
-    if (juce::roundToInt (selector.getValue()) != lastLit)
+    // Nothing to do while the lit button matches. The whole part, as the engine and the
+    // target panel's menus take it: a value between two choices lights the shown menu's.
+    if ((int) selector.getValue() != lastLit)
         triggerAsyncUpdate();
 }
 
 void KoVARDELO_LfoTargetParamSelectButton::handleAsyncUpdate()
 {
-    const int a = juce::roundToInt (selector.getValue());
+    const int a = (int) selector.getValue();
 
     if (a == lastLit)
         return;

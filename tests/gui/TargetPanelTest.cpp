@@ -47,10 +47,9 @@ TEST_F (TargetPanelTest, MainChoiceLightsItsButtonAndShowsItsMenu)
     }
 }
 
-// KNOWN FAULT, disabled until mended: the main-choice parameter is continuous, and for a
-// value between two choices (the host writes 2.6) the engine and the shown menu take the
-// whole part (2, "Midi"), but the selector rounds and lights "CC".
-TEST_F (TargetPanelTest, DISABLED_MainChoiceBetweenTwoChoicesLightsTheButtonOfTheShownMenu)
+// The main-choice parameter is continuous: for a value between two choices (the host writes
+// 2.6) the engine and the shown menu take the whole part (2, "Midi"), and so does the lit button.
+TEST_F (TargetPanelTest, MainChoiceBetweenTwoChoicesLightsTheButtonOfTheShownMenu)
 {
     openEditor();
     auto& panel = row2Target();
