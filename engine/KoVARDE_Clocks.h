@@ -121,24 +121,13 @@ public:
     void advance() noexcept
     {
         phase += increment;
-        double bound;
+        const double bound = stepEnd();
+
+        if (! (phase > bound))
+            return;
 
         if ((stepIndex & 1) == 0)
-        {
-            bound = 1.0 + (double) swingOffset.get();
-
-            if (! (phase > bound))
-                return;
-
             latchedOffset = (double) swingOffset.get();
-        }
-        else
-        {
-            bound = 1.0 - latchedOffset;
-
-            if (! (phase > bound))
-                return;
-        }
 
         ++stepIndex;
         stepFlag = stepIndex < stepsPerCycle;
@@ -152,8 +141,7 @@ public:
         if (stepFlag || resyncFlag)
             return 0;
 
-        const double bound = (stepIndex & 1) == 0 ? 1.0 + (double) swingOffset.get() : 1.0 - latchedOffset;
-        return koSamplesAtOrBelow (phase, increment, bound, limit);
+        return koSamplesAtOrBelow (phase, increment, stepEnd(), limit);
     }
 
     // True when the row steps at this sample (a step boundary or a cycle start); clears both flags.
@@ -181,6 +169,13 @@ public:
 
 private:
     friend void koAdvanceClocksQuietly (KoVARDE_TempoClock&, std::array<KoVARDE_RowClock, 3>&, int) noexcept;
+
+    // The phase at which the current step ends: an even step lasts longer by the swing, and
+    // the odd step after it shorter by the swing latched when the even step ended.
+    double stepEnd() const noexcept
+    {
+        return (stepIndex & 1) == 0 ? 1.0 + (double) swingOffset.get() : 1.0 - latchedOffset;
+    }
 
     void updateStepRate() noexcept;
     void updateStepLengthSamples() noexcept;

@@ -50,13 +50,8 @@ public:
 
     void advancePhase() noexcept
     {
-        phase += increment.get() + phaseOffset.get();
-
-        if (phase > 1.0f)
-        {
-            phase -= 1.0f;
+        if (stepPhase (phase, increment.get() + phaseOffset.get()))
             wrapped = true;
-        }
     }
 
     // count calls of advancePhase() in one go, with the same additions.
@@ -67,15 +62,7 @@ public:
         bool hasWrapped = false;
 
         for (int i = 0; i < count; ++i)
-        {
-            p += step;
-
-            if (p > 1.0f)
-            {
-                p -= 1.0f;
-                hasWrapped = true;
-            }
-        }
+            hasWrapped = stepPhase (p, step) || hasWrapped;
 
         phase = p;
         wrapped = wrapped || hasWrapped;
@@ -86,6 +73,20 @@ public:
     static float tableValue (int shape, int index) noexcept;
 
 private:
+    // One sample's step of a phase, wrapping past 1; true when it wrapped.
+    static bool stepPhase (float& p, float step) noexcept
+    {
+        p += step;
+
+        if (p > 1.0f)
+        {
+            p -= 1.0f;
+            return true;
+        }
+
+        return false;
+    }
+
     // Written by whichever thread changes the rate, the tempo or the sample rate (see
     // KoVARDE_LfoHandler::updateLfoIncrement), read by the tick.
     friend class KoVARDE_LfoHandler;

@@ -4,9 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "KoBenchSupport.h"
 #include "host/KoTransportPlayer.h"
-
-#include <cstdlib>
 
 namespace
 {
@@ -16,10 +15,7 @@ namespace
     {
         KoVstHost host;
 
-        // KO_FIGURES_PLUGIN names another build of the plug-in to time instead.
-        const char* other = std::getenv ("KO_FIGURES_PLUGIN");
-
-        if (! host.load (other != nullptr && *other != 0 ? other : KO_PLUGIN_PATH))
+        if (! host.load (koBenchPluginPath()))
         {
             state.SkipWithError (host.getError().c_str());
             return;

@@ -11,6 +11,7 @@
 //                                          repeats one operation N times, counted alone
 //                                          under callgrind (--collect-atstart=no)
 
+#include "KoBenchSupport.h"
 #include "host/KoTransportPlayer.h"
 
 // The collection toggles do nothing outside callgrind, and nothing at all where valgrind's
@@ -39,14 +40,6 @@ namespace
 {
     constexpr int blockSize = 512;
 
-    // The plug-in measured: the one built with this program, or KO_FIGURES_PLUGIN (another
-    // build of it, to measure two side by side).
-    const char* pluginPath()
-    {
-        const char* other = std::getenv ("KO_FIGURES_PLUGIN");
-        return other != nullptr && *other != 0 ? other : KO_PLUGIN_PATH;
-    }
-
     // Measured on the development machine before the change (callgrind for instructions,
     // medians of repeated runs for times).
     struct Recorded
@@ -55,19 +48,6 @@ namespace
     };
 
     using Clock = std::chrono::steady_clock;
-
-    double millisecondsOf (const std::function<void()>& work)
-    {
-        const auto start = Clock::now();
-        work();
-        return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
-    }
-
-    double median (std::vector<double> values)
-    {
-        std::sort (values.begin(), values.end());
-        return values.empty() ? 0.0 : values[values.size() / 2];
-    }
 
     int parameterIndex (KoVstHost& host, const std::string& name)
     {
@@ -108,7 +88,7 @@ namespace
     {
         KoVstHost host;
 
-        if (! host.load (pluginPath()))
+        if (! host.load (koBenchPluginPath()))
         {
             std::fprintf (stderr, "%s\n", host.getError().c_str());
             return 1;
@@ -144,7 +124,7 @@ namespace
     {
         KoVstHost resident;
 
-        if (! resident.load (pluginPath()))
+        if (! resident.load (koBenchPluginPath()))
             return 1;
 
         auto chunk = resident.getChunk();
@@ -155,7 +135,7 @@ namespace
         else if (operation == "restore")
             work = [&] { resident.setChunk (chunk); };
         else if (operation == "open")
-            work = [&] { KoVstHost instance; instance.load (pluginPath()); };
+            work = [&] { KoVstHost instance; instance.load (koBenchPluginPath()); };
         else
             return 2;
 
@@ -190,7 +170,7 @@ namespace
     {
         KoVstHost host;
 
-        if (! host.load (pluginPath()))
+        if (! host.load (koBenchPluginPath()))
             return 1;
 
         KoTransportPlayer player (host, { 44100.0, blockSize, 120.0 });
@@ -228,35 +208,32 @@ namespace
         // framework's message thread are loaded once.
         KoVstHost resident;
 
-        if (! resident.load (pluginPath()))
+        if (! resident.load (koBenchPluginPath()))
         {
             std::fprintf (stderr, "%s\n", resident.getError().c_str());
             return 1;
         }
 
         constexpr int repeats = 40;
-        std::vector<double> saves, restores, opens, closes;
+        std::vector<double> opens, closes;
         std::vector<std::uint8_t> chunk;
 
-        for (int i = 0; i < repeats; ++i)
-            saves.push_back (millisecondsOf ([&] { chunk = resident.getChunk(); }));
-
-        for (int i = 0; i < repeats; ++i)
-            restores.push_back (millisecondsOf ([&] { resident.setChunk (chunk); }));
+        const double save = koMedianMilliseconds (repeats, [&] { chunk = resident.getChunk(); });
+        const double restore = koMedianMilliseconds (repeats, [&] { resident.setChunk (chunk); });
 
         for (int i = 0; i < repeats / 2; ++i)
         {
             KoVstHost instance;
-            opens.push_back (millisecondsOf ([&] { instance.load (pluginPath()); }));
-            closes.push_back (millisecondsOf ([&] { instance.close(); }));
+            opens.push_back (koMillisecondsOf ([&] { instance.load (koBenchPluginPath()); }));
+            closes.push_back (koMillisecondsOf ([&] { instance.close(); }));
         }
 
         const Recorded before;
         std::printf ("%-28s %10s %10s\n", "median of repeated runs", "now (ms)", "before (ms)");
-        std::printf ("%-28s %10.3f %10.1f   (%zu-byte chunk)\n", "state save", median (saves), before.saveMs, chunk.size());
-        std::printf ("%-28s %10.3f %10.1f\n", "state restore", median (restores), before.restoreMs);
-        std::printf ("%-28s %10.3f %10.1f\n", "new instance", median (opens), before.newInstanceMs);
-        std::printf ("%-28s %10.3f %10.1f\n", "closing an instance", median (closes), before.closeMs);
+        std::printf ("%-28s %10.3f %10.1f   (%zu-byte chunk)\n", "state save", save, before.saveMs, chunk.size());
+        std::printf ("%-28s %10.3f %10.1f\n", "state restore", restore, before.restoreMs);
+        std::printf ("%-28s %10.3f %10.1f\n", "new instance", koMedian (opens), before.newInstanceMs);
+        std::printf ("%-28s %10.3f %10.1f\n", "closing an instance", koMedian (closes), before.closeMs);
         return 0;
     }
 }

@@ -2,32 +2,12 @@
 // and the framework's message thread: creating and deleting a processor, and its state
 // save and restore. Medians of repeated runs, in milliseconds.
 
+#include "KoBenchSupport.h"
 #include "core/KovardeloAudioProcessor.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <vector>
-
-namespace
-{
-    double medianMilliseconds (int repeats, const std::function<void()>& work)
-    {
-        std::vector<double> times;
-
-        for (int i = 0; i < repeats; ++i)
-        {
-            const auto start = std::chrono::steady_clock::now();
-            work();
-            times.push_back (std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count());
-        }
-
-        std::sort (times.begin(), times.end());
-        return times[times.size() / 2];
-    }
-}
 
 int main()
 {
@@ -35,25 +15,22 @@ int main()
     auto resident = std::make_unique<KovardeloAudioProcessor>();
     juce::MemoryBlock chunk;
 
-    const double save = medianMilliseconds (40, [&] { chunk.reset(); resident->getStateInformation (chunk); });
-    const double restore = medianMilliseconds (40, [&] { resident->setStateInformation (chunk.getData(), (int) chunk.getSize()); });
+    const double save = koMedianMilliseconds (40, [&] { chunk.reset(); resident->getStateInformation (chunk); });
+    const double restore = koMedianMilliseconds (40, [&] { resident->setStateInformation (chunk.getData(), (int) chunk.getSize()); });
 
     std::unique_ptr<KovardeloAudioProcessor> instance;
     std::vector<double> creates, deletes;
 
     for (int i = 0; i < 20; ++i)
     {
-        creates.push_back (medianMilliseconds (1, [&] { instance = std::make_unique<KovardeloAudioProcessor>(); }));
-        deletes.push_back (medianMilliseconds (1, [&] { instance.reset(); }));
+        creates.push_back (koMillisecondsOf ([&] { instance = std::make_unique<KovardeloAudioProcessor>(); }));
+        deletes.push_back (koMillisecondsOf ([&] { instance.reset(); }));
     }
-
-    std::sort (creates.begin(), creates.end());
-    std::sort (deletes.begin(), deletes.end());
 
     std::printf ("the processor alone (ms, medians)\n");
     std::printf ("%-28s %10.3f\n", "state save", save);
     std::printf ("%-28s %10.3f\n", "state restore", restore);
-    std::printf ("%-28s %10.3f\n", "new processor", creates[creates.size() / 2]);
-    std::printf ("%-28s %10.3f\n", "deleting a processor", deletes[deletes.size() / 2]);
+    std::printf ("%-28s %10.3f\n", "new processor", koMedian (creates));
+    std::printf ("%-28s %10.3f\n", "deleting a processor", koMedian (deletes));
     return 0;
 }
