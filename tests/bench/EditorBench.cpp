@@ -11,6 +11,7 @@
 #include "core/KovardeloAudioProcessor.h"
 #include "gui/KovardeloAudioProcessorEditor.h"
 
+#include "common/KoResidentMemory.h"
 #include "common/KoTestMessageLoop.h"
 #include "host/KoTransportPlayer.h"
 #include "host/KoX11EditorWindow.h"
@@ -33,14 +34,6 @@ using Clock = std::chrono::steady_clock;
 double msSince (Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
-}
-
-long residentKilobytes()
-{
-    std::ifstream statm ("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * (::sysconf (_SC_PAGESIZE) / 1024);
 }
 
 double processCpuSeconds()
@@ -72,7 +65,7 @@ void inProcessFigures()
 
     for (int run = 0; run < 11; ++run)
     {
-        const long rssBefore = residentKilobytes();
+        const long rssBefore = koResidentKilobytes();
         const size_t heapBefore = mallinfo2().uordblks;
         const auto start = Clock::now();
 
@@ -83,7 +76,7 @@ void inProcessFigures()
 
         if (run == 1)
         {
-            addedKb = residentKilobytes() - rssBefore;
+            addedKb = koResidentKilobytes() - rssBefore;
             addedHeap = mallinfo2().uordblks - heapBefore;
         }
 
@@ -147,14 +140,14 @@ void windowFigures (const char* pluginPath, double seconds)
     const auto none = measureCpu (xvfb, nullptr, seconds);
     std::printf ("no editor, host idle:          %.2f%% of a core (X server %.2f%%)\n", none.ours, none.server);
 
-    const long rssBefore = residentKilobytes();
+    const long rssBefore = koResidentKilobytes();
     const auto openStart = Clock::now();
     window.open();
     for (int i = 0; i < 6; ++i)
         window.idle();
     const double openMs = msSince (openStart);
     std::printf ("open in a window (effEditOpen and 6 idle calls): %.1f ms, +%.1f MB resident\n", openMs,
-                 (residentKilobytes() - rssBefore) / 1024.0);
+                 (koResidentKilobytes() - rssBefore) / 1024.0);
 
     const auto idle = measureCpu (xvfb, &window, seconds);
     std::printf ("editor open, transport stopped: %.2f%% of a core (X server %.2f%%)\n", idle.ours, idle.server);

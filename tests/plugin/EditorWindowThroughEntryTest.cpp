@@ -4,22 +4,14 @@
 
 #include "host/KoTransportPlayer.h"
 #include "host/KoX11EditorWindow.h"
+#include "common/KoResidentMemory.h"
 #include "common/KoSanitizerBuild.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 namespace
 {
-long residentKilobytes()
-{
-    std::ifstream statm ("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * (::sysconf (_SC_PAGESIZE) / 1024);
-}
-
 std::vector<std::string> describe (const std::vector<KoRecordedEvent>& events)
 {
     std::vector<std::string> lines;
@@ -78,7 +70,7 @@ TEST (EditorWindowThroughEntry, OpensDrawsAndSurvivesTenCyclesWhileBlocksPlay)
         window.close();
         player.processBlocks (20);
         referencePlayer.processBlocks (20);
-        resident.push_back (residentKilobytes());
+        resident.push_back (koResidentKilobytes());
     }
 
     // The MIDI is the same as the run without an editor, and the sequence did play.
