@@ -196,11 +196,20 @@ namespace
                 identifiers.emplace_back (ids[column]);
                 columns.emplace (ids[column], column);
             }
+
+            // Step by step: the seven row-1 fields of step n, then row 2's value and on/off,
+            // then row 3's.
+            auto next = stepOrder.begin();
+
+            for (int step = 0; step < stepsPerRow; ++step)
+                for (int field = 0; field < KoParamBase::snapshotSize / stepsPerRow; ++field)
+                    *next++ = field * stepsPerRow + step;
         }
 
         juce::StringArray ids;                                        // by column
         std::vector<juce::Identifier> identifiers;                    // by column
         std::unordered_map<juce::String, int, StringHash> columns;    // column by identifier
+        std::array<int, KoParamBase::snapshotSize> stepOrder {};      // columns in step order
     };
 
     const SnapshotNames& snapshotNames()
@@ -277,13 +286,8 @@ void KoParamBase::applySnapshot()
 
     const auto& snapshot = snapshots[(size_t) (int) currentSnapshot];
 
-    // Step by step: the row-1 fields of step n, then row 2's value and on/off, then row 3's.
-    for (int step = 0; step < stepsPerRow; ++step)
-        for (int field = 0; field < snapshotSize / stepsPerRow; ++field)
-        {
-            const int column = field * stepsPerRow + step;
-            setParameterValue (snapshotColumnToParameterIndex (column), snapshot[(size_t) column]);
-        }
+    for (const int column : snapshotNames().stepOrder)
+        setParameterValue (snapshotColumnToParameterIndex (column), snapshot[(size_t) column]);
 }
 
 void KoParamBase::copySnapshot (int from, int to)
@@ -309,21 +313,15 @@ void KoParamBase::storeStepParametersInCurrentSnapshot()
 std::unique_ptr<juce::XmlElement> KoParamBase::createSnapshotXml()
 {
     auto container = std::make_unique<juce::XmlElement> ("snapshot_main");
-    const auto& identifiers = snapshotNames().identifiers;
+    const auto& names = snapshotNames();
 
     for (int s = 0; s < numSnapshots; ++s)
     {
         auto* child = container->createNewChildElement ("snapshot" + juce::String (s + 1));
         const auto& snapshot = snapshots[(size_t) s];
 
-        // Step order: the seven row-1 fields of step n, then row 2's value and on/off,
-        // then row 3's.
-        for (int step = 0; step < stepsPerRow; ++step)
-            for (int field = 0; field < snapshotSize / stepsPerRow; ++field)
-            {
-                const int column = field * stepsPerRow + step;
-                child->setAttribute (identifiers[(size_t) column], koFormatStateNumber ((double) snapshot[(size_t) column].get()));
-            }
+        for (const int column : names.stepOrder)
+            child->setAttribute (names.identifiers[(size_t) column], koFormatStateNumber ((double) snapshot[(size_t) column].get()));
     }
 
     return container;

@@ -317,9 +317,7 @@ std::unique_ptr<KoStateDocument> KoStateDocument::fromChunk (const void* data, i
     const auto chunkText = stateChunkText (data, sizeInBytes);
 
     // Only text that the XML checks accept is read, either way.
-    if (! chunkText || chunkText->size() > maxChunkTextBytes
-        || ! KoXmlText::isValidUtf8 (chunkText->data(), chunkText->size())
-        || ! KoXmlText::isPlainDocument (chunkText->data(), chunkText->size()))
+    if (! chunkText || ! KoXmlText::isAcceptable (chunkText->data(), chunkText->size(), maxChunkTextBytes))
         return {};
 
     std::unique_ptr<KoStateDocument> document (new KoStateDocument());
@@ -328,7 +326,8 @@ std::unique_ptr<KoStateDocument> KoStateDocument::fromChunk (const void* data, i
     if (ElementScanner (document->text).readDocument (document->root))
         return document;
 
-    document->parsed = KoXmlText::parse (chunkText->data(), chunkText->size(), maxChunkTextBytes);
+    // The text passed the checks above: it goes to the parser as KoXmlText::parse hands it over.
+    document->parsed = juce::parseXML (document->text);
 
     if (document->parsed == nullptr)
         return {};

@@ -312,9 +312,14 @@ bool isPlainDocument (const char* data, std::size_t size, int depthLimit) noexce
     return in.outside() && in.atEnd();
 }
 
+bool isAcceptable (const char* data, std::size_t size, std::size_t maxBytes) noexcept
+{
+    return data != nullptr && size <= maxBytes && isValidUtf8 (data, size) && isPlainDocument (data, size);
+}
+
 std::unique_ptr<juce::XmlElement> parse (const char* data, std::size_t size, std::size_t maxBytes)
 {
-    if (data == nullptr || size > maxBytes || ! isValidUtf8 (data, size) || ! isPlainDocument (data, size))
+    if (! isAcceptable (data, size, maxBytes))
         return nullptr;
 
     return juce::parseXML (juce::String::fromUTF8 (data, (int) size));

@@ -27,7 +27,10 @@ namespace KoXmlText
     // entity definition) is refused.
     bool isPlainDocument (const char* data, std::size_t size, int depthLimit = maxDepth) noexcept;
 
-    // The element the text holds; nullptr when the text is longer than maxBytes, is no
-    // valid UTF-8 or no plain document (see above).
+    // True when the text may reach the framework's parser: at most maxBytes long, valid
+    // UTF-8 and a plain document (see above).
+    bool isAcceptable (const char* data, std::size_t size, std::size_t maxBytes) noexcept;
+
+    // The element the text holds; nullptr when the text is not acceptable (see above).
     std::unique_ptr<juce::XmlElement> parse (const char* data, std::size_t size, std::size_t maxBytes);
 }

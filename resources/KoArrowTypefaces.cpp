@@ -19,7 +19,7 @@ void addPolygon (juce::Path& path, std::initializer_list<float> xy)
     path.closeSubPath();
 }
 
-juce::Path mirroredHorizontally (const juce::Path& path, float advance = kAdvance)
+juce::Path mirroredHorizontally (const juce::Path& path, float advance)
 {
     auto copy = path;
     copy.applyTransform (juce::AffineTransform::scale (-1.0f, 1.0f).translated (advance, 0.0f));

@@ -21,22 +21,15 @@ jobs=${KO_JOBS:-$(nproc)}
 work=${KO_FUZZ_WORK:-$(mktemp -d "${TMPDIR:-/tmp}/ko-fuzz-XXXXXX")}
 
 "$root/scripts/install-deps.sh"
+. "$root/scripts/sanitizer-build.sh"
 
 if ! grep -qs '^KO_BUILD_FUZZERS:BOOL=ON' "$build/CMakeCache.txt"; then
-    cmake -S "$root" -B "$build" -G Ninja \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-        "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG" \
-        -DKO_SANITIZERS=address,undefined -DKO_BUILD_FUZZERS=ON -DKO_BUILD_BENCHMARKS=OFF
+    ko_configure_sanitized "$build" address,undefined ON
 fi
 
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
-symbolizer=$(command -v llvm-symbolizer-14 || command -v llvm-symbolizer || true)
-export ASAN_SYMBOLIZER_PATH=$symbolizer
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/sanitizer/lsan.supp}
 
 echo "fuzzing ${targets[*]} for ${seconds} s each, $jobs at a time, in $work"
 

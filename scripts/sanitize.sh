@@ -29,27 +29,18 @@ esac
 "$root/scripts/install-deps.sh"
 
 # Reports name the source lines; every report ends the program with an error.
-symbolizer=$(command -v llvm-symbolizer-14 || command -v llvm-symbolizer || true)
-export ASAN_SYMBOLIZER_PATH=$symbolizer TSAN_SYMBOLIZER_PATH=$symbolizer
+. "$root/scripts/sanitizer-build.sh"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:check_initialization_order=1}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/sanitizer/lsan.supp}
 
 run_variant()
 {
     local name=$1 sanitizers=$2 build=$prefix-$1
-    local fuzz=OFF flags="${KO_SANITIZE_FLAGS:--O1 -g}"
+    local fuzz=OFF
     [ "$name" = asan ] && [ "${KO_FUZZ:-0}" = 1 ] && fuzz=ON
 
     echo "== $name: -fsanitize=$sanitizers in $build"
-    cmake -S "$root" -B "$build" -G Ninja \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-        "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$flags -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$flags -DNDEBUG" \
-        -DKO_SANITIZERS="$sanitizers" -DKO_BUILD_FUZZERS=$fuzz -DKO_BUILD_BENCHMARKS=OFF \
-        "-DKO_TEST_AREAS=${KO_SANITIZE_TEST_AREAS:-engine;core;plugin;lookandfeel;gui}" \
-        -DKO_SANITIZE_EDITOR="${KO_SANITIZE_EDITOR:-ON}"
+    ko_configure_sanitized "$build" "$sanitizers" $fuzz
     cmake --build "$build" -j "$jobs"
     ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 1200 "$@"
 }

@@ -178,36 +178,39 @@ TEST_F (SettingsFile, CorruptAndHostileFilesGetTheFallbacks)
 // empty, and each file is written anew.
 TEST_F (SettingsFile, FilesNestedTooDeepOrNotUtf8AreCorrupt)
 {
-    const auto deep = [] (std::string start)
-    {
-        for (int i = 0; i < 300000; ++i)
-            start += "<a>";
-
-        return start;
-    };
-
     const std::string settings = "<KOVARDELO skincolor=\"3\" basemidinote=\"40\"";
     const std::string table = "<KOVARDELO_MIDITABLE vardelo_lfo1_rate=\"7\"";
 
-    const std::vector<std::pair<const char*, std::string>> endings {
-        { "nested 300000 levels deep", ">" },
-        { "UTF-8 cut short at the end", "/>\xf0\x9f\x98" },
-        { "a lone continuation byte", "/>\x80" },
-        { "an overlong form", " x=\"\xc0\xbc\"/>" },
-        { "a surrogate half", " x=\"\xed\xa0\x80\"/>" },
-        { "a zero byte", std::string ("/>\0<b/>", 6) },
-        { "a document type", "/>" },
+    // Each file's text: before, the file's start tag up to its attributes, after, then
+    // "<a>" repeated.
+    struct Case
+    {
+        const char* what;
+        std::string before, after;
+        int nesting = 0;
     };
 
-    for (const auto& [what, ending] : endings)
-    {
-        SCOPED_TRACE (what);
-        const auto text = [&deep, name = std::string (what), end = ending] (const std::string& start)
-        {
-            if (name == "a document type")
-                return "<!DOCTYPE KOVARDELO>" + start + end;
+    const std::vector<Case> cases {
+        { "nested 300000 levels deep", "", ">", 300000 },
+        { "UTF-8 cut short at the end", "", "/>\xf0\x9f\x98" },
+        { "a lone continuation byte", "", "/>\x80" },
+        { "an overlong form", "", " x=\"\xc0\xbc\"/>" },
+        { "a surrogate half", "", " x=\"\xed\xa0\x80\"/>" },
+        { "a zero byte", "", std::string ("/>\0<b/>", 6) },
+        { "a document type", "<!DOCTYPE KOVARDELO>", "/>" },
+    };
 
-            return name.rfind ("nested", 0) == 0 ? deep (start + end) : start + end;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto text = [&c] (const std::string& start)
+        {
+            auto t = c.before + start + c.after;
+
+            for (int i = 0; i < c.nesting; ++i)
+                t += "<a>";
+
+            return t;
         };
 
         dir.folder.createDirectory();
