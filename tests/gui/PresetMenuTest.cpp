@@ -380,9 +380,8 @@ TEST (EditorOpenerTest, TheOpenerGetsThePathAndLeavesNoProcessBehind)
 {
     TempFolder bin { "ko-bin" };
     const auto opener = bin.folder.getChildFile ("xdg-open");
-    const auto received = bin.folder.getChildFile ("received");
-    ASSERT_TRUE (opener.replaceWithText ("#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/received.tmp\"\n"
-                                         "mv \"$(dirname \"$0\")/received.tmp\" \"$(dirname \"$0\")/received\"\n",
+    const auto received = bin.folder.getChildFile ("received");   // one line per opener run
+    ASSERT_TRUE (opener.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/received\"\n",
                                          false, false, "\n"));
     ASSERT_TRUE (opener.setExecutePermission (true));
     const juce::String oldPath (std::getenv ("PATH"));
@@ -393,14 +392,15 @@ TEST (EditorOpenerTest, TheOpenerGetsThePathAndLeavesNoProcessBehind)
     {
         KovardeloAudioProcessor processor;
         std::unique_ptr<OpeningEditor> editor (new OpeningEditor (processor));
-        editor->openExternally (target);
         editor->openExternally ("relative/path");          // neither absolute nor https: not opened
-        for (int waited = 0; waited < 5000 && ! received.existsAsFile(); waited += 10)
+        editor->openExternally (target);
+        for (int waited = 0; waited < 5000 && ! received.loadFileAsString().contains (target); waited += 10)
             juce::Thread::sleep (10);
         processor.editorBeingDeleted (editor.get());
     }
+    juce::Thread::sleep (100);
     ::setenv ("PATH", oldPath.toRawUTF8(), 1);
 
-    EXPECT_EQ (received.loadFileAsString(), target);
+    EXPECT_EQ (received.loadFileAsString(), target + "\n");
     EXPECT_EQ (zombieChildren(), before);
 }
