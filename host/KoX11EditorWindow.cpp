@@ -66,6 +66,7 @@ bool KoXvfb::start()
         {
             XCloseDisplay (d);
             ::setenv ("DISPLAY", displayName.c_str(), 1);
+            XSetErrorHandler (ignoreXError);
             return true;
         }
         std::this_thread::sleep_for (std::chrono::milliseconds (10));

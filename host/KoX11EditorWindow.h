@@ -10,7 +10,9 @@
 #include <sys/types.h>
 
 /** A virtual X server on a free display number, for as long as the object lives.
-    start() sets DISPLAY for the process. */
+    start() sets DISPLAY for the process, and makes the process ignore X protocol errors:
+    without a window manager, the server answers some window property requests with errors
+    (windows opened in-process on it would otherwise end the process). */
 class KoXvfb
 {
 public:
