@@ -57,6 +57,11 @@ public:
     /** The window's pixel at (x, y) as 0xRRGGBB; -1 when it cannot be read. */
     long readPixel (int x, int y);
 
+    /** Moves the pointer to (x, y) in the window and presses and releases a mouse button
+        (1 left, 3 right) there, through the X server's test extension: the editor gets the
+        click as it gets a user's. False when the server lacks the extension. */
+    bool click (int x, int y, int button = 1);
+
 private:
     KoVstHost& host;
     void* display = nullptr;     // Display*
