@@ -5,6 +5,10 @@ KoLearnClickCatcher::KoLearnClickCatcher (juce::Component& c, std::function<bool
     : controls (c), isLearnMode (std::move (learnMode)), onRightPress (std::move (rightPress))
 {
     setInterceptsMouseClicks (true, false);
+
+    // Neither a focus target nor anything a screen reader should list.
+    setMouseClickGrabsKeyboardFocus (false);
+    setAccessible (false);
 }
 
 bool KoLearnClickCatcher::hitTest (int, int)
