@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,15 @@ public:
     // count), or fixed areas in this slider's coordinates.
     void setIndicators (std::vector<juce::Component*> components);
     void setIndicators (std::vector<juce::Rectangle<int>> areas);
+
+    template <size_t n>
+    void setIndicators (std::array<juce::TextButton, n>& buttons)
+    {
+        std::vector<juce::Component*> components;
+        for (auto& b : buttons)
+            components.push_back (&b);
+        setIndicators (std::move (components));
+    }
 
     int getNumIndicators() const noexcept;
 

@@ -39,7 +39,7 @@ KoVARDELO_LfoTargetParamSelectButton::KoVARDELO_LfoTargetParamSelectButton (juce
         koWidgets::setToggleColours (b, *this, 15);
         addAndMakeVisible (b);
     }
-    selector.setIndicators ({ &indicators[0], &indicators[1], &indicators[2], &indicators[3] });
+    selector.setIndicators (indicators);
 
     setOpaque (true);
     startTimer (100);

@@ -32,7 +32,7 @@ KoVARDELO_SeqDirPanel::KoVARDELO_SeqDirPanel (juce::AudioProcessorValueTreeState
         b.setInterceptsMouseClicks (false, false);
         addAndMakeVisible (b);
     }
-    selector.setIndicators ({ &buttons[0], &buttons[1], &buttons[2], &buttons[3], &buttons[4], &buttons[5] });
+    selector.setIndicators (buttons);
     applyButtonColours();
 
     setOpaque (true);

@@ -38,7 +38,7 @@ KoVARDELO_SetAllVeloGateProb_TargetParamSelectButton::KoVARDELO_SetAllVeloGatePr
     selector.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     selector.setRange (0.0, (double) 4.01f, (double) 0.01f);
     selector.setLookAndFeel (&styles().ctrlSlider);
-    selector.setIndicators ({ &buttons[0], &buttons[1], &buttons[2], &buttons[3] });
+    selector.setIndicators (buttons);
     addAndMakeVisible (selector);
 
     applyColourTheme();

@@ -19,8 +19,7 @@ KoVARDELO_SnapshotButton::KoVARDELO_SnapshotButton (juce::AudioProcessorValueTre
     selector.addListener (this);
     selector.setSliderStyle (juce::Slider::LinearHorizontal);
     selector.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    selector.setIndicators ({ &buttons[0], &buttons[1], &buttons[2], &buttons[3],
-                              &buttons[4], &buttons[5], &buttons[6], &buttons[7] });
+    selector.setIndicators (buttons);
     addAndMakeVisible (selector);
     attachment = std::make_unique<KoSliderAttachment> (parameters, "vardelo_snapshot", selector);
 
