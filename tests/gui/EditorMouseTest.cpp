@@ -7,8 +7,6 @@
 #include "KoEditorHarness.h"
 
 #include "gui/panels/KoVARDELO_GeneralRowPanel.h"
-#include "gui/panels/KoVARDELO_LfoPanel.h"
-#include "gui/panels/KoVARDELO_LfoUnit.h"
 #include "gui/panels/KoVARDELO_Row1PanelMain.h"
 #include "gui/panels/KoVARDELO_TargetParamPanel.h"
 #include "host/KoX11EditorWindow.h"
@@ -271,6 +269,12 @@ TEST_F (EditorMouseTest, ADragSelectsEachIndicatorThePointerPassesOver)
             mouse->dragTo (rightOf (s.indicators[(size_t) i]));
             EXPECT_EQ (s.chosen(), (float) i);
         }
+
+        // Beyond either end of the row, the indicator at that end.
+        mouse->dragTo (rightOf (s.indicators.back()) + Point (40, 0));
+        EXPECT_EQ (s.chosen(), (float) (s.size() - 1));
+        mouse->dragTo (leftOf (s.indicators.front()) - Point (40, 0));
+        EXPECT_EQ (s.chosen(), 0.0f);
 
         mouse->release (leftOf (s.indicators[0]));
         EXPECT_EQ (s.chosen(), 0.0f);
