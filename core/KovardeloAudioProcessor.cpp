@@ -1,14 +1,9 @@
 #include "core/KovardeloAudioProcessor.h"
 #include "core/KoPluginState.h"
+#include "engine/KoWholeNumbers.h"
 #include "gui/KovardeloAudioProcessorEditor.h"
 
 #include <cmath>
-
-namespace
-{
-// Nearest whole number, halves away from zero.
-int rounded (float v) noexcept { return (int) std::round (v); }
-} // namespace
 
 KovardeloAudioProcessor::KovardeloAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
@@ -202,9 +197,9 @@ void KovardeloAudioProcessor::parameterChanged (const juce::String& id, float v)
         if (id == "vardelo_row1_knobrange")
             knobRangeOctaves.store ((int) v + 1, std::memory_order_relaxed);
         else if (id == "vardelo_row1_root")
-            setRootNoteValue (rounded (v));
+            setRootNoteValue (koRounded (v));
         else if (id == "vardelo_row1_scale")
-            setScaleValue (rounded (v));
+            setScaleValue (koRounded (v));
     }
 
     if (v == 1.0f)

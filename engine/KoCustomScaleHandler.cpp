@@ -1,4 +1,5 @@
 #include "engine/KoCustomScaleHandler.h"
+#include "engine/KoWholeNumbers.h"
 
 namespace
 {
@@ -113,7 +114,7 @@ void KoCustomScaleHandler::setKey (int keyIndex, float value)
 
 void KoCustomScaleHandler::setRoot (float value) noexcept
 {
-    root = (int) value;
+    root = koWholePart (value);
     rootValue.set (root);
 }
 

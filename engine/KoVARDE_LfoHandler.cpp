@@ -1,4 +1,5 @@
 #include "engine/KoVARDE_LfoHandler.h"
+#include "engine/KoWholeNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -191,7 +192,7 @@ void KoVARDE_LfoHandler::setLfoTargetMenu (int lfo, KoRelaxed<int> KoVARDE_LfoSe
     if (! isValidLfo (lfo))
         return;
 
-    lfoSettings[(size_t) lfo].*menu = (int) value;
+    lfoSettings[(size_t) lfo].*menu = koWholePart (value);
     resolveLfoTargetKind (lfo);
 }
 
