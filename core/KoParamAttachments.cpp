@@ -1,5 +1,7 @@
 #include "KoParamAttachments.h"
 
+#include "engine/KoWholeNumbers.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -220,8 +222,9 @@ void KoButtonAttachment::buttonClicked (juce::Button*)
 }
 
 //==============================================================================
-KoComboBoxAttachment::KoComboBoxAttachment (juce::AudioProcessorValueTreeState& s, const juce::String& id, juce::ComboBox& cb)
-    : KoParamAttachmentBase (s, id), comboBox (cb)
+KoComboBoxAttachment::KoComboBoxAttachment (juce::AudioProcessorValueTreeState& s, const juce::String& id, juce::ComboBox& cb,
+                                            Reading r)
+    : KoParamAttachmentBase (s, id), comboBox (cb), reading (r)
 {
     if (parameter == nullptr)
         return;
@@ -239,7 +242,8 @@ KoComboBoxAttachment::~KoComboBoxAttachment()
 void KoComboBoxAttachment::setControlValue (float plainValue)
 {
     const juce::ScopedValueSetter<bool> svs (ignoreCallbacks, true);
-    comboBox.setSelectedItemIndex (juce::roundToInt (plainValue), juce::sendNotificationSync);
+    const int position = reading == Reading::wholePart ? koWholePart (plainValue) : juce::roundToInt (plainValue);
+    comboBox.setSelectedItemIndex (position, juce::sendNotificationSync);
 }
 
 void KoComboBoxAttachment::comboBoxChanged (juce::ComboBox*)

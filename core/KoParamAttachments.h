@@ -110,14 +110,20 @@ private:
 };
 
 /** Works by list position and item identifier, not by the normalised range: the plain
-    value v selects the item at position round(v) (nothing is selected when the list has
-    no such position), and choosing the item with identifier k writes the plain value
-    k - 1. Item identifiers are expected to start at 1 and follow the list order. */
+    value v selects the item at the position that v reads as (nothing is selected when the
+    list has no such position), and choosing the item with identifier k writes the plain
+    value k - 1. Item identifiers are expected to start at 1 and follow the list order. */
 class KoComboBoxAttachment : private KoParamAttachmentBase,
                              private juce::ComboBox::Listener
 {
 public:
-    KoComboBoxAttachment (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, juce::ComboBox& comboBox);
+    /** How a value between two items reads: as the nearest item, or as the item of its
+        whole part. Give the reading of the code that acts on the parameter, so that the
+        menu shows the item that plays. */
+    enum class Reading { nearest, wholePart };
+
+    KoComboBoxAttachment (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, juce::ComboBox& comboBox,
+                          Reading reading);
     ~KoComboBoxAttachment() override;
 
 private:
@@ -125,6 +131,7 @@ private:
     void comboBoxChanged (juce::ComboBox*) override;
 
     juce::ComboBox& comboBox;
+    const Reading reading;
 
     JUCE_DECLARE_NON_COPYABLE (KoComboBoxAttachment)
 };

@@ -199,7 +199,7 @@ void KovardeloAudioProcessor::parameterChanged (const juce::String& id, float v)
         else if (id == "vardelo_row1_root")
             setRootNoteValue (koRounded (v));
         else if (id == "vardelo_row1_scale")
-            setScaleValue (koRounded (v));
+            setScaleValue (koWholePart (v));
     }
 
     if (v == 1.0f)

@@ -29,7 +29,8 @@ KoVARDELO_CustomScalePanel::KoVARDELO_CustomScalePanel (juce::AudioProcessorValu
     KoVARDELO_ComboBox_MenuItemHandler::fillRootComboItems (rootMenu);
     rootMenu.addListener (this);
     addAndMakeVisible (rootMenu);
-    rootAttachment = std::make_unique<KoComboBoxAttachment> (parameters, "vardelo_customscaleroot", rootMenu);
+    rootAttachment = std::make_unique<KoComboBoxAttachment> (parameters, "vardelo_customscaleroot", rootMenu,
+                                                            KoComboBoxAttachment::Reading::wholePart);
 
     saveButton.setComponentID ("customScale_save");
     loadButton.setComponentID ("customScale_load");

@@ -76,7 +76,7 @@ TEST_F (ParamAttachments, SystemWritesMoveEveryBoundControlWithoutTellingTheHost
 {
     KoSliderAttachment sliderAttachment (tree(), "vardelo_row1_tp", slider);
     KoButtonAttachment buttonAttachment (tree(), "vardelo_midimute", button);
-    KoComboBoxAttachment comboAttachment (tree(), "vardelo_row3_targetmenu_seq", combo);
+    KoComboBoxAttachment comboAttachment (tree(), "vardelo_row3_targetmenu_seq", combo, KoComboBoxAttachment::Reading::wholePart);
     juce::Slider secondSlider;
     KoSliderAttachment secondAttachment (tree(), "vardelo_row1_tp", secondSlider);
 
@@ -93,14 +93,20 @@ TEST_F (ParamAttachments, SystemWritesMoveEveryBoundControlWithoutTellingTheHost
 
 TEST_F (ParamAttachments, ComboBoxWorksByListPosition)
 {
-    KoComboBoxAttachment attachment (tree(), "vardelo_row2_targetmenu_seq", combo); // 0 to 7, five items
+    using Reading = KoComboBoxAttachment::Reading;
+    juce::ComboBox byWholePart;
+    byWholePart.addItemList ({ "---", "a", "b", "c", "d" }, 1);
+    KoComboBoxAttachment attachment (tree(), "vardelo_row2_targetmenu_seq", combo, Reading::nearest); // 0 to 7, five items
+    KoComboBoxAttachment wholePartAttachment (tree(), "vardelo_row2_targetmenu_seq", byWholePart, Reading::wholePart);
 
-    struct Case { float plain; int selectedId; };
-    for (auto c : { Case { 0.0f, 1 }, Case { 2.0f, 3 }, Case { 2.4f, 3 }, Case { 2.6f, 4 },
-                    Case { 4.0f, 5 }, Case { 5.0f, 0 }, Case { 7.0f, 0 } })
+    // plain value -> item selected by the nearest reading and by the whole-part reading (0: none)
+    struct Case { float plain; int nearestId, wholePartId; };
+    for (auto c : { Case { 0.0f, 1, 1 }, Case { 2.0f, 3, 3 }, Case { 2.4f, 3, 3 }, Case { 2.6f, 4, 3 }, Case { 3.99f, 5, 4 },
+                    Case { 4.0f, 5, 5 }, Case { 4.6f, 0, 5 }, Case { 5.0f, 0, 0 }, Case { 7.0f, 0, 0 } })
     {
         processor.setParameterValueById ("vardelo_row2_targetmenu_seq", c.plain / 7.0f);
-        EXPECT_EQ (combo.getSelectedId(), c.selectedId) << c.plain;
+        EXPECT_EQ (combo.getSelectedId(), c.nearestId) << c.plain;
+        EXPECT_EQ (byWholePart.getSelectedId(), c.wholePartId) << c.plain;
     }
 
     // Choosing item k writes plain k - 1, whatever the range: 2/7 here.
@@ -154,7 +160,7 @@ TEST_F (ParamAttachments, UserChangesTellTheHostInsideGestures)
 TEST_F (ParamAttachments, ChangesFromAnotherThreadReachControlsOnTheMessageThread)
 {
     KoSliderAttachment sliderAttachment (tree(), "vardelo_row1_tp", slider);
-    KoComboBoxAttachment comboAttachment (tree(), "vardelo_row3_targetmenu_seq", combo);
+    KoComboBoxAttachment comboAttachment (tree(), "vardelo_row3_targetmenu_seq", combo, KoComboBoxAttachment::Reading::wholePart);
 
     automateFromAnotherThread ("vardelo_row1_tp", 0.25f);
     std::thread ([this] { processor.setParameterValueById ("vardelo_row3_targetmenu_seq", 1.0f); }).join();
@@ -208,7 +214,7 @@ TEST_F (ParamAttachments, DestroyedOrUnboundAttachmentsLeaveControlsAlone)
     // An identifier that names no parameter binds nothing.
     juce::Slider unbound;
     KoSliderAttachment attachment (tree(), "no_such_parameter", unbound);
-    KoComboBoxAttachment comboAttachment (tree(), "no_such_parameter", combo);
+    KoComboBoxAttachment comboAttachment (tree(), "no_such_parameter", combo, KoComboBoxAttachment::Reading::wholePart);
     unbound.setValue (5.0, juce::sendNotificationSync);
     combo.setSelectedId (2, juce::sendNotificationSync);
     EXPECT_TRUE (host.toldNothing());
