@@ -242,7 +242,7 @@ KoComboBoxAttachment::~KoComboBoxAttachment()
 void KoComboBoxAttachment::setControlValue (float plainValue)
 {
     const juce::ScopedValueSetter<bool> svs (ignoreCallbacks, true);
-    const int position = reading == Reading::wholePart ? koWholePart (plainValue) : juce::roundToInt (plainValue);
+    const int position = reading == Reading::wholePart ? koWholePart (plainValue) : koRounded (plainValue);
     comboBox.setSelectedItemIndex (position, juce::sendNotificationSync);
 }
 

@@ -117,9 +117,9 @@ class KoComboBoxAttachment : private KoParamAttachmentBase,
                              private juce::ComboBox::Listener
 {
 public:
-    /** How a value between two items reads: as the nearest item, or as the item of its
-        whole part. Give the reading of the code that acts on the parameter, so that the
-        menu shows the item that plays. */
+    /** How a value between two items reads: as the nearest item (halves away from zero),
+        or as the item of its whole part. Give the reading of the code that acts on the
+        parameter, so that the menu shows the item that plays. */
     enum class Reading { nearest, wholePart };
 
     KoComboBoxAttachment (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, juce::ComboBox& comboBox,

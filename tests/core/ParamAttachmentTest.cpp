@@ -99,10 +99,11 @@ TEST_F (ParamAttachments, ComboBoxWorksByListPosition)
     KoComboBoxAttachment attachment (tree(), "vardelo_row2_targetmenu_seq", combo, Reading::nearest); // 0 to 7, five items
     KoComboBoxAttachment wholePartAttachment (tree(), "vardelo_row2_targetmenu_seq", byWholePart, Reading::wholePart);
 
-    // plain value -> item selected by the nearest reading and by the whole-part reading (0: none)
+    // plain value -> item selected by the nearest reading (halves away from zero) and by the
+    // whole-part reading (0: none)
     struct Case { float plain; int nearestId, wholePartId; };
-    for (auto c : { Case { 0.0f, 1, 1 }, Case { 2.0f, 3, 3 }, Case { 2.4f, 3, 3 }, Case { 2.6f, 4, 3 }, Case { 3.99f, 5, 4 },
-                    Case { 4.0f, 5, 5 }, Case { 4.6f, 0, 5 }, Case { 5.0f, 0, 0 }, Case { 7.0f, 0, 0 } })
+    for (auto c : { Case { 0.0f, 1, 1 }, Case { 2.0f, 3, 3 }, Case { 2.4f, 3, 3 }, Case { 2.5f, 4, 3 }, Case { 2.6f, 4, 3 },
+                    Case { 3.99f, 5, 4 }, Case { 4.0f, 5, 5 }, Case { 4.6f, 0, 5 }, Case { 5.0f, 0, 0 }, Case { 7.0f, 0, 0 } })
     {
         processor.setParameterValueById ("vardelo_row2_targetmenu_seq", c.plain / 7.0f);
         EXPECT_EQ (combo.getSelectedId(), c.nearestId) << c.plain;
