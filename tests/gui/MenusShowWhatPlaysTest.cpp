@@ -107,8 +107,11 @@ int shownItem (juce::Component& control, int* numItems = nullptr)
     {
         for (auto* child : selector->getChildren())
             if (auto* indicator = dynamic_cast<juce::TextButton*> (child))
-                if (n++, indicator->getToggleState())
-                    shown = shown == -1 ? n - 1 : -2;
+            {
+                if (indicator->getToggleState())
+                    shown = shown == -1 ? n : -2;
+                ++n;
+            }
     }
 
     if (numItems != nullptr)
@@ -119,9 +122,7 @@ int shownItem (juce::Component& control, int* numItems = nullptr)
 } // namespace
 
 //==============================================================================
-class MenusShowWhatPlaysTest : public KoEditorFixture
-{
-};
+using MenusShowWhatPlaysTest = KoEditorFixture;
 
 TEST_F (MenusShowWhatPlaysTest, EveryMenuAndSelectorShowsTheItemTheEngineTakesAHostValueAs)
 {
@@ -229,7 +230,7 @@ TEST_F (MenusShowWhatPlaysTest, ScaleBetweenTwoScalesShowsAndLightsTheScaleThatP
     const auto playedReadout = juce::String (notes[0].bytes[1] - base);
 
     pumpUntil ([&] { return lit() == scaleKeys && readout.getText() == playedReadout; });
-    EXPECT_EQ (menu->getText(), kScaleNames[scale]);
+    EXPECT_EQ (menu->getText(), juce::String (kScaleNames[scale]));
     EXPECT_EQ (lit(), scaleKeys);
     EXPECT_EQ (readout.getText(), playedReadout);
 }
@@ -255,5 +256,5 @@ TEST_F (MenusShowWhatPlaysTest, ControllerBetweenTwoNumbersShowsTheControllerTha
     ASSERT_NE (menu, nullptr);
     pumpUntil ([&] { return menu->isVisible(); });
     EXPECT_TRUE (menu->isVisible());
-    EXPECT_EQ (menu->getText(), "CC 64");
+    EXPECT_EQ (menu->getText(), juce::String ("CC 64"));
 }
