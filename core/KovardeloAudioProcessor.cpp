@@ -1,6 +1,6 @@
 #include "core/KovardeloAudioProcessor.h"
 #include "core/KoPluginState.h"
-#include "engine/KoWholeNumbers.h"
+#include "engine/KoParameterReadings.h"
 #include "gui/KovardeloAudioProcessorEditor.h"
 
 #include <cmath>
@@ -188,21 +188,23 @@ void KovardeloAudioProcessor::parameterChanged (const juce::String& id, float v)
     }
     else if (id == "vardelo_midichlock")
     {
-        setChannelLock (v > 0.0f);
+        setChannelLock (koOnAboveZero (v));
     }
     else
     {
         engine->handleParameterChange (id, v);
 
         if (id == "vardelo_row1_knobrange")
-            knobRangeOctaves.store ((int) v + 1, std::memory_order_relaxed);
+            knobRangeOctaves.store (koKnobRangeOctaves (v), std::memory_order_relaxed);
         else if (id == "vardelo_row1_root")
             setRootNoteValue (koRounded (v));
         else if (id == "vardelo_row1_scale")
             setScaleValue (koWholePart (v));
     }
 
-    if (v == 1.0f)
+    // A trigger fires at the value its button reads as on; other parameters pass through
+    // handleTrigger untouched.
+    if (koOnAtOne (v))
         handleTrigger (id);
 
     handleSnapshotParameter (id, v);

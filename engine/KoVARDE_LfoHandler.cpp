@@ -1,5 +1,5 @@
 #include "engine/KoVARDE_LfoHandler.h"
-#include "engine/KoWholeNumbers.h"
+#include "engine/KoParameterReadings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -160,7 +160,7 @@ void KoVARDE_LfoHandler::setLfoRateSync (int lfo, float value) noexcept
     if (! isValidLfo (lfo))
         return;
 
-    lfoSettings[(size_t) lfo].rateSync = value > 0.0f;
+    lfoSettings[(size_t) lfo].rateSync = koOnAboveZero (value);
     updateLfoIncrement (lfo);
 }
 
