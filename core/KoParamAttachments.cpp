@@ -1,6 +1,6 @@
 #include "KoParamAttachments.h"
 
-#include "engine/KoWholeNumbers.h"
+#include "engine/KoParameterReadings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -221,8 +221,9 @@ void KoSliderAttachment::sliderDragEnded (juce::Slider*)
 }
 
 //==============================================================================
-KoButtonAttachment::KoButtonAttachment (juce::AudioProcessorValueTreeState& s, const juce::String& id, juce::Button& b)
-    : KoParamAttachmentBase (s, id), button (b)
+KoButtonAttachment::KoButtonAttachment (juce::AudioProcessorValueTreeState& s, const juce::String& id, juce::Button& b,
+                                        Reading r)
+    : KoParamAttachmentBase (s, id), button (b), reading (r)
 {
     if (parameter == nullptr)
         return;
@@ -240,7 +241,8 @@ KoButtonAttachment::~KoButtonAttachment()
 void KoButtonAttachment::setControlValue (float plainValue)
 {
     const juce::ScopedValueSetter<bool> svs (ignoreCallbacks, true);
-    button.setToggleState (plainValue >= 0.5f, juce::sendNotificationSync);
+    const bool on = reading == Reading::atOne ? koOnAtOne (plainValue) : koOnAboveZero (plainValue);
+    button.setToggleState (on, juce::sendNotificationSync);
 }
 
 void KoButtonAttachment::buttonClicked (juce::Button*)

@@ -93,12 +93,20 @@ private:
     JUCE_DECLARE_NON_COPYABLE (KoSliderAttachment)
 };
 
-/** Turns the button on for plain values of 0.5 and above; a click writes 1 or 0. */
+/** Turns the button on for the plain values that the code acting on the parameter reads as
+    on; a click writes 1 or 0. */
 class KoButtonAttachment : private KoParamAttachmentBase,
                            private juce::Button::Listener
 {
 public:
-    KoButtonAttachment (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, juce::Button& button);
+    /** How a value between 0 and 1 reads: on for any value above 0, or on only where its
+        whole part is 1. Give the reading of the code that acts on the parameter, so that
+        the button shows what plays; most switches read above 0 (see
+        engine/KoParameterReadings.h for which reads how). */
+    enum class Reading { aboveZero, atOne };
+
+    KoButtonAttachment (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, juce::Button& button,
+                        Reading reading = Reading::aboveZero);
     ~KoButtonAttachment() override;
 
 private:
@@ -106,6 +114,7 @@ private:
     void buttonClicked (juce::Button*) override;
 
     juce::Button& button;
+    const Reading reading;
 
     JUCE_DECLARE_NON_COPYABLE (KoButtonAttachment)
 };

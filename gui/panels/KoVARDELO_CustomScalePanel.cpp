@@ -18,7 +18,8 @@ KoVARDELO_CustomScalePanel::KoVARDELO_CustomScalePanel (juce::AudioProcessorValu
         key.setClickingTogglesState (true);
         key.setLookAndFeel (&styles().customKeyCompKeyButton);
         addAndMakeVisible (key);
-        keyAttachments[(size_t) i] = std::make_unique<KoButtonAttachment> (parameters, "customkey" + juce::String (i + 1), key);
+        keyAttachments[(size_t) i] = std::make_unique<KoButtonAttachment> (parameters, "customkey" + juce::String (i + 1), key,
+                                                                           KoButtonAttachment::Reading::atOne);
     }
     applyKeyColours();
 

@@ -75,7 +75,7 @@ TEST_F (ParamAttachments, SliderTakesRangeIntervalValueAndDefault)
 TEST_F (ParamAttachments, SystemWritesMoveEveryBoundControlWithoutTellingTheHost)
 {
     KoSliderAttachment sliderAttachment (tree(), "vardelo_row1_tp", slider);
-    KoButtonAttachment buttonAttachment (tree(), "vardelo_midimute", button);
+    KoButtonAttachment buttonAttachment (tree(), "vardelo_midimute", button, KoButtonAttachment::Reading::aboveZero);
     KoComboBoxAttachment comboAttachment (tree(), "vardelo_row3_targetmenu_seq", combo, KoComboBoxAttachment::Reading::wholePart);
     juce::Slider secondSlider;
     KoSliderAttachment secondAttachment (tree(), "vardelo_row1_tp", secondSlider);
@@ -121,10 +121,35 @@ TEST_F (ParamAttachments, ComboBoxWorksByListPosition)
     EXPECT_EQ (host.gestureEnds, 1);
 }
 
+TEST_F (ParamAttachments, ButtonReadsValuesBetweenZeroAndOneAsGiven)
+{
+    using Reading = KoButtonAttachment::Reading;
+    juce::ToggleButton atOne;
+    KoButtonAttachment aboveZeroAttachment (tree(), "vardelo_midimute", button, Reading::aboveZero);
+    KoButtonAttachment atOneAttachment (tree(), "vardelo_midimute", atOne, Reading::atOne);
+
+    // plain value -> on by the above-zero reading, on by the at-one reading
+    struct Case { float plain; bool aboveZero, atOne; };
+    for (auto c : { Case { 0.0f, false, false }, Case { 0.01f, true, false }, Case { 0.49f, true, false },
+                    Case { 0.5f, true, false }, Case { 0.99f, true, false }, Case { 1.0f, true, true } })
+    {
+        processor.setParameterValueById ("vardelo_midimute", c.plain);
+        EXPECT_EQ (button.getToggleState(), c.aboveZero) << c.plain;
+        EXPECT_EQ (atOne.getToggleState(), c.atOne) << c.plain;
+    }
+
+    // A click writes 0 or 1, whatever the reading.
+    processor.setParameterValueById ("vardelo_midimute", 0.3f);
+    atOne.setToggleState (true, juce::sendNotificationSync);
+    EXPECT_EQ (processor.plainValue ("vardelo_midimute"), 1.0f);
+    button.setToggleState (false, juce::sendNotificationSync);
+    EXPECT_EQ (processor.plainValue ("vardelo_midimute"), 0.0f);
+}
+
 TEST_F (ParamAttachments, UserChangesTellTheHostInsideGestures)
 {
     KoSliderAttachment sliderAttachment (tree(), "vardelo_row1_tp", slider);
-    KoButtonAttachment buttonAttachment (tree(), "vardelo_midimute", button);
+    KoButtonAttachment buttonAttachment (tree(), "vardelo_midimute", button, KoButtonAttachment::Reading::aboveZero);
     const int tp = processor.getParameterIds().indexOf ("vardelo_row1_tp");
 
     // A drag is one gesture, however many values it passes through.
@@ -174,9 +199,9 @@ TEST_F (ParamAttachments, ChangesFromAnotherThreadReachControlsOnTheMessageThrea
 
 TEST_F (ParamAttachments, TriggerSetBackToZeroIsNotLeftShowingOn)
 {
-    KoButtonAttachment attachment (tree(), "rnd_seq1_gate", button);
+    KoButtonAttachment attachment (tree(), "rnd_seq1_gate", button, KoButtonAttachment::Reading::atOne);
     juce::ToggleButton otherButton;
-    KoButtonAttachment otherAttachment (tree(), "rnd_seq1_gate", otherButton);
+    KoButtonAttachment otherAttachment (tree(), "rnd_seq1_gate", otherButton, KoButtonAttachment::Reading::atOne);
     button.setClickingTogglesState (true);
 
     // The user's click: the processor sees 1 and sets the trigger back to 0.
