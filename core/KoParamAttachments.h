@@ -45,7 +45,8 @@ protected:
     void beginGesture();
     void endGesture();
     /** Writes a plain value from the control, telling the host; nothing happens when the
-        parameter already holds it. */
+        parameter already holds it. A whole number reaches the parameter's listeners as
+        itself or, where the range cannot carry it exactly, as the value just above it. */
     void setPlainValueFromControl (float plainValue);
     /** beginGesture, setPlainValueFromControl and endGesture in one. */
     void setPlainValueAsCompleteGesture (float plainValue);
@@ -92,12 +93,20 @@ private:
     JUCE_DECLARE_NON_COPYABLE (KoSliderAttachment)
 };
 
-/** Turns the button on for plain values of 0.5 and above; a click writes 1 or 0. */
+/** Turns the button on for the plain values that the code acting on the parameter reads as
+    on; a click writes 1 or 0. */
 class KoButtonAttachment : private KoParamAttachmentBase,
                            private juce::Button::Listener
 {
 public:
-    KoButtonAttachment (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, juce::Button& button);
+    /** How a value between 0 and 1 reads: on for any value above 0, or on only where its
+        whole part is 1. Give the reading of the code that acts on the parameter, so that
+        the button shows what plays; most switches read above 0 (see
+        engine/KoParameterReadings.h for which reads how). */
+    enum class Reading { aboveZero, atOne };
+
+    KoButtonAttachment (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, juce::Button& button,
+                        Reading reading = Reading::aboveZero);
     ~KoButtonAttachment() override;
 
 private:
@@ -105,19 +114,26 @@ private:
     void buttonClicked (juce::Button*) override;
 
     juce::Button& button;
+    const Reading reading;
 
     JUCE_DECLARE_NON_COPYABLE (KoButtonAttachment)
 };
 
 /** Works by list position and item identifier, not by the normalised range: the plain
-    value v selects the item at position round(v) (nothing is selected when the list has
-    no such position), and choosing the item with identifier k writes the plain value
-    k - 1. Item identifiers are expected to start at 1 and follow the list order. */
+    value v selects the item at the position that v reads as (nothing is selected when the
+    list has no such position), and choosing the item with identifier k writes the plain
+    value k - 1. Item identifiers are expected to start at 1 and follow the list order. */
 class KoComboBoxAttachment : private KoParamAttachmentBase,
                              private juce::ComboBox::Listener
 {
 public:
-    KoComboBoxAttachment (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, juce::ComboBox& comboBox);
+    /** How a value between two items reads: as the nearest item (halves away from zero),
+        or as the item of its whole part. Give the reading of the code that acts on the
+        parameter, so that the menu shows the item that plays. */
+    enum class Reading { nearest, wholePart };
+
+    KoComboBoxAttachment (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, juce::ComboBox& comboBox,
+                          Reading reading);
     ~KoComboBoxAttachment() override;
 
 private:
@@ -125,6 +141,7 @@ private:
     void comboBoxChanged (juce::ComboBox*) override;
 
     juce::ComboBox& comboBox;
+    const Reading reading;
 
     JUCE_DECLARE_NON_COPYABLE (KoComboBoxAttachment)
 };

@@ -1,14 +1,9 @@
 #include "core/KovardeloAudioProcessor.h"
 #include "core/KoPluginState.h"
+#include "engine/KoParameterReadings.h"
 #include "gui/KovardeloAudioProcessorEditor.h"
 
 #include <cmath>
-
-namespace
-{
-// Nearest whole number, halves away from zero.
-int rounded (float v) noexcept { return (int) std::round (v); }
-} // namespace
 
 KovardeloAudioProcessor::KovardeloAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
@@ -193,21 +188,23 @@ void KovardeloAudioProcessor::parameterChanged (const juce::String& id, float v)
     }
     else if (id == "vardelo_midichlock")
     {
-        setChannelLock (v > 0.0f);
+        setChannelLock (koOnAboveZero (v));
     }
     else
     {
         engine->handleParameterChange (id, v);
 
         if (id == "vardelo_row1_knobrange")
-            knobRangeOctaves.store ((int) v + 1, std::memory_order_relaxed);
+            knobRangeOctaves.store (koKnobRangeOctaves (v), std::memory_order_relaxed);
         else if (id == "vardelo_row1_root")
-            setRootNoteValue (rounded (v));
+            setRootNoteValue (koRounded (v));
         else if (id == "vardelo_row1_scale")
-            setScaleValue (rounded (v));
+            setScaleValue (koWholePart (v));
     }
 
-    if (v == 1.0f)
+    // A trigger fires at the value its button reads as on; other parameters pass through
+    // handleTrigger untouched.
+    if (koOnAtOne (v))
         handleTrigger (id);
 
     handleSnapshotParameter (id, v);

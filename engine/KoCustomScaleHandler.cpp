@@ -1,4 +1,5 @@
 #include "engine/KoCustomScaleHandler.h"
+#include "engine/KoParameterReadings.h"
 
 namespace
 {
@@ -88,14 +89,14 @@ void KoCustomScaleHandler::setKey (int keyIndex, float value)
     if (keyIndex < 0 || keyIndex >= 12)
         return;
 
-    const int k = (int) value;
+    const int k = koWholePart (value);
 
     if (k == keys[(size_t) keyIndex])
         return;
 
     keys[(size_t) keyIndex] = k;
 
-    if (k == 1)
+    if (koOnAtOne (value))
     {
         // A key that comes on plays as itself at once, before the rebuild.
         const int shift = 4 * keyIndex;
@@ -113,13 +114,13 @@ void KoCustomScaleHandler::setKey (int keyIndex, float value)
 
 void KoCustomScaleHandler::setRoot (float value) noexcept
 {
-    root = (int) value;
+    root = koWholePart (value);
     rootValue.set (root);
 }
 
 void KoCustomScaleHandler::setEnabled (float value) noexcept
 {
-    on = value > 0.0f;
+    on = koOnAboveZero (value);
     onValue.set (on ? 1 : 0);
 }
 

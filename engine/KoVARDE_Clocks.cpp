@@ -1,4 +1,5 @@
 #include "engine/KoVARDE_Clocks.h"
+#include "engine/KoParameterReadings.h"
 
 #include <algorithm>
 
@@ -117,7 +118,7 @@ void KoVARDE_RowClock::setSwingAmount (float amount) noexcept
 
 void KoVARDE_RowClock::setSwingPolarity (float value) noexcept
 {
-    polarity = value > 0.0f ? -1 : 1;
+    polarity = koOnAboveZero (value) ? -1 : 1;
     updateSwingOffset();
 }
 

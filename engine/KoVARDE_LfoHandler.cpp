@@ -1,4 +1,5 @@
 #include "engine/KoVARDE_LfoHandler.h"
+#include "engine/KoParameterReadings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,7 +160,7 @@ void KoVARDE_LfoHandler::setLfoRateSync (int lfo, float value) noexcept
     if (! isValidLfo (lfo))
         return;
 
-    lfoSettings[(size_t) lfo].rateSync = value > 0.0f;
+    lfoSettings[(size_t) lfo].rateSync = koOnAboveZero (value);
     updateLfoIncrement (lfo);
 }
 
@@ -191,7 +192,7 @@ void KoVARDE_LfoHandler::setLfoTargetMenu (int lfo, KoRelaxed<int> KoVARDE_LfoSe
     if (! isValidLfo (lfo))
         return;
 
-    lfoSettings[(size_t) lfo].*menu = (int) value;
+    lfoSettings[(size_t) lfo].*menu = koWholePart (value);
     resolveLfoTargetKind (lfo);
 }
 

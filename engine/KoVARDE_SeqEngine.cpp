@@ -1,4 +1,5 @@
 #include "engine/KoVARDE_SeqEngine.h"
+#include "engine/KoParameterReadings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,11 +110,6 @@ const DispatchTable& dispatchTable()
 
     return table;
 }
-
-// Nearest whole number, halves away from zero.
-int rounded (float v) noexcept       { return (int) std::round (v); }
-// Whole part, toward zero.
-int wholePart (float v) noexcept     { return (int) v; }
 
 float clamp01 (float v) noexcept     { return std::clamp (v, 0.0f, 1.0f); }
 } // namespace
@@ -604,24 +600,18 @@ void KoVARDE_SeqEngine::handleParameterChange (const juce::String& identifier, f
 
         switch (t.action)
         {
-            case Action::midiMute:      midiMute = v > 0.0f; break;
-            case Action::rowDirection:  rowPositions[(size_t) t.unit].setDirection (rounded (v)); break;
-            case Action::rowSpeed:      setRowSpeedIndex (t.unit, rounded (v)); break;
-            case Action::rowStepSize:   rowPositions[(size_t) t.unit].setStepCount (rounded (v) + 2); break;
-            case Action::rowStartStep:  rowPositions[(size_t) t.unit].setStartStep (rounded (v)); break;
-            case Action::rowSlave:      rowStates[(size_t) t.unit].slave = v > 0.0f; break;
-            case Action::root:          sequence.noteSettings.root = std::clamp (rounded (v), 0, 11); break;
-            case Action::scale:         sequence.scaleRow.setIndex (wholePart (v)); break;
+            case Action::midiMute:      midiMute = koOnAboveZero (v); break;
+            case Action::rowDirection:  rowPositions[(size_t) t.unit].setDirection (koRounded (v)); break;
+            case Action::rowSpeed:      setRowSpeedIndex (t.unit, koRounded (v)); break;
+            case Action::rowStepSize:   rowPositions[(size_t) t.unit].setStepCount (koRounded (v) + 2); break;
+            case Action::rowStartStep:  rowPositions[(size_t) t.unit].setStartStep (koRounded (v)); break;
+            case Action::rowSlave:      rowStates[(size_t) t.unit].slave = koOnAboveZero (v); break;
+            case Action::root:          sequence.noteSettings.root = std::clamp (koRounded (v), 0, 11); break;
+            case Action::scale:         sequence.scaleRow.setIndex (koWholePart (v)); break;
 
-            case Action::knobRange:
-            {
-                const int k = wholePart (v);
-                sequence.noteSettings.knobRange = (k >= 0 && k <= 4) ? 12.0f * (float) (k + 1) : 12.0f;
-                break;
-            }
-
-            case Action::globalOctave:  sequence.noteSettings.globalOctave = (wholePart (v) - 2) * 12; break;
-            case Action::transpose:     sequence.noteSettings.transpose = wholePart (v) - 12; break;
+            case Action::knobRange:     sequence.noteSettings.knobRange = 12.0f * (float) koKnobRangeOctaves (v); break;
+            case Action::globalOctave:  sequence.noteSettings.globalOctave = koGlobalOctaves (v) * 12; break;
+            case Action::transpose:     sequence.noteSettings.transpose = koTransposeSemitones (v); break;
             case Action::outputMin:     sequence.setOutputRange (t.unit, 0, v); break;
             case Action::outputMax:     sequence.setOutputRange (t.unit, 1, v); break;
             case Action::rowMenuMain:   setRowTargetMenu (t.unit, 0, v); break;
@@ -639,7 +629,7 @@ void KoVARDE_SeqEngine::handleParameterChange (const juce::String& identifier, f
                     clock.setSwingAmount (v);
                 break;
 
-            case Action::midiChannel:   midiChannel = std::clamp (wholePart (v) + 1, 1, 16); break;
+            case Action::midiChannel:   midiChannel = koMidiOutputChannel (v); break;
             case Action::row1Step:      sequence.setRow1StepValue (t.field, t.step, v); break;
             case Action::valueRowStep:  sequence.setValueRowStepData (t.unit, t.field, t.step, v); break;
             case Action::lfoRate:       setLfoRate (t.unit, v); break;
@@ -660,7 +650,7 @@ void KoVARDE_SeqEngine::handleParameterChange (const juce::String& identifier, f
 void KoVARDE_SeqEngine::setRowTargetMenu (int valueRow, int menu, float value) noexcept
 {
     auto& state = rowStates[(size_t) valueRow + 1];
-    const int w = wholePart (value);
+    const int w = koWholePart (value);
 
     switch (menu)
     {

@@ -1,4 +1,5 @@
 #include "engine/KoVARDE_SeqUnit.h"
+#include "engine/KoParameterReadings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,7 +90,7 @@ void KoVARDE_SeqUnit::setValueRowStepData (int valueRow, int field, int step, fl
     if (field == 0)
         rowValues[(size_t) valueRow][(size_t) step] = plainValue;
     else if (field == 1)
-        rowOn[(size_t) valueRow][(size_t) step] = plainValue > 0.0f;
+        rowOn[(size_t) valueRow][(size_t) step] = koOnAboveZero (plainValue);
 }
 
 void KoVARDE_SeqUnit::setOutputRange (int valueRow, int end, float value) noexcept
@@ -111,7 +112,7 @@ KoVARDE_SeqUnit::StepResult KoVARDE_SeqUnit::evaluateStep (int i, float stepLeng
     // random choices alone.
     bool plays = false;
 
-    if (row1[muteColumn][(size_t) i] == 0.0f)
+    if (! koOnAboveZero (row1[muteColumn][(size_t) i]))
     {
         float p = ns.probabilityFromRow ? probabilityOverride : row1[probabilityColumn][(size_t) i].get();
 
@@ -128,7 +129,7 @@ KoVARDE_SeqUnit::StepResult KoVARDE_SeqUnit::evaluateStep (int i, float stepLeng
             plays = q == 1.0f || q > probabilityRandom.nextFloat();
         }
 
-        result.tie = row1[tieColumn][(size_t) i] > 0.0f;
+        result.tie = koOnAboveZero (row1[tieColumn][(size_t) i]);
     }
 
     // Gate length, always.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/KoParameterReadings.h"
 #include "engine/KoVARDE_LfoRates.h"
 #include "lookandfeel/KoStyleDrawing.h"
 
@@ -295,15 +296,16 @@ String KoVARDELO_CLAF_LfoDepthKnob::getValueText (const String& name, double v)
         return signedText (n, "%");
     }
 
+    // The octave and the transposition as the engine plays them.
     if (name == "goct")
     {
-        const auto n = v < 1.0 ? -2 : v < 2.0 ? -1 : v < 3.0 ? 0 : v < 4.0 ? 1 : 2;
+        const auto n = koGlobalOctaves ((float) v);
         return n == 0 ? String ("----") : signedText (n, "Oct");
     }
 
     if (name == "tp")
     {
-        const auto n = (int) (v - 12.0);
+        const auto n = koTransposeSemitones ((float) v);
         return n == 0 ? String ("----") : signedText (n, "st");
     }
 
@@ -331,8 +333,9 @@ void KoVARDELO_CLAF_LfoDepthKnob::drawRotarySlider (Graphics& g, int x, int y, i
 //==============================================================================
 String KoVARDELO_CLAF_FlatNormalKnob::getValueText (const String& name, double v)
 {
+    // The knob range and the channel as the engine plays them.
     if (name == "knobRange")
-        return String ((int) (v + 1.01)) + "Oct";
+        return String (koKnobRangeOctaves ((float) v)) + "Oct";
 
     if (name == "swing" || name == "range")
         return String ((int) (v * 100.01)).paddedLeft ('0', 3) + "%";
@@ -341,7 +344,7 @@ String KoVARDELO_CLAF_FlatNormalKnob::getValueText (const String& name, double v
         return String ((int) (v * 127.01));
 
     if (name == "ch")
-        return String ((int) v + 1);
+        return String (koMidiOutputChannel ((float) v));
 
     return {};
 }

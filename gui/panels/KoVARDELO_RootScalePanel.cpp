@@ -25,8 +25,10 @@ KoVARDELO_RootScalePanel::KoVARDELO_RootScalePanel (juce::AudioProcessorValueTre
         addAndMakeVisible (*menu);
     }
 
-    rootAttachment = std::make_unique<KoComboBoxAttachment> (parameters, "vardelo_row1_root", rootMenu);
-    scaleAttachment = std::make_unique<KoComboBoxAttachment> (parameters, "vardelo_row1_scale", scaleMenu);
+    rootAttachment = std::make_unique<KoComboBoxAttachment> (parameters, "vardelo_row1_root", rootMenu,
+                                                            KoComboBoxAttachment::Reading::nearest);
+    scaleAttachment = std::make_unique<KoComboBoxAttachment> (parameters, "vardelo_row1_scale", scaleMenu,
+                                                             KoComboBoxAttachment::Reading::wholePart);
 
     startTimer (200);
     setOpaque (true);

@@ -1,8 +1,7 @@
 #include "gui/panels/KoVARDELO_SeqDirPanel.h"
 #include "gui/KoVARDELO_PanelWidgets.h"
 #include "gui/KoVARDELO_SnapKnobs.h"
-
-#include <cmath>
+#include "engine/KoWholeNumbers.h"
 
 double KoVARDELO_SeqDirPanel::SnapSlider::snapValue (double v, DragMode)
 {
@@ -76,11 +75,12 @@ void KoVARDELO_SeqDirPanel::resized()
     selector.setBounds (getLocalBounds());
 }
 
-// The button that shows a direction: the selector's value rounded (halves to even) and
-// limited to the six buttons, so a direction of 6 set from elsewhere lights "R2".
+// The button that shows a direction: the selector's value rounded as the engine rounds it
+// (halves away from zero) and limited to the six buttons, so a direction of 6 set from
+// elsewhere lights "R2", the direction the engine plays for it.
 static int shownDirection (double v)
 {
-    return juce::jlimit (0, KoVARDELO_SeqDirPanel::numDirections - 1, (int) std::nearbyint (v));
+    return juce::jlimit (0, KoVARDELO_SeqDirPanel::numDirections - 1, koRounded ((float) v));
 }
 
 void KoVARDELO_SeqDirPanel::timerCallback()

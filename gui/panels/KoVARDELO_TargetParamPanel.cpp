@@ -34,7 +34,8 @@ KoVARDELO_TargetParamPanel::KoVARDELO_TargetParamPanel (juce::AudioProcessorValu
         koWidgets::setMenuColours (menu, *this);
         menu.setTextWhenNoChoicesAvailable (noChoiceTexts[m]);
         attachments[m] = std::make_unique<KoComboBoxAttachment> (
-            parameters, KoVARDELO_LfoTargetParamSelectButton::parameterId (isValueRow, index, suffixes[m]), menu);
+            parameters, KoVARDELO_LfoTargetParamSelectButton::parameterId (isValueRow, index, suffixes[m]), menu,
+            KoComboBoxAttachment::Reading::wholePart);
         addAndMakeVisible (menu);
     }
 

@@ -75,8 +75,8 @@ TEST_F (ParamAttachments, SliderTakesRangeIntervalValueAndDefault)
 TEST_F (ParamAttachments, SystemWritesMoveEveryBoundControlWithoutTellingTheHost)
 {
     KoSliderAttachment sliderAttachment (tree(), "vardelo_row1_tp", slider);
-    KoButtonAttachment buttonAttachment (tree(), "vardelo_midimute", button);
-    KoComboBoxAttachment comboAttachment (tree(), "vardelo_row3_targetmenu_seq", combo);
+    KoButtonAttachment buttonAttachment (tree(), "vardelo_midimute", button, KoButtonAttachment::Reading::aboveZero);
+    KoComboBoxAttachment comboAttachment (tree(), "vardelo_row3_targetmenu_seq", combo, KoComboBoxAttachment::Reading::wholePart);
     juce::Slider secondSlider;
     KoSliderAttachment secondAttachment (tree(), "vardelo_row1_tp", secondSlider);
 
@@ -93,14 +93,21 @@ TEST_F (ParamAttachments, SystemWritesMoveEveryBoundControlWithoutTellingTheHost
 
 TEST_F (ParamAttachments, ComboBoxWorksByListPosition)
 {
-    KoComboBoxAttachment attachment (tree(), "vardelo_row2_targetmenu_seq", combo); // 0 to 7, five items
+    using Reading = KoComboBoxAttachment::Reading;
+    juce::ComboBox byWholePart;
+    byWholePart.addItemList ({ "---", "a", "b", "c", "d" }, 1);
+    KoComboBoxAttachment attachment (tree(), "vardelo_row2_targetmenu_seq", combo, Reading::nearest); // 0 to 7, five items
+    KoComboBoxAttachment wholePartAttachment (tree(), "vardelo_row2_targetmenu_seq", byWholePart, Reading::wholePart);
 
-    struct Case { float plain; int selectedId; };
-    for (auto c : { Case { 0.0f, 1 }, Case { 2.0f, 3 }, Case { 2.4f, 3 }, Case { 2.6f, 4 },
-                    Case { 4.0f, 5 }, Case { 5.0f, 0 }, Case { 7.0f, 0 } })
+    // plain value -> item selected by the nearest reading (halves away from zero) and by the
+    // whole-part reading (0: none)
+    struct Case { float plain; int nearestId, wholePartId; };
+    for (auto c : { Case { 0.0f, 1, 1 }, Case { 2.0f, 3, 3 }, Case { 2.4f, 3, 3 }, Case { 2.5f, 4, 3 }, Case { 2.6f, 4, 3 },
+                    Case { 3.99f, 5, 4 }, Case { 4.0f, 5, 5 }, Case { 4.6f, 0, 5 }, Case { 5.0f, 0, 0 }, Case { 7.0f, 0, 0 } })
     {
         processor.setParameterValueById ("vardelo_row2_targetmenu_seq", c.plain / 7.0f);
-        EXPECT_EQ (combo.getSelectedId(), c.selectedId) << c.plain;
+        EXPECT_EQ (combo.getSelectedId(), c.nearestId) << c.plain;
+        EXPECT_EQ (byWholePart.getSelectedId(), c.wholePartId) << c.plain;
     }
 
     // Choosing item k writes plain k - 1, whatever the range: 2/7 here.
@@ -114,10 +121,35 @@ TEST_F (ParamAttachments, ComboBoxWorksByListPosition)
     EXPECT_EQ (host.gestureEnds, 1);
 }
 
+TEST_F (ParamAttachments, ButtonReadsValuesBetweenZeroAndOneAsGiven)
+{
+    using Reading = KoButtonAttachment::Reading;
+    juce::ToggleButton atOne;
+    KoButtonAttachment aboveZeroAttachment (tree(), "vardelo_midimute", button, Reading::aboveZero);
+    KoButtonAttachment atOneAttachment (tree(), "vardelo_midimute", atOne, Reading::atOne);
+
+    // plain value -> on by the above-zero reading, on by the at-one reading
+    struct Case { float plain; bool aboveZero, atOne; };
+    for (auto c : { Case { 0.0f, false, false }, Case { 0.01f, true, false }, Case { 0.49f, true, false },
+                    Case { 0.5f, true, false }, Case { 0.99f, true, false }, Case { 1.0f, true, true } })
+    {
+        processor.setParameterValueById ("vardelo_midimute", c.plain);
+        EXPECT_EQ (button.getToggleState(), c.aboveZero) << c.plain;
+        EXPECT_EQ (atOne.getToggleState(), c.atOne) << c.plain;
+    }
+
+    // A click writes 0 or 1, whatever the reading.
+    processor.setParameterValueById ("vardelo_midimute", 0.3f);
+    atOne.setToggleState (true, juce::sendNotificationSync);
+    EXPECT_EQ (processor.plainValue ("vardelo_midimute"), 1.0f);
+    button.setToggleState (false, juce::sendNotificationSync);
+    EXPECT_EQ (processor.plainValue ("vardelo_midimute"), 0.0f);
+}
+
 TEST_F (ParamAttachments, UserChangesTellTheHostInsideGestures)
 {
     KoSliderAttachment sliderAttachment (tree(), "vardelo_row1_tp", slider);
-    KoButtonAttachment buttonAttachment (tree(), "vardelo_midimute", button);
+    KoButtonAttachment buttonAttachment (tree(), "vardelo_midimute", button, KoButtonAttachment::Reading::aboveZero);
     const int tp = processor.getParameterIds().indexOf ("vardelo_row1_tp");
 
     // A drag is one gesture, however many values it passes through.
@@ -154,7 +186,7 @@ TEST_F (ParamAttachments, UserChangesTellTheHostInsideGestures)
 TEST_F (ParamAttachments, ChangesFromAnotherThreadReachControlsOnTheMessageThread)
 {
     KoSliderAttachment sliderAttachment (tree(), "vardelo_row1_tp", slider);
-    KoComboBoxAttachment comboAttachment (tree(), "vardelo_row3_targetmenu_seq", combo);
+    KoComboBoxAttachment comboAttachment (tree(), "vardelo_row3_targetmenu_seq", combo, KoComboBoxAttachment::Reading::wholePart);
 
     automateFromAnotherThread ("vardelo_row1_tp", 0.25f);
     std::thread ([this] { processor.setParameterValueById ("vardelo_row3_targetmenu_seq", 1.0f); }).join();
@@ -167,9 +199,9 @@ TEST_F (ParamAttachments, ChangesFromAnotherThreadReachControlsOnTheMessageThrea
 
 TEST_F (ParamAttachments, TriggerSetBackToZeroIsNotLeftShowingOn)
 {
-    KoButtonAttachment attachment (tree(), "rnd_seq1_gate", button);
+    KoButtonAttachment attachment (tree(), "rnd_seq1_gate", button, KoButtonAttachment::Reading::atOne);
     juce::ToggleButton otherButton;
-    KoButtonAttachment otherAttachment (tree(), "rnd_seq1_gate", otherButton);
+    KoButtonAttachment otherAttachment (tree(), "rnd_seq1_gate", otherButton, KoButtonAttachment::Reading::atOne);
     button.setClickingTogglesState (true);
 
     // The user's click: the processor sees 1 and sets the trigger back to 0.
@@ -208,7 +240,7 @@ TEST_F (ParamAttachments, DestroyedOrUnboundAttachmentsLeaveControlsAlone)
     // An identifier that names no parameter binds nothing.
     juce::Slider unbound;
     KoSliderAttachment attachment (tree(), "no_such_parameter", unbound);
-    KoComboBoxAttachment comboAttachment (tree(), "no_such_parameter", combo);
+    KoComboBoxAttachment comboAttachment (tree(), "no_such_parameter", combo, KoComboBoxAttachment::Reading::wholePart);
     unbound.setValue (5.0, juce::sendNotificationSync);
     combo.setSelectedId (2, juce::sendNotificationSync);
     EXPECT_TRUE (host.toldNothing());

@@ -239,8 +239,10 @@ TEST (Processor, ParameterRouting)
     setPlain ("vardelo_row1_root", 2.5f);
     setPlain ("vardelo_row1_scale", 4.5f);
     koRunMessageLoop (50);
+    // Published as the engine takes them: the root rounded, the scale by its whole part.
     EXPECT_EQ ((int) p.getRootNoteValue().getValue(), 3);
-    EXPECT_EQ ((int) p.getScaleValue().getValue(), 5);
+    EXPECT_EQ ((int) p.getScaleValue().getValue(), 4);
+    EXPECT_EQ (p.getEngine().getSequence().scaleRow.getIndex(), 4);
 
     p.setSetAllTarget (2.7f);
     EXPECT_EQ (p.getSetAllTarget(), 2);

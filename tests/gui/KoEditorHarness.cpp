@@ -96,15 +96,12 @@ void KoEditorFixture::closeEditor()
     }
 }
 
-juce::Component* KoEditorFixture::tryFind (const juce::String& path)
+juce::Component* koFindInEditor (KovardeloAudioProcessorEditor& editor, const juce::String& path)
 {
-    if (editor == nullptr)
-        return nullptr;
-
     // Tabs that are not shown are outside the editor's tree: their contents are searched
     // after it.
-    std::vector<juce::Component*> roots { editor.get() };
-    auto& tabs = editor->getMainPanel().getModePanel().getTabView();
+    std::vector<juce::Component*> roots { &editor };
+    auto& tabs = editor.getMainPanel().getModePanel().getTabView();
 
     for (int i = 0; i < tabs.getNumTabs(); ++i)
         if (auto* content = tabs.getTabContentComponent (i))
@@ -123,6 +120,18 @@ juce::Component* KoEditorFixture::tryFind (const juce::String& path)
     }
 
     return nullptr;
+}
+
+void koSetPlainAsHost (KovardeloAudioProcessor& processor, const juce::String& parameterId, float plain)
+{
+    auto* p = processor.getValueTreeState().getParameter (parameterId);
+    ASSERT_NE (p, nullptr) << parameterId;
+    p->setValueNotifyingHost (p->convertTo0to1 (plain));
+}
+
+juce::Component* KoEditorFixture::tryFind (const juce::String& path)
+{
+    return editor != nullptr ? koFindInEditor (*editor, path) : nullptr;
 }
 
 juce::Component& KoEditorFixture::find (const juce::String& path)
@@ -147,7 +156,5 @@ float KoEditorFixture::plainValue (const juce::String& parameterId)
 
 void KoEditorFixture::setPlainAsHost (const juce::String& parameterId, float plain)
 {
-    auto* p = processor->getValueTreeState().getParameter (parameterId);
-    ASSERT_NE (p, nullptr) << parameterId;
-    p->setValueNotifyingHost (p->convertTo0to1 (plain));
+    koSetPlainAsHost (*processor, parameterId, plain);
 }

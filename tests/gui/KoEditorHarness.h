@@ -60,3 +60,9 @@ protected:
 // The first descendant of root (depth first, root excluded) with this component
 // identifier or, failing that, this name; "key[n]" gives the n-th of them.
 juce::Component* koFindDescendant (juce::Component& root, const juce::String& idOrName);
+
+// A component below the editor by path, as KoEditorFixture::find, or nullptr.
+juce::Component* koFindInEditor (KovardeloAudioProcessorEditor& editor, const juce::String& path);
+
+// Writes a plain value the way the host's automation does (the host's normalised value).
+void koSetPlainAsHost (KovardeloAudioProcessor& processor, const juce::String& parameterId, float plain);

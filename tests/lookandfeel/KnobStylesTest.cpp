@@ -198,7 +198,7 @@ TEST (BipolarKnob, ValueTexts)
         { "lfo depth", 0.5, "0%" },    { "lfo depth", 0.75, "+50%" }, { "lfo depth", 1.0, "+100%" },
         { "goct", 0.0, "-2Oct" },      { "goct", 1.0, "-1Oct" },      { "goct", 2.99, "----" },
         { "goct", 3.0, "+1Oct" },      { "goct", 4.0, "+2Oct" },
-        { "tp", 0.0, "-12st" },        { "tp", 11.5, "----" },        { "tp", 12.9, "----" },
+        { "tp", 0.0, "-12st" },        { "tp", 11.5, "-1st" },        { "tp", 12.9, "----" },
         { "tp", 13.0, "+1st" },        { "tp", 24.0, "+12st" },
         { "Tp", 24.0, "" },            { "lfo", 1.0, "" },
     };
@@ -234,7 +234,7 @@ TEST (BipolarKnob, DrawsTextPointerAndHoverFrameOnlyWhenEnabled)
 TEST (FlatKnob, ValueTexts)
 {
     const struct { const char* name; double value; const char* text; } cases[] = {
-        { "knobRange", 0.0, "1Oct" }, { "knobRange", 4.0, "5Oct" }, { "knobRange", 2.0, "3Oct" },
+        { "knobRange", 0.0, "1Oct" }, { "knobRange", 4.0, "5Oct" }, { "knobRange", 2.0, "3Oct" }, { "knobRange", 1.99, "2Oct" },
         { "min", 1.0, "127" },        { "min", 0.99995, "127" },    { "min", 0.0, "0" },
         { "range", 0.0, "000%" },     { "range", 1.0, "100%" },     { "range", 0.99995, "100%" },
         { "swing", 0.5, "050%" },     { "swing", 0.07, "007%" },

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/KoWholeNumbers.h"
+
+#include <algorithm>
+
+// How the engine and the processor read the plain values of switches and of the note
+// settings that count octaves, semitones or a channel. A control bound to one of these
+// parameters shows its value through the same function, so that what it shows is what
+// plays, for the values between whole numbers too that host automation and learned
+// controllers write.
+
+// A switch (0 off, 1 on) that is on for any value above 0: the MIDI mute, the row-1 step
+// ties and mutes, the value rows' step switches, the rows' slave switches, the swing
+// polarity, the LFOs' tempo sync, the custom-scale switch, the MIDI channel lock and the
+// MIDI transposer.
+inline bool koOnAboveZero (float v) noexcept         { return v > 0.0f; }
+
+// A switch that is on only where its whole part is 1: the custom-scale keys and the
+// randomize and reset triggers.
+inline bool koOnAtOne (float v) noexcept             { return koWholePart (v) == 1; }
+
+// The knob range: whole parts 0 to 4 span 1 to 5 octaves; anything else spans one.
+inline int koKnobRangeOctaves (float v) noexcept
+{
+    const int k = koWholePart (v);
+    return k >= 0 && k <= 4 ? k + 1 : 1;
+}
+
+// The global octave: whole parts 0 to 4 shift by -2 to +2 octaves.
+inline int koGlobalOctaves (float v) noexcept        { return koWholePart (v) - 2; }
+
+// The transposition: whole parts 0 to 24 shift by -12 to +12 semitones.
+inline int koTransposeSemitones (float v) noexcept   { return koWholePart (v) - 12; }
+
+// The MIDI output channel, 1 to 16.
+inline int koMidiOutputChannel (float v) noexcept    { return std::clamp (koWholePart (v) + 1, 1, 16); }
