@@ -69,7 +69,7 @@ void KoParamAttachmentBase::startListening()
         return;
 
     listening = true;
-    setControlValue (rawPlainValue->load());
+    showCurrentValue();
     state.addParameterListener (parameterId, this);
 }
 
@@ -100,7 +100,7 @@ void KoParamAttachmentBase::parameterChanged (const juce::String&, float newPlai
 void KoParamAttachmentBase::applyPendingUpdate()
 {
     if (listening && updatePending.exchange (false))
-        setControlValue (rawPlainValue->load());
+        showCurrentValue();
 }
 
 void KoParamAttachmentBase::beginGesture()
@@ -198,9 +198,16 @@ void KoSliderAttachment::setControlValue (float plainValue)
 
 void KoSliderAttachment::sliderValueChanged (juce::Slider*)
 {
-    // A right-button drag belongs to the learn menu, not to the value.
-    if (ignoreCallbacks || juce::ModifierKeys::currentModifiers.isRightButtonDown())
+    if (ignoreCallbacks)
         return;
+
+    // A right-button press or drag belongs to the learn menu, not to the value: the slider
+    // goes back at once, so it never shows a value that does not play.
+    if (juce::ModifierKeys::currentModifiers.isRightButtonDown())
+    {
+        showCurrentValue();
+        return;
+    }
 
     if (dragging)
         setPlainValueFromControl ((float) slider.getValue());

@@ -41,6 +41,8 @@ protected:
 
     /** Sets the control to a plain value without writing back to the parameter. */
     virtual void setControlValue (float plainValue) = 0;
+    /** Sets the control to the parameter's current value. */
+    void showCurrentValue()                  { setControlValue (rawPlainValue->load()); }
 
     void beginGesture();
     void endGesture();
@@ -73,7 +75,8 @@ private:
 
 /** Gives the slider the parameter's range and interval and its default on double-click,
     and keeps slider and parameter in step. A drag is one gesture. Changes made while the
-    right mouse button is down are not written. */
+    right mouse button is down are not written, and the slider goes back to the parameter's
+    value. */
 class KoSliderAttachment : private KoParamAttachmentBase,
                            private juce::Slider::Listener
 {

@@ -81,6 +81,18 @@ struct Selector
 Point leftOf (Area a)       { return { (int) std::ceil (a.getX() + 1.0f), (int) a.getCentreY() }; }
 Point centreOf (Area a)     { return a.getCentre().toInt(); }
 Point rightOf (Area a)      { return { (int) std::floor (a.getRight() - 1.0f), (int) a.getCentreY() }; }
+
+// What a control shows.
+juce::String shown (juce::Component& c)
+{
+    if (auto* slider = dynamic_cast<juce::Slider*> (&c))
+        return juce::String (slider->getValue());
+    if (auto* button = dynamic_cast<juce::Button*> (&c))
+        return button->getToggleState() ? "on" : "off";
+    if (auto* box = dynamic_cast<juce::ComboBox*> (&c))
+        return box->getText();
+    return "?";
+}
 } // namespace
 
 class EditorMouseTest : public KoEditorFixture
@@ -201,6 +213,16 @@ protected:
             auto s = mainTarget (panelId);
             check (s);
         }
+    }
+
+    // A right click at p, then a right-button drag from p.
+    void rightClickAndDrag (Point p)
+    {
+        mouse->click (p, KoDesktopMouse::right);
+        mouse->press (p, KoDesktopMouse::right);
+        mouse->dragTo (p + Point (12, -12));
+        mouse->release (p + Point (12, -12));
+        pump (250);    // longer than the selectors' polls
     }
 
     std::unique_ptr<KoDesktopMouse> mouse;
@@ -337,18 +359,6 @@ TEST_F (EditorMouseTest, ARightClickInLearnModeOpensTheLearnMenuAndChangesNothin
     mouse->click (centreOf (inEditor (learn)));
     ASSERT_TRUE (editor->isMidiLearnMode());
 
-    // What a control shows.
-    const auto shown = [] (juce::Component& c) -> juce::String
-    {
-        if (auto* slider = dynamic_cast<juce::Slider*> (&c))
-            return juce::String (slider->getValue());
-        if (auto* button = dynamic_cast<juce::Button*> (&c))
-            return button->getToggleState() ? "on" : "off";
-        if (auto* box = dynamic_cast<juce::ComboBox*> (&c))
-            return box->getText();
-        return "?";
-    };
-
     // Each kind of control, at a point where a right click would change it; each gets a
     // right click and then a right-button drag.
     const auto directionR1 = direction (1).indicators[4];
@@ -371,12 +381,7 @@ TEST_F (EditorMouseTest, ARightClickInLearnModeOpensTheLearnMenuAndChangesNothin
         const auto shownBefore = shown (control);
         probe().shownFor.clear();
 
-        const auto p = c.where();
-        mouse->click (p, KoDesktopMouse::right);
-        mouse->press (p, KoDesktopMouse::right);
-        mouse->dragTo (p + Point (12, -12));
-        mouse->release (p + Point (12, -12));
-        pump (250);    // longer than the selectors' polls
+        rightClickAndDrag (c.where());
 
         EXPECT_EQ (probe().shownFor, juce::StringArray (c.id, c.id));
         EXPECT_EQ (plainValue (c.id), before);
@@ -405,4 +410,39 @@ TEST_F (EditorMouseTest, ARightClickInLearnModeOpensTheLearnMenuAndChangesNothin
     mouse->click (centreOf (inEditor (find ("vardelo_row1_step2tie"))), KoDesktopMouse::right);
     EXPECT_EQ (plainValue ("vardelo_row1_step2tie"), 0.0f);
     EXPECT_TRUE (probe().shownFor.isEmpty());
+}
+
+TEST_F (EditorMouseTest, OutOfLearnModeARightPressOrDragLeavesASliderShowingWhatPlays)
+{
+    // The slider attachment writes nothing for the right button; the slider must not move
+    // either, or it shows a value that does not play.
+    openInWindow();
+    showTab (0);
+    ASSERT_FALSE (editor->isMidiLearnMode());
+
+    const auto directionR1 = direction (1).indicators[4];
+    const auto octaveTop = octave (2).indicators[4];
+    const struct { const char* id; std::function<Point()> where; } sliders[] = {
+        { "vardelo_row1_step2note", [&] { return centreOf (inEditor (find ("vardelo_row1_step2note"))); } },
+        { "vardelo_row1_step2velo", [&] { return centreOf (inEditor (*find ("vardelo_row1_step2velo").getParentComponent())); } },
+        { "vardelo_row1_seqdir",    [&] { return centreOf (directionR1); } },
+        { "vardelo_row1_step2oct",  [&] { return centreOf (octaveTop); } },
+    };
+
+    for (const auto& c : sliders)
+    {
+        SCOPED_TRACE (c.id);
+        auto& control = find (c.id);
+        const auto before = plainValue (c.id);
+        const auto shownBefore = shown (control);
+
+        rightClickAndDrag (c.where());
+
+        EXPECT_EQ (plainValue (c.id), before);
+        EXPECT_EQ (shown (control), shownBefore);
+    }
+
+    // The same controls still follow the left button.
+    mouse->click (leftOf (directionR1));
+    EXPECT_EQ (plainValue ("vardelo_row1_seqdir"), 4.0f);
 }
