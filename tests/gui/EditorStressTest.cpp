@@ -48,12 +48,12 @@ juce::String presetNameOf (const juce::MemoryBlock& chunk)
     return xml != nullptr ? xml->getStringAttribute ("presetName") : juce::String ("<no state>");
 }
 
-// How long the message thread keeps opening and closing editors: 4 s, or KO_STRESS_SECONDS.
+// How long the message thread keeps opening and closing editors: 6 s, or KO_STRESS_SECONDS.
 int stressMilliseconds()
 {
     const auto* text = std::getenv ("KO_STRESS_SECONDS");
     const int seconds = text != nullptr ? std::atoi (text) : 0;
-    return (seconds > 0 ? seconds : 4) * 1000;
+    return (seconds > 0 ? seconds : 6) * 1000;
 }
 
 class EditorStressTest : public KoEditorFixture
@@ -132,14 +132,14 @@ TEST_F (EditorStressTest, EditorOpenedAndClosedWhileStatesAreRestoredOnAnotherTh
         }
     });
 
-    // The host's loading thread: a restore every 30 to 150 ms, read back at once.
+    // The host's loading thread: a restore every 10 to 100 ms, read back at once.
     threads.emplace_back ([&]
     {
         std::mt19937 random (11);
 
         while (running)
         {
-            std::this_thread::sleep_for (std::chrono::milliseconds (30 + random() % 121));
+            std::this_thread::sleep_for (std::chrono::milliseconds (10 + random() % 91));
             const auto k = (size_t) (random() % states.size());
             processor->setStateInformation (states[k].getData(), (int) states[k].getSize());
 
