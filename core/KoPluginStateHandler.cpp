@@ -55,6 +55,7 @@ KoPluginStateHandler::KoPluginStateHandler()
     buildTransposeTable();
     settingsPublisher.add (rootNote);
     settingsPublisher.add (scale);
+    settingsPublisher.add (presetName);
 }
 
 void KoPluginStateHandler::buildTransposeTable()

@@ -31,8 +31,11 @@ struct KoWindowSize
 // counts as missing and is created anew; out-of-range values get fixed fallbacks.
 //
 // Threads: everything here runs on the message thread, except that the audio thread
-// reads the MIDI note assignments, the transpose table and the transpose-on copy; those
-// are atomics or constant after construction.
+// reads the MIDI note assignments, the transpose table and the transpose-on copy (atomics
+// or constant after construction), and that a host may restore a state on any thread:
+// the preset name and path and the first-restore flag may be set and read on any thread
+// but the audio thread, and the editor sees the name through a juce::Value that only the
+// message thread writes.
 class KoPluginStateHandler
 {
 public:
@@ -80,11 +83,13 @@ public:
 
     //==============================================================================
     // Preset bookkeeping.
-    juce::Value& getPresetNameValue() noexcept              { return presetName; }
-    juce::String getPresetName() const                      { return presetName.toString(); }
-    void setPresetName (const juce::String& name)           { presetName = name; }
-    const juce::String& getCurrentPresetPath() const noexcept { return currentPresetPath; }
-    void setCurrentPresetPath (const juce::String& path)    { currentPresetPath = path; }
+    // Message thread: a value referring to the preset name, for the editor's label. A name
+    // set on another thread reaches it within one poll of the settings publisher.
+    juce::Value getPresetNameValue() const                  { return presetName.makeValue(); }
+    juce::String getPresetName() const                      { return presetName.get(); }
+    void setPresetName (const juce::String& name)           { presetName.set (name); }
+    juce::String getCurrentPresetPath() const               { return currentPresetPath.get(); }
+    void setCurrentPresetPath (const juce::String& path)    { currentPresetPath.set (path); }
     const juce::String& getLastBrowsePath() const noexcept  { return lastBrowsePath; }
     void setLastBrowsePath (const juce::String& path)       { lastBrowsePath = path; }
 
@@ -96,8 +101,8 @@ public:
     bool isChannelLocked() const noexcept                   { return channelLock.load (std::memory_order_relaxed); }
     bool isMidiTransposeOnCopy() const noexcept             { return midiTransposeOn.load (std::memory_order_relaxed); }
 
-    bool isFirstRestore() const noexcept                    { return firstRestore; }
-    void setFirstRestore (bool b) noexcept                  { firstRestore = b; }
+    bool isFirstRestore() const noexcept                    { return firstRestore.load (std::memory_order_relaxed); }
+    void setFirstRestore (bool b) noexcept                  { firstRestore.store (b, std::memory_order_relaxed); }
 
 protected:
     void setChannelLock (bool b) noexcept                   { channelLock.store (b, std::memory_order_relaxed); }
@@ -105,7 +110,7 @@ protected:
     void setRootNoteValue (int v) noexcept                  { rootNote.set (v); }
     void setScaleValue (int v) noexcept                     { scale.set (v); }
 
-    // Publishes the root and scale values on the message thread.
+    // Publishes the root and scale values and the preset name on the message thread.
     KoValuePublisher settingsPublisher;
 
 private:
@@ -117,9 +122,9 @@ private:
     void saveNoteSettings (const std::function<void (juce::XmlElement&)>& setOwn);
     void saveNoteSetting (const juce::Identifier& name, int value);
 
-    juce::String currentPresetPath;
+    KoSharedText currentPresetPath;
     juce::String lastBrowsePath;
-    juce::Value presetName { juce::var ("Preset") };
+    KoPublishedText presetName { "Preset" };
     juce::Value presetFolder { juce::var (juce::String()) };
     int skinColour = 0;
     KoWindowSize windowSize = defaultWindowSize;
@@ -131,7 +136,7 @@ private:
     KoPublishedInt rootNote { 0 };
     KoPublishedInt scale { 0 };
     std::atomic<bool> channelLock { false };
-    bool firstRestore = true;
+    std::atomic<bool> firstRestore { true };
 
     JUCE_DECLARE_NON_COPYABLE (KoPluginStateHandler)
 };

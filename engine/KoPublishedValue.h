@@ -4,12 +4,25 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
+
+// A value that other threads set and that the editor observes through a juce::Value. Only
+// the message thread touches the juce::Value (its text and its listeners are the message
+// thread's); a KoValuePublisher brings it up to date there.
+class KoPublishable
+{
+public:
+    virtual ~KoPublishable() = default;
+
+    // Message thread: copies the latest value into the observable one; true if it changed.
+    virtual bool publish() = 0;
+};
 
 // A whole number that any thread may set without waiting (the audio thread included) and
 // that the editor observes through a juce::Value. The value is brought up to date on the
 // message thread by a KoValuePublisher, and its listeners hear of a change only when the
 // number really changed.
-class KoPublishedInt
+class KoPublishedInt : public KoPublishable
 {
 public:
     explicit KoPublishedInt (int initial = 0) : latest (initial), value (initial) {}
@@ -20,8 +33,7 @@ public:
     // Message thread: a new juce::Value referring to the same source.
     juce::Value makeValue() const     { return juce::Value (value); }
 
-    // Message thread: copies the latest number into the observable value; true if it changed.
-    bool publish()
+    bool publish() override
     {
         const int v = get();
 
@@ -37,7 +49,78 @@ private:
     juce::Value value;
 };
 
-// Polls a fixed set of published numbers on the message thread.
+// A text that any thread but the audio thread may set and read at any time: each call
+// takes a short lock, so a reader always gets a whole text, never one being replaced.
+class KoSharedText
+{
+public:
+    explicit KoSharedText (const juce::String& initial = {}) : text (initial) {}
+
+    void set (const juce::String& newText)
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        text = newText;
+    }
+
+    juce::String get() const
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        return text;
+    }
+
+private:
+    mutable std::mutex lock;
+    juce::String text;
+};
+
+// A KoSharedText that the editor also observes through a juce::Value: set on the message
+// thread, the value follows at once; set on another thread, it follows at the next poll of
+// its KoValuePublisher. Readers on any thread (get) see a new text as soon as it is set.
+class KoPublishedText : public KoPublishable
+{
+public:
+    explicit KoPublishedText (const juce::String& initial) : latest (initial), value (juce::var (initial)) {}
+
+    void set (const juce::String& text)
+    {
+        latest.set (text);
+        version.fetch_add (1, std::memory_order_release);
+
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            publish();
+    }
+
+    juce::String get() const          { return latest.get(); }
+
+    // Message thread: a new juce::Value referring to the same source.
+    juce::Value makeValue() const     { return juce::Value (value); }
+
+    bool publish() override
+    {
+        const auto v = version.load (std::memory_order_acquire);
+
+        if (v == publishedVersion)
+            return false;
+
+        // A text set after the version was read is published again at the next poll.
+        publishedVersion = v;
+        const auto text = latest.get();
+
+        if (value.toString() == text)
+            return false;
+
+        value = text;
+        return true;
+    }
+
+private:
+    KoSharedText latest;
+    std::atomic<juce::uint32> version { 0 };
+    juce::uint32 publishedVersion = 0;   // message thread
+    juce::Value value;
+};
+
+// Polls a fixed set of published values on the message thread.
 class KoValuePublisher : private juce::Timer
 {
 public:
@@ -45,7 +128,7 @@ public:
     ~KoValuePublisher() override { stopTimer(); }
 
     // Call on the message thread while building the owner; the values must outlive this.
-    void add (KoPublishedInt& v)
+    void add (KoPublishable& v)
     {
         values.add (&v);
 
@@ -70,5 +153,5 @@ private:
     void timerCallback() override { publishAll(); }
 
     int interval;
-    juce::Array<KoPublishedInt*> values;
+    juce::Array<KoPublishable*> values;
 };

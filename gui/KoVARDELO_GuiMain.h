@@ -33,6 +33,7 @@ public:
 
     KoVARDELO_ModePanel_VARDELO& getModePanel() noexcept      { return *modePanel; }
     KoVARDELO_SnapshotButton& getSnapshotSelector() noexcept  { return *snapshotSelector; }
+    const juce::Label& getPresetNameLabel() const noexcept    { return presetNameLabel; }
 
     void paint (juce::Graphics&) override;
     void resized() override;

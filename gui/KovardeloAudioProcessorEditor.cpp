@@ -397,6 +397,10 @@ void KovardeloAudioProcessorEditor::initializeAllParamValues()
     processor.initializeAllParameters();
     processor.setPresetName ("init*");
     processor.setCurrentPresetPath ({});
+
+    // From now on a restored state is a later one: it keeps the channel lock, and keeps
+    // the output channel while the lock is on.
+    processor.setFirstRestore (false);
 }
 
 //==============================================================================

@@ -80,7 +80,8 @@ public:
     void randomizeValueRowColumn (int row, int column, bool reset);
 
     // Parameters 3 to 231 to their defaults; the preset becomes "init*" with no path, so
-    // that the next "Save" asks for a file.
+    // that the next "Save" asks for a file, and a later restore no longer counts as the
+    // instance's first.
     void initializeAllParamValues();
 
     //==============================================================================

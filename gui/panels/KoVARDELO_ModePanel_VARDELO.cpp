@@ -4,6 +4,26 @@
 
 using koLayout::rnd;
 
+// The tab view, telling the processor's selected-tab index of every change of the current
+// tab as it happens (a click on a tab, or the index set at construction). The framework
+// calls this synchronously from the tab bar; the tab view's own teardown, which leaves no
+// tab current, no longer reaches this override.
+class KoVARDELO_ModePanel_VARDELO::TabView : public juce::TabbedComponent
+{
+public:
+    explicit TabView (int* selected)
+        : juce::TabbedComponent (juce::TabbedButtonBar::TabsAtBottom), selectedTab (selected) {}
+
+    void currentTabChanged (int newIndex, const juce::String&) override
+    {
+        if (selectedTab != nullptr)
+            *selectedTab = newIndex;
+    }
+
+private:
+    int* const selectedTab;
+};
+
 KoVARDELO_ModePanel_VARDELO::KoVARDELO_ModePanel_VARDELO (juce::AudioProcessorValueTreeState& parameters,
                                                           const Links& links, const juce::Value& guiWidthValue)
     : selectedTab (links.selectedTab)
@@ -27,7 +47,8 @@ KoVARDELO_ModePanel_VARDELO::KoVARDELO_ModePanel_VARDELO (juce::AudioProcessorVa
     midiPanel = std::make_unique<KoVARDELO_MidiSettingPanel> (parameters, links.comboListener, links.transposeCentreNote,
                                                               links.retriggerNotes, links.baseMidiNote);
 
-    tabView = std::make_unique<juce::TabbedComponent> (juce::TabbedButtonBar::TabsAtBottom);
+    const int rememberedTab = selectedTab != nullptr ? *selectedTab : 0;
+    tabView = std::make_unique<TabView> (selectedTab);
     tabView->setLookAndFeel (&tabStyle);
     tabStyle.setColour (juce::TabbedButtonBar::frontTextColourId, getPaletteColour (39));
     tabStyle.setColour (juce::TabbedButtonBar::tabTextColourId, getPaletteColour (40));
@@ -38,17 +59,17 @@ KoVARDELO_ModePanel_VARDELO::KoVARDELO_ModePanel_VARDELO (juce::AudioProcessorVa
     tabView->addTab ("Midi", tabColour, midiPanel.get(), false);
     tabView->setTabBarDepth (30);
 
-    // An index outside the tabs leaves none current.
-    tabView->getTabbedButtonBar().setCurrentTabIndex (selectedTab != nullptr ? *selectedTab : 0);
+    // Adding the first tab made it current (and told the processor): the remembered tab,
+    // read before, is made current now. An index outside the tabs leaves none current, and
+    // -1 is written back.
+    tabView->getTabbedButtonBar().setCurrentTabIndex (rememberedTab);
 
     addAndMakeVisible (*tabView);
     setOpaque (true);
-    startTimer (10);
 }
 
 KoVARDELO_ModePanel_VARDELO::~KoVARDELO_ModePanel_VARDELO()
 {
-    stopTimer();
     tabView = nullptr;
     row1Panel = nullptr;
     for (auto& p : valueRowPanels)
@@ -114,12 +135,4 @@ void KoVARDELO_ModePanel_VARDELO::applyColourTheme()
 void KoVARDELO_ModePanel_VARDELO::handleAsyncUpdate()
 {
     repaint();
-}
-
-void KoVARDELO_ModePanel_VARDELO::timerCallback()
-{
-    const int current = tabView->getCurrentTabIndex();
-
-    if (selectedTab != nullptr && current != *selectedTab)
-        *selectedTab = current;
 }

@@ -14,8 +14,9 @@
 #include <memory>
 
 // The sequencer body below the editor's header: row 1, the two value rows and the tabs
-// "SEQ Settings", "LFO" and "Midi". The selected tab is kept in the processor, so a
-// reopened editor shows the tab that was selected when it closed.
+// "SEQ Settings", "LFO" and "Midi". The selected tab is kept in the processor, written the
+// moment the tab changes, so a reopened editor shows the tab that was selected when it
+// closed, however soon after the choice it closed.
 class KoVARDELO_ModePanel_VARDELO : public KoVARDELO_GuiCommon
 {
 public:
@@ -46,7 +47,6 @@ public:
     void resized() override;
     void applyColourTheme() override;
     void handleAsyncUpdate() override;
-    void timerCallback() override;
 
     juce::TabbedComponent& getTabView() noexcept             { return *tabView; }
     KoVARDELO_Row1PanelMain& getRow1Panel() noexcept         { return *row1Panel; }
@@ -56,6 +56,8 @@ public:
     KoVARDELO_MidiSettingPanel& getMidiPanel() noexcept      { return *midiPanel; }
 
 private:
+    class TabView;
+
     // The tab bar's style carries theme colours, so this panel keeps its own instance.
     KoVARDELO_CLAF_TabPanel tabStyle;
 

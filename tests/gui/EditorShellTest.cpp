@@ -302,23 +302,29 @@ TEST_F (EditorShellTest, SnapshotSelectorLightsTheCurrentSnapshotAndTakesEveryPr
 TEST_F (EditorShellTest, SelectedTabSurvivesReopeningTheEditor)
 {
     openEditor();
-    EXPECT_EQ (editor->getMainPanel().getModePanel().getTabView().getCurrentTabIndex(), 0);
-    EXPECT_EQ (editor->getMainPanel().getModePanel().getTabView().getTabNames(),
-               juce::StringArray ({ "SEQ Settings", "LFO", "Midi" }));
+    auto tabs = [this]() -> juce::TabbedComponent& { return editor->getMainPanel().getModePanel().getTabView(); };
+    EXPECT_EQ (tabs().getCurrentTabIndex(), 0);
+    EXPECT_EQ (tabs().getTabNames(), juce::StringArray ({ "SEQ Settings", "LFO", "Midi" }));
 
-    editor->getMainPanel().getModePanel().getTabView().setCurrentTabIndex (2);
-    pumpUntil ([&] { return processor->selectedEditorTab == 2; });
+    // A tab chosen (as its button does) and the editor closed at once, before any message
+    // or poll has run: the new editor opens on it.
+    tabs().getTabbedButtonBar().setCurrentTabIndex (2);
     EXPECT_EQ (processor->selectedEditorTab, 2);
-
+    closeEditor();
+    EXPECT_EQ (processor->selectedEditorTab, 2);
     openEditor();
-    EXPECT_EQ (editor->getMainPanel().getModePanel().getTabView().getCurrentTabIndex(), 2);
+    EXPECT_EQ (tabs().getCurrentTabIndex(), 2);
+
+    tabs().getTabbedButtonBar().setCurrentTabIndex (1);
+    closeEditor();
+    openEditor();
+    EXPECT_EQ (tabs().getCurrentTabIndex(), 1);
 
     // A remembered index outside the tabs opens with none current, and -1 is written back.
     closeEditor();
     processor->selectedEditorTab = 7;
     openEditor();
-    EXPECT_EQ (editor->getMainPanel().getModePanel().getTabView().getCurrentTabIndex(), -1);
-    pumpUntil ([&] { return processor->selectedEditorTab == -1; });
+    EXPECT_EQ (tabs().getCurrentTabIndex(), -1);
     EXPECT_EQ (processor->selectedEditorTab, -1);
 }
 

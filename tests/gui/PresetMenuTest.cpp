@@ -298,6 +298,40 @@ TEST_F (PresetMenuTest, SaveRightAfterInitializeAllAsksForAFile)
     EXPECT_EQ (scripted->dialogs.size(), 1u);
 }
 
+TEST_F (PresetMenuTest, InitializeAllMakesTheNextHostRestoreALaterOne)
+{
+    // A host state with the channel lock off and output channel 10.
+    juce::MemoryBlock chunk;
+    {
+        KovardeloAudioProcessor source;
+        source.setParameterValueById ("vardelo_midichlock", 0.0f);
+        source.setParameterValueById ("vardelo_midi_midich", 9.0f / 15.0f);
+        source.getStateInformation (chunk);
+    }
+
+    // A new instance's first restore takes the lock and the channel from the state. After
+    // initialise-all from the plug-in menu the restore is a later one: the lock stays on
+    // and keeps the output channel.
+    for (const bool initializeFirst : { false, true })
+    {
+        SCOPED_TRACE (initializeFirst);
+        closeEditor();
+        processor = std::make_unique<KovardeloAudioProcessor>();
+        reopen();
+
+        if (initializeFirst)
+        {
+            scripted->menuAnswers = { Handler::kInitializeAllId };
+            click ("plugin_menu");
+            ASSERT_EQ (processor->getPresetName(), "init*");
+        }
+
+        processor->setStateInformation (chunk.getData(), (int) chunk.getSize());
+        EXPECT_EQ (plainValue ("vardelo_midichlock"), initializeFirst ? 1.0f : 0.0f);
+        EXPECT_EQ (plainValue ("vardelo_midi_midich"), initializeFirst ? 0.0f : 9.0f);
+    }
+}
+
 TEST_F (PresetMenuTest, FailedSaveSaysSoAndKeepsTheCurrentPreset)
 {
     processor->setPresetName ("Before");
