@@ -58,7 +58,7 @@ public:
     //==============================================================================
     // Loading
 
-    /** dlopen()s the library, calls its VSTPluginMain with our callback and opens the
+    /** Loads the library (dlopen, LoadLibrary), calls its VSTPluginMain with our callback and opens the
         effect (effOpen, then the current sample rate and block size). On failure returns
         false, leaves nothing loaded and puts the reason into getError(). */
     bool load (const std::string& libraryPath);

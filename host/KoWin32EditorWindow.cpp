@@ -1,0 +1,129 @@
+#include "host/KoWin32EditorWindow.h"
+
+#ifndef NOMINMAX
+ #define NOMINMAX
+#endif
+#include <windows.h>
+
+namespace
+{
+constexpr const wchar_t* windowClassName = L"KoVstHostEditorWindow";
+
+void registerWindowClass()
+{
+    static const bool registered = []
+    {
+        WNDCLASSEXW wc {};
+        wc.cbSize = sizeof (wc);
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW (nullptr);
+        wc.hCursor = LoadCursor (nullptr, IDC_ARROW);
+        wc.lpszClassName = windowClassName;
+        return RegisterClassExW (&wc) != 0;
+    }();
+
+    (void) registered;
+}
+
+void dispatchPendingMessages()
+{
+    MSG message;
+
+    while (PeekMessageW (&message, nullptr, 0, 0, PM_REMOVE))
+    {
+        TranslateMessage (&message);
+        DispatchMessageW (&message);
+    }
+}
+
+HWND asWindow (void* w)  { return static_cast<HWND> (w); }
+} // namespace
+
+KoWin32EditorWindow::KoWin32EditorWindow (KoVstHost& h) : host (h) {}
+
+KoWin32EditorWindow::~KoWin32EditorWindow()
+{
+    close();
+}
+
+bool KoWin32EditorWindow::open()
+{
+    vst::ERect* rect = nullptr;
+
+    if (window != nullptr || host.dispatch (vst::effEditGetRect, 0, 0, &rect) == 0 || rect == nullptr)
+        return false;
+
+    width = rect->right - rect->left;
+    height = rect->bottom - rect->top;
+
+    if (width <= 0 || height <= 0)
+        return false;
+
+    registerWindowClass();
+
+    // A frame around a client area of exactly the editor's size.
+    constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    RECT frame { 0, 0, width, height };
+    AdjustWindowRectEx (&frame, style, FALSE, 0);
+
+    window = CreateWindowExW (0, windowClassName, L"kovardelo-host", style, 0, 0, frame.right - frame.left,
+                              frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleW (nullptr), nullptr);
+
+    if (window == nullptr)
+        return false;
+
+    ShowWindow (asWindow (window), SW_SHOWNORMAL);
+    UpdateWindow (asWindow (window));
+
+    if (host.dispatch (vst::effEditOpen, 0, 0, window) == 0)
+    {
+        DestroyWindow (asWindow (window));
+        window = nullptr;
+        return false;
+    }
+
+    dispatchPendingMessages();
+    return true;
+}
+
+void KoWin32EditorWindow::idle()
+{
+    host.dispatch (vst::effEditIdle);
+    dispatchPendingMessages();
+}
+
+void KoWin32EditorWindow::invalidate()
+{
+    if (window != nullptr)
+        RedrawWindow (asWindow (window), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+void KoWin32EditorWindow::close()
+{
+    if (window == nullptr)
+        return;
+
+    host.dispatch (vst::effEditClose);
+    DestroyWindow (asWindow (window));
+    window = nullptr;
+    dispatchPendingMessages();
+}
+
+long KoWin32EditorWindow::readPixel (int x, int y)
+{
+    if (window == nullptr)
+        return -1;
+
+    // The screen at that point of our client area: the editor is a child window over it.
+    POINT at { x, y };
+    ClientToScreen (asWindow (window), &at);
+
+    const HDC screen = GetDC (nullptr);
+    const COLORREF colour = GetPixel (screen, at.x, at.y);
+    ReleaseDC (nullptr, screen);
+
+    if (colour == CLR_INVALID)
+        return -1;
+
+    return (long) ((GetRValue (colour) << 16) | (GetGValue (colour) << 8) | GetBValue (colour));
+}

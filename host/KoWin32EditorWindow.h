@@ -1,0 +1,43 @@
+#pragma once
+
+// Opening a plug-in's editor the way a Windows host does: a top-level window whose client
+// area has the size the plug-in asks for (effEditGetRect), handed to effEditOpen, and
+// effEditIdle calls with the thread's window messages dispatched between them (the
+// framework runs its messages, timers and painting on the host's thread there).
+
+#include "host/KoVstHost.h"
+
+/** The host side of one open editor. */
+class KoWin32EditorWindow
+{
+public:
+    explicit KoWin32EditorWindow (KoVstHost& host);
+    ~KoWin32EditorWindow();
+
+    /** effEditGetRect, a shown window of that size, effEditOpen. False when any step fails. */
+    bool open();
+
+    /** effEditIdle, as a host does it about every 16 ms, then every pending window message
+        of this thread. */
+    void idle();
+
+    /** Marks the whole window, the editor's child windows included, for repainting. The
+        framework repaints on the display's vertical blank, which wine never signals: under
+        wine the editor only shows later states when the host asks for a repaint. */
+    void invalidate();
+
+    /** effEditClose and the window destroyed. */
+    void close();
+
+    bool isOpen() const noexcept         { return window != nullptr; }
+    int getWidth() const noexcept        { return width; }
+    int getHeight() const noexcept       { return height; }
+
+    /** The client area's pixel at (x, y) as 0xRRGGBB; -1 when it cannot be read. */
+    long readPixel (int x, int y);
+
+private:
+    KoVstHost& host;
+    void* window = nullptr;      // HWND
+    int width = 0, height = 0;
+};
