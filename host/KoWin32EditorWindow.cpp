@@ -1,4 +1,5 @@
 #include "host/KoWin32EditorWindow.h"
+#include "platform/KoPlatform.h"
 
 #ifndef NOMINMAX
  #define NOMINMAX
@@ -23,17 +24,6 @@ void registerWindowClass()
     }();
 
     (void) registered;
-}
-
-void dispatchPendingMessages()
-{
-    MSG message;
-
-    while (PeekMessageW (&message, nullptr, 0, 0, PM_REMOVE))
-    {
-        TranslateMessage (&message);
-        DispatchMessageW (&message);
-    }
 }
 
 HWND asWindow (void* w)  { return static_cast<HWND> (w); }
@@ -82,14 +72,14 @@ bool KoWin32EditorWindow::open()
         return false;
     }
 
-    dispatchPendingMessages();
+    KoPlatform::dispatchWindowMessages();
     return true;
 }
 
 void KoWin32EditorWindow::idle()
 {
     host.dispatch (vst::effEditIdle);
-    dispatchPendingMessages();
+    KoPlatform::dispatchWindowMessages();
 }
 
 void KoWin32EditorWindow::invalidate()
@@ -106,7 +96,7 @@ void KoWin32EditorWindow::close()
     host.dispatch (vst::effEditClose);
     DestroyWindow (asWindow (window));
     window = nullptr;
-    dispatchPendingMessages();
+    KoPlatform::dispatchWindowMessages();
 }
 
 long KoWin32EditorWindow::readPixel (int x, int y)

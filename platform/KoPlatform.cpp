@@ -244,6 +244,17 @@ void freeLibrary (void* library)
     FreeLibrary (static_cast<HMODULE> (library));
 }
 
+void dispatchWindowMessages()
+{
+    MSG message;
+
+    while (PeekMessageW (&message, nullptr, 0, 0, PM_REMOVE))
+    {
+        TranslateMessage (&message);
+        DispatchMessageW (&message);
+    }
+}
+
 void setEnvironment (const char* name, const std::string& value)
 {
     // Both the system's copy (other libraries, child processes) and the C runtime's
@@ -389,6 +400,10 @@ void* findSymbol (void* library, const char* name)
 void freeLibrary (void* library)
 {
     ::dlclose (library);
+}
+
+void dispatchWindowMessages()
+{
 }
 
 void setEnvironment (const char* name, const std::string& value)

@@ -54,6 +54,12 @@ namespace KoPlatform
     void* findSymbol (void* library, const char* name);
     void freeLibrary (void* library);
 
+    // On Windows, dispatches every pending window message of the calling thread, as a
+    // host's message loop does: a plug-in's framework runs its timers and asynchronous
+    // calls through the messages of the thread that loaded it. Elsewhere it does nothing
+    // (the framework's Linux plug-ins run a message thread of their own).
+    void dispatchWindowMessages();
+
     // Sets (or, with an empty value, removes) an environment variable of this process.
     void setEnvironment (const char* name, const std::string& value);
 

@@ -1,9 +1,10 @@
-// The editor in a real X11 window, opened through VSTPluginMain as a Linux host opens it,
-// under a private Xvfb: it opens at its stored size, draws, and survives repeated
-// open-close cycles while blocks play, without changing the MIDI or growing the process.
+// The editor in a real window, opened through VSTPluginMain as a host opens it (an X11
+// window under a private Xvfb on Linux, a Win32 window on Windows): it opens at its stored
+// size, draws, and survives repeated open-close cycles while blocks play, without changing
+// the MIDI or growing the process.
 
+#include "host/KoEditorWindow.h"
 #include "host/KoTransportPlayer.h"
-#include "host/KoX11EditorWindow.h"
 #include "common/KoResidentMemory.h"
 #include "common/KoSanitizerBuild.h"
 
@@ -23,8 +24,10 @@ std::vector<std::string> describe (const std::vector<KoRecordedEvent>& events)
 
 TEST (EditorWindowThroughEntry, OpensDrawsAndSurvivesTenCyclesWhileBlocksPlay)
 {
+#if ! defined (_WIN32)
     KoXvfb xvfb;
     ASSERT_TRUE (xvfb.start()) << xvfb.getError();
+#endif
 
     KoVstHost host, reference;
     ASSERT_TRUE (host.load (KO_PLUGIN_PATH)) << host.getError();
@@ -36,7 +39,7 @@ TEST (EditorWindowThroughEntry, OpensDrawsAndSurvivesTenCyclesWhileBlocksPlay)
     player.play();
     referencePlayer.play();
 
-    KoX11EditorWindow window (host);
+    KoEditorWindow window (host);
     std::vector<long> resident;
 
     for (int cycle = 0; cycle < 10; ++cycle)
@@ -60,6 +63,7 @@ TEST (EditorWindowThroughEntry, OpensDrawsAndSurvivesTenCyclesWhileBlocksPlay)
             // black the editor fills behind the main panel is covered.
             for (int i = 0; i < 120 && window.readPixel (4, 4) != 0x5c5c5c; ++i)
             {
+                window.invalidate();
                 window.idle();
                 std::this_thread::sleep_for (std::chrono::milliseconds (16));
             }
