@@ -34,6 +34,9 @@ KoWin32EditorWindow::KoWin32EditorWindow (KoVstHost& h) : host (h) {}
 KoWin32EditorWindow::~KoWin32EditorWindow()
 {
     close();
+
+    if (frame != nullptr)
+        DestroyWindow (asWindow (frame));
 }
 
 bool KoWin32EditorWindow::open()
@@ -51,19 +54,26 @@ bool KoWin32EditorWindow::open()
 
     registerWindowClass();
 
-    // A frame around a client area of exactly the editor's size.
-    constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-    RECT frame { 0, 0, width, height };
-    AdjustWindowRectEx (&frame, style, FALSE, 0);
+    // The editor goes into a child window of a top-level window that lives as long as this
+    // object: wine waits two seconds for the window manager each time a top-level window
+    // disappears, and there is none under a bare Xvfb.
+    if (frame == nullptr)
+        frame = CreateWindowExW (0, windowClassName, L"kovardelo-host", WS_POPUP | WS_CLIPCHILDREN, 0, 0, width, height,
+                                 nullptr, nullptr, GetModuleHandleW (nullptr), nullptr);
 
-    window = CreateWindowExW (0, windowClassName, L"kovardelo-host", style, 0, 0, frame.right - frame.left,
-                              frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleW (nullptr), nullptr);
+    if (frame == nullptr)
+        return false;
+
+    SetWindowPos (asWindow (frame), nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow (asWindow (frame), SW_SHOWNORMAL);
+
+    window = CreateWindowExW (0, windowClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width, height,
+                              asWindow (frame), nullptr, GetModuleHandleW (nullptr), nullptr);
 
     if (window == nullptr)
         return false;
 
-    ShowWindow (asWindow (window), SW_SHOWNORMAL);
-    UpdateWindow (asWindow (window));
+    UpdateWindow (asWindow (frame));
 
     if (host.dispatch (vst::effEditOpen, 0, 0, window) == 0)
     {

@@ -1,7 +1,7 @@
 #pragma once
 
-// Opening a plug-in's editor the way a Windows host does: a top-level window whose client
-// area has the size the plug-in asks for (effEditGetRect), handed to effEditOpen, and
+// Opening a plug-in's editor the way a Windows host does: a window of the size the plug-in
+// asks for (effEditGetRect), handed to effEditOpen, and
 // effEditIdle calls with the thread's window messages dispatched between them (the
 // framework runs its messages, timers and painting on the host's thread there).
 
@@ -14,7 +14,8 @@ public:
     explicit KoWin32EditorWindow (KoVstHost& host);
     ~KoWin32EditorWindow();
 
-    /** effEditGetRect, a shown window of that size, effEditOpen. False when any step fails. */
+    /** effEditGetRect, a shown window of that size, effEditOpen. False when any step fails.
+        The window is a child of a top-level window kept until this object goes. */
     bool open();
 
     /** effEditIdle, as a host does it about every 16 ms, then every pending window message
@@ -38,6 +39,7 @@ public:
 
 private:
     KoVstHost& host;
-    void* window = nullptr;      // HWND
+    void* frame = nullptr;       // HWND, top-level
+    void* window = nullptr;      // HWND, the editor's parent
     int width = 0, height = 0;
 };
