@@ -383,7 +383,7 @@ void KoVstHost::sendQueuedMidi()
 
 bool KoVstHost::processBlock (int numSamples)
 {
-    if (effect == nullptr || effect->processReplacing == nullptr || numSamples < 1 || numSamples > blockSize)
+    if (effect == nullptr || effect->processReplacing == nullptr || numSamples < 0 || numSamples > blockSize)
         return false;
 
     blockEvents.clear();
