@@ -5,7 +5,8 @@
 #
 #   scripts/build-windows.sh [--tests]
 #
-# --tests also builds the test programs that scripts/test-windows.sh runs under wine.
+# --tests also builds the test programs that scripts/test-windows.sh runs under wine, and
+# points their comparison with the Linux build at KO_BUILD_DIR (default build/).
 # The build goes to build-windows/ (override with KO_WIN_BUILD_DIR). libpng and
 # libjpeg-turbo, which the framework's image code needs and Debian ships for Linux only,
 # are cross-built as static libraries from Debian's own source packages and kept in
@@ -111,7 +112,8 @@ juce_dir=$(dirname "$(dpkg -L juce-modules-source 2>/dev/null | grep -m1 '/JUCEC
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DKO_WIN_DEPS_PREFIX="$prefix" -DJUCE_DIR="$juce_dir" \
-    -DKO_BUILD_TESTS="$tests" -DKO_BUILD_BENCHMARKS=OFF "-DKO_TEST_AREAS=engine;core;plugin" > /dev/null
+    -DKO_BUILD_TESTS="$tests" -DKO_BUILD_BENCHMARKS=OFF "-DKO_TEST_AREAS=engine;core;plugin" \
+    -DKO_LINUX_BUILD_DIR="${KO_BUILD_DIR:-$root/build}" > /dev/null
 
 targets=(Kovardelo_VST kovardelo-host)
 [ "$tests" = ON ] && targets=(all)
