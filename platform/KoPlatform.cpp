@@ -31,14 +31,15 @@ namespace
         std::this_thread::sleep_for (std::chrono::milliseconds (ms));
     }
 
-    // Calls attempt() until it says done or the time is up, sleeping a little between tries;
-    // the result of the last try.
+    // Calls attempt() until it says done or it says not to retry or the time is up, giving
+    // up the processor after each of the first quickTries tries and sleeping pauseMs after
+    // each later one; the result of the last try.
     template <typename Attempt>
-    bool retryFor (int timeoutMs, int pauseMs, Attempt&& attempt)
+    bool retryFor (int timeoutMs, int pauseMs, int quickTries, Attempt&& attempt)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
 
-        for (;;)
+        for (int tries = 1;; ++tries)
         {
             bool retry = false;
 
@@ -48,7 +49,10 @@ namespace
             if (! retry || std::chrono::steady_clock::now() >= deadline)
                 return false;
 
-            sleepMs (pauseMs);
+            if (tries <= quickTries)
+                std::this_thread::yield();
+            else
+                sleepMs (pauseMs);
         }
     }
 }
@@ -122,7 +126,7 @@ FileLock::FileLock (const std::string& path, int timeoutMs)
     if (file == INVALID_HANDLE_VALUE)
         return;
 
-    const bool locked = retryFor (timeoutMs, 2, [file] (bool& retry)
+    const bool locked = retryFor (timeoutMs, 2, 0, [file] (bool& retry)
     {
         OVERLAPPED at {};
 
@@ -189,8 +193,9 @@ bool replaceFile (const std::string& source, const std::string& target, int retr
     const auto from = wide (source), to = wide (target);
 
     // A reader that has the target open (without sharing delete access, as the
-    // framework's file streams open files) makes the replace fail for as long as it reads.
-    return retryFor (retryMs, 1, [&] (bool& retry)
+    // framework's file streams open files) makes the replace fail for as long as it reads,
+    // which for our files is well under a millisecond: the first tries only yield.
+    return retryFor (retryMs, 1, 100, [&] (bool& retry)
     {
         if (MoveFileExW (from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return true;
@@ -291,7 +296,7 @@ FileLock::FileLock (const std::string& path, int timeoutMs)
     if (fd < 0)
         return;
 
-    const bool locked = retryFor (timeoutMs, 2, [fd] (bool& retry)
+    const bool locked = retryFor (timeoutMs, 2, 0, [fd] (bool& retry)
     {
         if (::flock (fd, LOCK_EX | LOCK_NB) == 0)
             return true;

@@ -70,7 +70,10 @@ build_image_libraries()
     mkdir -p "$work"
 
     ensure_source_entry
-    (cd "$work" && apt-get source --download-only -qq libpng1.6 libjpeg-turbo)
+    # As root apt would hand the download to its own user, who cannot write here.
+    local sandbox=()
+    [ "$(id -u)" -eq 0 ] && sandbox=(-o APT::Sandbox::User=root)
+    (cd "$work" && apt-get source "${sandbox[@]}" --download-only -qq libpng1.6 libjpeg-turbo)
 
     for dsc in "$work"/libpng1.6_*.dsc "$work"/libjpeg-turbo_*.dsc; do
         dpkg-source --no-check -x "$dsc" "$work/$(basename "$dsc" .dsc)" > /dev/null

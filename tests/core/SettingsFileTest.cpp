@@ -422,6 +422,49 @@ TEST_F (SettingsFile, ReadersAlwaysSeeAWholeFile)
     EXPECT_EQ (attribute ("window_width"), "899");
 }
 
+// Every rewrite lands while another thread keeps reading the file through the framework's
+// streams. (On Windows an open reader refuses the replace, until the writer's retry finds
+// the file free.)
+TEST_F (SettingsFile, EveryRewriteLandsWhileAReaderKeepsOpeningTheFile)
+{
+    load();
+    std::atomic<bool> done { false };
+    std::atomic<int> reads { 0 };
+
+    std::thread reader ([&]
+    {
+        while (! done)
+        {
+            juce::FileInputStream in (dir.settingsFile());
+
+            if (in.openedOk() && in.readEntireStreamAsString().isNotEmpty())
+                ++reads;
+        }
+    });
+
+    int failed = 0;
+
+    for (int i = 1; i <= 100; ++i)
+    {
+        const bool written = KoSettingsFiles::update (dir.settingsFile(), [i] (std::unique_ptr<juce::XmlElement>& root)
+        {
+            if (root != nullptr)
+                root->setAttribute ("skincolor", i);
+
+            return root != nullptr;
+        });
+
+        failed += written ? 0 : 1;
+    }
+
+    done = true;
+    reader.join();
+
+    EXPECT_GT (reads.load(), 0);
+    EXPECT_EQ (failed, 0);
+    EXPECT_EQ (attribute ("skincolor"), "100");
+}
+
 // Two instances writing at the same time, as two hosts' message threads would.
 TEST_F (SettingsFile, TwoInstancesWritingAtOnceKeepBothValues)
 {
