@@ -212,6 +212,17 @@ void KoMidiLearnHandler::handleMouseDown (const juce::MouseEvent& event, juce::R
         clicked->mouseDown (event.getEventRelativeTo (clicked));
 }
 
+void KoMidiLearnHandler::openLearnMenu (const juce::MouseEvent& event, juce::Rectangle<int> bounds)
+{
+    if (event.originalComponent == nullptr)
+        return;
+
+    const auto id = findLearnableId (*event.originalComponent);
+
+    if (id.isNotEmpty())
+        showLearnMenu (event, bounds, id);
+}
+
 bool KoMidiLearnHandler::isRightButtonHeld() const
 {
     return juce::ModifierKeys::getCurrentModifiersRealtime().isRightButtonDown();

@@ -70,6 +70,10 @@ public:
         which size the popup. */
     void handleMouseDown (const juce::MouseEvent& event, juce::Rectangle<int> bounds);
 
+    /** A right click in learn mode that no control has seen: the learn popup for the
+        clicked control's parameter, or nothing when it has none. */
+    void openLearnMenu (const juce::MouseEvent& event, juce::Rectangle<int> bounds);
+
     /** The learn popup: "Midi Learn", "Midi UnLearn", a separator and the disabled
         "Assigned CC: " item with the controller number or "---". */
     juce::PopupMenu buildLearnMenu (const juce::String& id) const;

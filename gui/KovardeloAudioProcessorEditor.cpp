@@ -110,6 +110,11 @@ KovardeloAudioProcessorEditor::KovardeloAudioProcessorEditor (KovardeloAudioProc
     resizeCorner = std::make_unique<juce::ResizableCornerComponent> (this, &sizeConstrainer);
     addAndMakeVisible (*resizeCorner);
 
+    learnClickCatcher = std::make_unique<KoLearnClickCatcher> (
+        *mainPanel, [this] { return midiLearnMode; },
+        [this] (const juce::MouseEvent& e) { processor.openLearnMenu (e, getLocalBounds()); });
+    addAndMakeVisible (*learnClickCatcher);
+
     const int minWidth = (int) (designWidth * 0.4f);
     const int minHeight = (int) (designHeight * 0.4f);
     sizeConstrainer.setSizeLimits (minWidth, minHeight,
@@ -139,6 +144,7 @@ KovardeloAudioProcessorEditor::~KovardeloAudioProcessorEditor()
     if (mainPanel != nullptr)
         mainPanel->removeMouseListener (this);
 
+    learnClickCatcher = nullptr;
     mainPanel = nullptr;
     resizeCorner = nullptr;
     tooltipWindow.setLookAndFeel (nullptr);
@@ -172,10 +178,15 @@ void KovardeloAudioProcessorEditor::resized()
         const int b = juce::roundToInt ((float) getWidth() * 0.018f);
         resizeCorner->setBounds (getWidth() - b - 2, getHeight() - b - 2, b, b);
     }
+
+    if (learnClickCatcher != nullptr)
+        learnClickCatcher->setBounds (getLocalBounds());
 }
 
 void KovardeloAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
 {
+    // In learn mode, right presses never get here: learnClickCatcher takes them before the
+    // controls. This sees the other presses after the control has.
     if (midiLearnMode)
         processor.handleMouseDown (event, getLocalBounds());
 }

@@ -4,6 +4,7 @@
 
 #include "core/KoPluginStateHandler.h"
 #include "gui/KoEditorDispatch.h"
+#include "gui/KoLearnClickCatcher.h"
 #include "gui/KoVARDELO_GuiMain.h"
 #include "gui/KoVARDELO_StyleSet.h"
 #include "gui/menus/KoVARDELO_PluginMenuPresetHandler.h"
@@ -165,6 +166,10 @@ private:
 
     std::unique_ptr<KoVARDELO_GuiMain> mainPanel;
     std::unique_ptr<juce::ResizableCornerComponent> resizeCorner;
+
+    // Over everything: in learn mode, right presses open the learn menu without reaching
+    // the controls.
+    std::unique_ptr<KoLearnClickCatcher> learnClickCatcher;
     juce::ComponentBoundsConstrainer sizeConstrainer;
     KovardeloAudioProcessor& processor;
     juce::TooltipWindow tooltipWindow;

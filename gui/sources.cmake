@@ -6,6 +6,8 @@ set(KO_GUI_SOURCES
     gui/KoVARDELO_Palette.cpp
     gui/KoVARDELO_StyleSet.cpp
     gui/KoVARDELO_GuiCommon.cpp
+    gui/KoSelectorSlider.cpp
+    gui/KoLearnClickCatcher.cpp
     gui/KoVARDELO_ComboBox_MenuItemHandler.cpp
     gui/KoVARDELO_GuiMain.cpp
     gui/panels/KoVARDELO_ModePanel_VARDELO.cpp

@@ -127,3 +127,21 @@ long KoWin32EditorWindow::readPixel (int x, int y)
 
     return (long) ((GetRValue (colour) << 16) | (GetGValue (colour) << 8) | GetBValue (colour));
 }
+
+bool KoWin32EditorWindow::click (int x, int y, int button)
+{
+    if (window == nullptr)
+        return false;
+
+    POINT at { x, y };
+    ClientToScreen (asWindow (window), &at);
+
+    if (! SetCursorPos (at.x, at.y))
+        return false;
+
+    INPUT presses[2] {};
+    presses[0].type = presses[1].type = INPUT_MOUSE;
+    presses[0].mi.dwFlags = button == 3 ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+    presses[1].mi.dwFlags = button == 3 ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+    return SendInput (2, presses, sizeof (INPUT)) == 2;
+}

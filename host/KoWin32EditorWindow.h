@@ -37,6 +37,11 @@ public:
     /** The client area's pixel at (x, y) as 0xRRGGBB; -1 when it cannot be read. */
     long readPixel (int x, int y);
 
+    /** Moves the pointer to (x, y) in the window and presses and releases a mouse button
+        (1 left, 3 right) there through the system's input queue, as a user's click comes.
+        False when the input was not taken. */
+    bool click (int x, int y, int button = 1);
+
 private:
     KoVstHost& host;
     void* frame = nullptr;       // HWND, top-level

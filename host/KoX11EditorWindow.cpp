@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <chrono>
 #include <csignal>
@@ -66,6 +67,7 @@ bool KoXvfb::start()
         {
             XCloseDisplay (d);
             ::setenv ("DISPLAY", displayName.c_str(), 1);
+            XSetErrorHandler (ignoreXError);
             return true;
         }
         std::this_thread::sleep_for (std::chrono::milliseconds (10));
@@ -172,4 +174,25 @@ long KoX11EditorWindow::readPixel (int x, int y)
     const long pixel = (long) (XGetPixel (image, 0, 0) & 0xffffff);
     XDestroyImage (image);
     return pixel;
+}
+
+bool KoX11EditorWindow::click (int x, int y, int button)
+{
+    if (window == 0)
+        return false;
+
+    auto* d = static_cast<Display*> (display);
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+
+    if (! XTestQueryExtension (d, &eventBase, &errorBase, &major, &minor))
+        return false;
+
+    Window child = 0;
+    int rx = 0, ry = 0;
+    XTranslateCoordinates (d, window, DefaultRootWindow (d), x, y, &rx, &ry, &child);
+    XTestFakeMotionEvent (d, -1, rx, ry, CurrentTime);
+    XTestFakeButtonEvent (d, (unsigned) button, True, CurrentTime);
+    XTestFakeButtonEvent (d, (unsigned) button, False, CurrentTime);
+    XSync (d, False);
+    return true;
 }

@@ -10,7 +10,9 @@
 #include <sys/types.h>
 
 /** A virtual X server on a free display number, for as long as the object lives.
-    start() sets DISPLAY for the process. */
+    start() sets DISPLAY for the process, and makes the process ignore X protocol errors:
+    without a window manager, the server answers some window property requests with errors
+    (windows opened in-process on it would otherwise end the process). */
 class KoXvfb
 {
 public:
@@ -58,6 +60,11 @@ public:
 
     /** The window's pixel at (x, y) as 0xRRGGBB; -1 when it cannot be read. */
     long readPixel (int x, int y);
+
+    /** Moves the pointer to (x, y) in the window and presses and releases a mouse button
+        (1 left, 3 right) there, through the X server's test extension: the editor gets the
+        click as it gets a user's. False when the server lacks the extension. */
+    bool click (int x, int y, int button = 1);
 
 private:
     KoVstHost& host;

@@ -18,6 +18,10 @@ KoVARDELO_GuiElement_MultiButton::KoVARDELO_GuiElement_MultiButton (int stepNumb
     selector.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
     selector.setTooltip ("Step Octave");
     selector.setLookAndFeel (&styles().octSlider);
+    std::vector<juce::Rectangle<int>> cells;
+    for (int i = 0; i < 5; ++i)
+        cells.push_back (KoVARDELO_CLAF_OctSlider::getCell (i));
+    selector.setIndicators (std::move (cells));
     addAndMakeVisible (selector);
     selectorAttachment = std::make_unique<KoSliderAttachment> (parameters, parameterId, selector);
 

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "core/KoParamAttachments.h"
+#include "gui/KoSelectorSlider.h"
 #include "gui/KoVARDELO_GuiCommon.h"
 
 #include <memory>
@@ -13,8 +14,9 @@
 class KoVARDELO_GuiElement_MultiButton : public KoVARDELO_GuiCommon
 {
 public:
-    // Snaps any attempted value to one of the five octaves.
-    class SnapSlider : public juce::Slider
+    // Snaps any attempted value to one of the five octaves; a press or drag selects the
+    // cell under the pointer.
+    class SnapSlider : public KoSelectorSlider
     {
     public:
         double snapValue (double attemptedValue, DragMode) override;

@@ -39,6 +39,7 @@ KoVARDELO_LfoTargetParamSelectButton::KoVARDELO_LfoTargetParamSelectButton (juce
         koWidgets::setToggleColours (b, *this, 15);
         addAndMakeVisible (b);
     }
+    selector.setIndicators (indicators);
 
     setOpaque (true);
     startTimer (100);

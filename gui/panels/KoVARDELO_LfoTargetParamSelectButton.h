@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "core/KoParamAttachments.h"
+#include "gui/KoSelectorSlider.h"
 #include "gui/KoVARDELO_GuiCommon.h"
 
 #include <array>
@@ -15,7 +16,8 @@ class KoVARDELO_LfoTargetParamSelectButton : public KoVARDELO_GuiCommon
 {
 public:
     // Stops on the four choices: below 1 gives 0, below 2 gives 1, below 3 gives 2, else 3.
-    class SnapSlider : public juce::Slider
+    // A press or drag selects the button under the pointer.
+    class SnapSlider : public KoSelectorSlider
     {
     public:
         double snapValue (double value, DragMode) override;

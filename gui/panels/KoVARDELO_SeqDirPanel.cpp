@@ -32,6 +32,7 @@ KoVARDELO_SeqDirPanel::KoVARDELO_SeqDirPanel (juce::AudioProcessorValueTreeState
         b.setInterceptsMouseClicks (false, false);
         addAndMakeVisible (b);
     }
+    selector.setIndicators (buttons);
     applyButtonColours();
 
     setOpaque (true);

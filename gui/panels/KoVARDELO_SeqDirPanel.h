@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "core/KoParamAttachments.h"
+#include "gui/KoSelectorSlider.h"
 #include "gui/KoVARDELO_GuiCommon.h"
 
 #include <array>
@@ -15,8 +16,9 @@ class KoVARDELO_SeqDirPanel : public KoVARDELO_GuiCommon
 public:
     static constexpr int numDirections = 6;
 
-    // Snaps any attempted value to one of the six directions (never to the top value 6).
-    class SnapSlider : public juce::Slider
+    // Snaps any attempted value to one of the six directions (never to the top value 6); a
+    // press or drag selects the button under the pointer.
+    class SnapSlider : public KoSelectorSlider
     {
     public:
         double snapValue (double attemptedValue, DragMode) override;

@@ -38,6 +38,7 @@ KoVARDELO_SetAllVeloGateProb_TargetParamSelectButton::KoVARDELO_SetAllVeloGatePr
     selector.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     selector.setRange (0.0, (double) 4.01f, (double) 0.01f);
     selector.setLookAndFeel (&styles().ctrlSlider);
+    selector.setIndicators (buttons);
     addAndMakeVisible (selector);
 
     applyColourTheme();

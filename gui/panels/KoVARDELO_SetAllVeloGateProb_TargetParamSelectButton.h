@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/KoSelectorSlider.h"
 #include "gui/KoVARDELO_GuiCommon.h"
 
 #include <array>
@@ -11,8 +12,9 @@ class KoVARDELO_SetAllVeloGateProb_TargetParamSelectButton : public KoVARDELO_Gu
 {
 public:
     // The selector slider: any value snaps to one of the four positions 0, 1.01, 2.01, 3.01,
-    // whose integer parts are the targets.
-    class SnapSlider : public juce::Slider
+    // whose integer parts are the targets; a press or drag selects the button under the
+    // pointer.
+    class SnapSlider : public KoSelectorSlider
     {
     public:
         double snapValue (double attemptedValue, DragMode) override;

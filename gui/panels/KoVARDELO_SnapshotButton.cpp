@@ -19,6 +19,7 @@ KoVARDELO_SnapshotButton::KoVARDELO_SnapshotButton (juce::AudioProcessorValueTre
     selector.addListener (this);
     selector.setSliderStyle (juce::Slider::LinearHorizontal);
     selector.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    selector.setIndicators (buttons);
     addAndMakeVisible (selector);
     attachment = std::make_unique<KoSliderAttachment> (parameters, "vardelo_snapshot", selector);
 

@@ -3,13 +3,15 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "core/KoParamAttachments.h"
+#include "gui/KoSelectorSlider.h"
 #include "gui/KoVARDELO_GuiCommon.h"
 
 #include <array>
 #include <memory>
 
 // The snapshot selector: buttons "1" to "8" that light the current snapshot, under an
-// invisible slider bound to "vardelo_snapshot" that takes every click and drag.
+// invisible slider bound to "vardelo_snapshot" that takes every click and drag and selects
+// the button under the pointer.
 // Laid out at its design size 249 x 22; the main panel scales it with the window.
 class KoVARDELO_SnapshotButton : public KoVARDELO_GuiCommon
 {
@@ -30,7 +32,7 @@ private:
     void applyButtonColours();
 
     std::array<juce::TextButton, 8> buttons;
-    juce::Slider selector;
+    KoSelectorSlider selector;
     std::unique_ptr<KoSliderAttachment> attachment;
 
     JUCE_DECLARE_NON_COPYABLE (KoVARDELO_SnapshotButton)

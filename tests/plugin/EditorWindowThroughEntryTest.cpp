@@ -1,7 +1,7 @@
 // The editor in a real window, opened through VSTPluginMain as a host opens it (an X11
 // window under a private Xvfb on Linux, a Win32 window on Windows): it opens at its stored
 // size, draws, and survives repeated open-close cycles while blocks play, without changing
-// the MIDI or growing the process.
+// the MIDI or growing the process; clicks through the window system reach its controls.
 
 #include "host/KoEditorWindow.h"
 #include "host/KoTransportPlayer.h"
@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
-
+#include <functional>
+#include <thread>
 
 namespace
 {
@@ -93,4 +95,71 @@ TEST (EditorWindowThroughEntry, OpensDrawsAndSurvivesTenCyclesWhileBlocksPlay)
     if (! KO_SANITIZER_ALLOCATOR)
         EXPECT_LT (resident.back() - resident[2], 3 * 1024) << "kilobytes grown from cycle 3 to cycle 10";
 #endif
+}
+
+// Clicks through the window system (the X server's test extension, or Windows' input
+// queue): one pixel inside the left edge of the row-1 direction button
+// "<" selects that direction (the host reads it back as 1, backward, of 0..6); in MIDI-learn
+// mode a right click on "R1" changes neither the direction nor the lit button.
+TEST (EditorWindowThroughEntry, ClicksOnADirectionButton)
+{
+#if ! defined (_WIN32)
+    KoXvfb xvfb;
+    ASSERT_TRUE (xvfb.start()) << xvfb.getError();
+#endif
+
+    KoVstHost host;
+    ASSERT_TRUE (host.load (KO_PLUGIN_PATH)) << host.getError();
+
+    int direction = -1;
+    for (int i = 0; i < host.getNumParams() && direction < 0; ++i)
+        if (host.getParameterName (i) == "SEQ1 Direction")
+            direction = i;
+
+    ASSERT_GE (direction, 0);
+    ASSERT_EQ (host.getParameter (direction), 0.0f);
+
+    KoEditorWindow window (host);
+    ASSERT_TRUE (window.open());
+    ASSERT_EQ (window.getWidth(), 1126);
+
+    // Drawn (the header's grey), so the editor is on screen and takes the pointer.
+    const auto idleUntil = [&] (const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 300 && ! done(); ++i)
+        {
+            window.invalidate();
+            window.idle();
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+        return done();
+    };
+    ASSERT_TRUE (idleUntil ([&] { return window.readPixel (4, 4) == 0x5c5c5c; }));
+
+    // At 1126 x 684 "<" covers x 46 to 76 and y 81 to 106 (the in-process mouse test checks
+    // every indicator's edges at this size).
+    ASSERT_TRUE (window.click (47, 94)) << "the window system took no click";
+    EXPECT_TRUE (idleUntil ([&] { return host.getParameter (direction) == 1.0f / 6.0f; }))
+        << "direction " << host.getParameter (direction) * 6.0f;
+
+    // Inside "<" (lit now) and "R1" (x 139 to 169), clear of their texts; "Midi Learn" at
+    // x 887 to 952, y 9 to 31.
+    const auto shown = [&] { return std::make_pair (window.readPixel (49, 84), window.readPixel (142, 84)); };
+    ASSERT_TRUE (idleUntil ([&] { return shown().first != shown().second; }));
+    const auto shownBefore = shown();
+    const long learnOff = window.readPixel (890, 12);
+    ASSERT_TRUE (window.click (920, 20));
+    ASSERT_TRUE (idleUntil ([&] { return window.readPixel (890, 12) != learnOff; })) << "learn mode not shown";
+
+    ASSERT_TRUE (window.click (154, 94, 3));
+
+    for (int i = 0; i < 30; ++i)    // longer than the direction buttons' 100 ms poll
+    {
+        window.idle();
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    }
+    EXPECT_EQ (host.getParameter (direction), 1.0f / 6.0f);
+    EXPECT_EQ (shown(), shownBefore);
+
+    window.close();
 }

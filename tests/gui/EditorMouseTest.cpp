@@ -1,0 +1,408 @@
+// The editor's own mouse handling, with the editor in a window of a private X server and the
+// pointer events going through the framework's dispatch (KoDesktopMouse): clicks on every
+// indicator of every hidden selector, drags across them, double clicks on each kind of
+// control, and right clicks in MIDI-learn mode.
+
+#include "KoDesktopMouse.h"
+#include "KoEditorHarness.h"
+
+#include "gui/panels/KoVARDELO_GeneralRowPanel.h"
+#include "gui/panels/KoVARDELO_Row1PanelMain.h"
+#include "gui/panels/KoVARDELO_TargetParamPanel.h"
+#include "host/KoX11EditorWindow.h"
+
+#include <functional>
+#include <vector>
+
+namespace
+{
+// One X server for the whole program, started before the framework's GUI (the harness's
+// test environment) connects to a display.
+KoXvfb xServer;
+const bool xServerUp = xServer.start();
+
+using Area = juce::Rectangle<float>;
+using Point = juce::Point<int>;
+
+// Records the learn popup instead of showing it. The right button counts as held when the
+// mouse's modifier state says so (the X server itself never sees these presses).
+struct LearnProbe : KovardeloAudioProcessor
+{
+    juce::StringArray shownFor;
+
+    void showLearnMenu (const juce::MouseEvent&, juce::Rectangle<int>, const juce::String& id) override { shownFor.add (id); }
+    bool isRightButtonHeld() const override { return juce::ModifierKeys::currentModifiers.isRightButtonDown(); }
+};
+
+// Counts a parameter's change gestures.
+struct GestureCounter : juce::AudioProcessorParameter::Listener
+{
+    explicit GestureCounter (juce::AudioProcessorParameter& p) : parameter (p)    { parameter.addListener (this); }
+    ~GestureCounter() override                                                  { parameter.removeListener (this); }
+
+    void parameterValueChanged (int, float) override {}
+    void parameterGestureChanged (int, bool starting) override                 { ++(starting ? begins : ends); }
+
+    juce::AudioProcessorParameter& parameter;
+    int begins = 0, ends = 0;
+};
+
+// A hidden selector as the user sees it: what shows of its indicators in the editor, and the
+// choice it has made (the parameter's value, or the processor's set-all target).
+struct Selector
+{
+    juce::String name;
+    juce::Slider& slider;
+    std::vector<Area> indicators;
+    std::function<float()> chosen;
+
+    int size() const    { return (int) indicators.size(); }
+
+    // An indicator partly covered by the next one (the set-all target's buttons overlap by a
+    // pixel) shows only the rest.
+    void add (Area indicator)
+    {
+        if (! indicators.empty() && indicators.back().getRight() > indicator.getX())
+            indicators.back().setRight (indicator.getX());
+        indicators.push_back (indicator);
+    }
+
+    // Sets another choice than indicator i directly on the slider (as a drag would).
+    void chooseOtherThan (int i)
+    {
+        const int other = (i + 1) % size();
+        slider.setValue (slider.snapValue ((double) other, juce::Slider::notDragging), juce::sendNotificationSync);
+        EXPECT_EQ (chosen(), (float) other) << name;
+    }
+};
+
+// Pointer positions on an indicator: one pixel inside its left edge, its centre, one pixel
+// inside its right edge; vertically its centre.
+Point leftOf (Area a)       { return { (int) std::ceil (a.getX() + 1.0f), (int) a.getCentreY() }; }
+Point centreOf (Area a)     { return a.getCentre().toInt(); }
+Point rightOf (Area a)      { return { (int) std::floor (a.getRight() - 1.0f), (int) a.getCentreY() }; }
+} // namespace
+
+class EditorMouseTest : public KoEditorFixture
+{
+protected:
+    EditorMouseTest()
+    {
+        processor = std::make_unique<LearnProbe>();
+    }
+
+    LearnProbe& probe()     { return static_cast<LearnProbe&> (*processor); }
+
+    // The editor on the desktop, at its stored size or the given one.
+    void openInWindow (int width = 0, int height = 0)
+    {
+        ASSERT_TRUE (xServerUp) << xServer.getError();
+        openEditor (width, height);
+        editor->setTopLeftPosition (0, 0);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        ASSERT_NE (editor->getPeer(), nullptr);
+        mouse = std::make_unique<KoDesktopMouse> (*editor);
+        pump (30);
+    }
+
+    void showTab (int index)
+    {
+        editor->getMainPanel().getModePanel().getTabView().setCurrentTabIndex (index);
+        pump (10);
+    }
+
+    Area inEditor (juce::Component& c, Area area)   { return editor->getLocalArea (&c, area); }
+    Area inEditor (juce::Component& c)              { return inEditor (c, c.getLocalBounds().toFloat()); }
+
+    std::function<float()> parameter (const juce::String& id)
+    {
+        return [this, id] { return plainValue (id); };
+    }
+
+    Selector selectorOf (const juce::String& name, juce::Slider& slider, std::vector<juce::Component*> buttons, std::function<float()> chosen)
+    {
+        Selector s { name, slider, {}, std::move (chosen) };
+        for (auto* b : buttons)
+            s.add (inEditor (*b));
+        return s;
+    }
+
+    Selector direction (int row)
+    {
+        auto& modePanel = editor->getMainPanel().getModePanel();
+        auto& panel = (row == 1 ? modePanel.getRow1Panel().getRowControls() : modePanel.getValueRowPanel (row - 2).getRowControls())
+                          .getDirectionPanel();
+        const auto id = "vardelo_row" + juce::String (row) + "_seqdir";
+        std::vector<juce::Component*> buttons;
+        for (int i = 0; i < KoVARDELO_SeqDirPanel::numDirections; ++i)
+            buttons.push_back (&panel.getButton (i));
+        return selectorOf (id, panel.getSelector(), buttons, parameter (id));
+    }
+
+    Selector snapshot()
+    {
+        auto& panel = editor->getMainPanel().getSnapshotSelector();
+        std::vector<juce::Component*> buttons;
+        for (int i = 0; i < 8; ++i)
+            buttons.push_back (&panel.getSnapshotButton (i));
+        return selectorOf ("vardelo_snapshot", panel.getSelectorSlider(), buttons, parameter ("vardelo_snapshot"));
+    }
+
+    // The octave style draws its five cells at fixed places in the slider.
+    Selector octave (int step)
+    {
+        auto& slider = editor->getMainPanel().getModePanel().getRow1Panel().getStepGrid().getColumn (step - 1)
+                           .getStrip().getOctaveSelector().getSelector();
+        const auto id = "vardelo_row1_step" + juce::String (step) + "oct";
+        Selector s { id, slider, {}, parameter (id) };
+        for (int i = 0; i < 5; ++i)
+            s.add (inEditor (slider, KoVARDELO_CLAF_OctSlider::getCell (i).toFloat()));
+        return s;
+    }
+
+    Selector setAllTarget()
+    {
+        auto& panel = editor->getMainPanel().getModePanel().getRow1Panel().getSetAllPanel().getTargetSelector();
+        std::vector<juce::Component*> buttons;
+        for (int i = 0; i < 4; ++i)
+            buttons.push_back (&panel.getButton (i));
+        return selectorOf ("setalltarget", panel.getSelectorSlider(), buttons, [this] { return (float) processor->getSetAllTarget(); });
+    }
+
+    // "targetpanel_row2", "targetpanel_row3" (SEQ settings tab), "targetpanel_lfo1",
+    // "targetpanel_lfo2" (LFO tab).
+    Selector mainTarget (const juce::String& panelId)
+    {
+        auto& panel = findAs<KoVARDELO_TargetParamPanel> (panelId).getMainSelector();
+        std::vector<juce::Component*> buttons;
+        for (int i = 0; i < 4; ++i)
+            buttons.push_back (&panel.getIndicator (i));
+        const auto id = "vardelo_" + panelId.fromFirstOccurrenceOf ("_", false, false) + "_targetmenu_main";
+        return selectorOf (id, panel.getSelectorSlider(), buttons, parameter (id));
+    }
+
+    // Every hidden selector of the editor, with the tab each needs shown: its areas are
+    // taken once that tab is shown.
+    void forEachSelector (const std::function<void (Selector&)>& check)
+    {
+        showTab (0);
+        std::vector<Selector> selectors { direction (1), direction (2), direction (3), snapshot(), setAllTarget(),
+                                          mainTarget ("targetpanel_row2"), mainTarget ("targetpanel_row3") };
+        for (int step = 1; step <= 16; ++step)
+            selectors.push_back (octave (step));
+
+        for (auto& s : selectors)
+            check (s);
+
+        showTab (1);
+        for (auto panelId : { "targetpanel_lfo1", "targetpanel_lfo2" })
+        {
+            auto s = mainTarget (panelId);
+            check (s);
+        }
+    }
+
+    std::unique_ptr<KoDesktopMouse> mouse;
+};
+
+TEST_F (EditorMouseTest, AClickAnywhereOnAnIndicatorSelectsIt)
+{
+    for (const auto size : { Point (1126, 684), Point (500, 304) })
+    {
+        SCOPED_TRACE (size.toString());
+        openInWindow (size.x, size.y);
+        int selectors = 0, clicks = 0;
+
+        forEachSelector ([&] (Selector& s)
+        {
+            ++selectors;
+
+            for (int i = 0; i < s.size(); ++i)
+            {
+                for (const auto p : { leftOf (s.indicators[(size_t) i]), centreOf (s.indicators[(size_t) i]), rightOf (s.indicators[(size_t) i]) })
+                {
+                    ASSERT_TRUE (s.indicators[(size_t) i].contains (p.toFloat())) << s.name << " indicator " << i << " is too narrow";
+                    s.chooseOtherThan (i);
+                    mouse->click (p);
+                    EXPECT_EQ (s.chosen(), (float) i) << s.name << ": click at x " << p.x << " on indicator " << i << " "
+                                                      << s.indicators[(size_t) i].toString();
+                    ++clicks;
+                }
+            }
+        });
+
+        // 3 directions, the snapshots, the set-all target, 4 main targets, 16 octaves.
+        EXPECT_EQ (selectors, 25);
+        EXPECT_EQ (clicks, 3 * (3 * 6 + 8 + 4 + 4 * 4 + 16 * 5));
+    }
+}
+
+TEST_F (EditorMouseTest, ADragSelectsEachIndicatorThePointerPassesOver)
+{
+    openInWindow();
+    showTab (0);
+
+    for (auto s : { direction (1), snapshot(), octave (7), setAllTarget(), mainTarget ("targetpanel_row3") })
+    {
+        SCOPED_TRACE (s.name);
+        s.chooseOtherThan (0);
+
+        auto* param = processor->getValueTreeState().getParameter (s.name);
+        std::unique_ptr<GestureCounter> gestures;
+        if (param != nullptr)
+            gestures = std::make_unique<GestureCounter> (*param);
+
+        // Across the row and back, over each indicator's edges.
+        mouse->press (leftOf (s.indicators[0]));
+        EXPECT_EQ (s.chosen(), 0.0f);
+
+        for (int i = 0; i < s.size(); ++i)
+            for (const auto p : { leftOf (s.indicators[(size_t) i]), rightOf (s.indicators[(size_t) i]) })
+            {
+                mouse->dragTo (p);
+                EXPECT_EQ (s.chosen(), (float) i) << "at x " << p.x;
+            }
+
+        for (int i = s.size(); --i >= 0;)
+        {
+            mouse->dragTo (rightOf (s.indicators[(size_t) i]));
+            EXPECT_EQ (s.chosen(), (float) i);
+        }
+
+        // Beyond either end of the row, the indicator at that end.
+        mouse->dragTo (rightOf (s.indicators.back()) + Point (40, 0));
+        EXPECT_EQ (s.chosen(), (float) (s.size() - 1));
+        mouse->dragTo (leftOf (s.indicators.front()) - Point (40, 0));
+        EXPECT_EQ (s.chosen(), 0.0f);
+
+        mouse->release (leftOf (s.indicators[0]));
+        EXPECT_EQ (s.chosen(), 0.0f);
+
+        // The whole drag is one change gesture, as a slider's drag is.
+        if (gestures != nullptr)
+        {
+            EXPECT_EQ (gestures->begins, 1);
+            EXPECT_EQ (gestures->ends, 1);
+        }
+    }
+}
+
+TEST_F (EditorMouseTest, ADoubleClickSelectsTheIndicatorUnderThePointerAndResetsAKnob)
+{
+    openInWindow();
+    showTab (0);
+
+    // A selector: a double click on one indicator, and two quick clicks a few pixels apart
+    // on two neighbours, select the indicator clicked last, never the default.
+    for (auto s : { direction (1), snapshot(), octave (3), setAllTarget(), mainTarget ("targetpanel_row2") })
+    {
+        SCOPED_TRACE (s.name);
+        const int last = s.size() - 2;
+        const auto target = centreOf (s.indicators[(size_t) last]);
+
+        s.chooseOtherThan (last);
+        mouse->doubleClick (target, target);
+        EXPECT_EQ (s.chosen(), (float) last);
+
+        const auto first = rightOf (s.indicators[(size_t) last - 1]);
+        const auto second = leftOf (s.indicators[(size_t) last]);
+        ASSERT_LT (second.x - first.x, 8) << "too far apart for a double click";
+        s.chooseOtherThan (last);
+        mouse->doubleClick (first, second);
+        EXPECT_EQ (s.chosen(), (float) last);
+    }
+
+    // A knob and a number box return to their defaults.
+    for (const juce::String id : { "vardelo_row1_step2note", "vardelo_row1_step2velo" })
+    {
+        SCOPED_TRACE (id);
+        auto* param = processor->getValueTreeState().getParameter (id);
+        const float defaultValue = param->convertFrom0to1 (param->getDefaultValue());
+        setPlainAsHost (id, 0.2f);
+
+        auto& knob = findAs<juce::Slider> (id);
+        const auto centre = centreOf (inEditor (*knob.getParentComponent()));
+        mouse->doubleClick (centre, centre);
+        EXPECT_NEAR (plainValue (id), defaultValue, 1e-6f);
+    }
+}
+
+TEST_F (EditorMouseTest, ARightClickInLearnModeOpensTheLearnMenuAndChangesNothing)
+{
+    openInWindow();
+    showTab (0);
+
+    auto& learn = findAs<juce::Button> ("midilearn");
+    mouse->click (centreOf (inEditor (learn)));
+    ASSERT_TRUE (editor->isMidiLearnMode());
+
+    // What a control shows.
+    const auto shown = [] (juce::Component& c) -> juce::String
+    {
+        if (auto* slider = dynamic_cast<juce::Slider*> (&c))
+            return juce::String (slider->getValue());
+        if (auto* button = dynamic_cast<juce::Button*> (&c))
+            return button->getToggleState() ? "on" : "off";
+        if (auto* box = dynamic_cast<juce::ComboBox*> (&c))
+            return box->getText();
+        return "?";
+    };
+
+    // Each kind of control, at a point where a right click would change it; each gets a
+    // right click and then a right-button drag.
+    const auto directionR1 = direction (1).indicators[4];
+    const auto octaveTop = octave (2).indicators[4];
+    const struct { const char* id; const char* kind; std::function<Point()> where; } controls[] = {
+        { "vardelo_row1_step2note", "knob",       [&] { return centreOf (inEditor (find ("vardelo_row1_step2note"))); } },
+        { "vardelo_row1_step2velo", "number box", [&] { return centreOf (inEditor (*find ("vardelo_row1_step2velo").getParentComponent())); } },
+        { "vardelo_row1_step2tie",  "toggle",     [&] { return centreOf (inEditor (find ("vardelo_row1_step2tie"))); } },
+        { "vardelo_row2_slave",     "toggle",     [&] { return centreOf (inEditor (find ("vardelo_row2_slave"))); } },
+        { "vardelo_row1_seqspd",    "menu",       [&] { return centreOf (inEditor (find ("vardelo_row1_seqspd"))); } },
+        { "vardelo_row1_seqdir",    "selector",   [&] { return centreOf (directionR1); } },
+        { "vardelo_row1_step2oct",  "octave",     [&] { return centreOf (octaveTop); } },
+    };
+
+    for (const auto& c : controls)
+    {
+        SCOPED_TRACE (juce::String (c.kind) + " " + c.id);
+        auto& control = find (c.id);
+        const auto before = plainValue (c.id);
+        const auto shownBefore = shown (control);
+        probe().shownFor.clear();
+
+        const auto p = c.where();
+        mouse->click (p, KoDesktopMouse::right);
+        mouse->press (p, KoDesktopMouse::right);
+        mouse->dragTo (p + Point (12, -12));
+        mouse->release (p + Point (12, -12));
+        pump (250);    // longer than the selectors' polls
+
+        EXPECT_EQ (probe().shownFor, juce::StringArray (c.id, c.id));
+        EXPECT_EQ (plainValue (c.id), before);
+        EXPECT_EQ (shown (control), shownBefore);
+    }
+
+    // The snapshot selector carries no learnable identifier: no menu, and nothing moves.
+    auto snapshots = snapshot();
+    probe().shownFor.clear();
+    mouse->click (centreOf (snapshots.indicators[5]), KoDesktopMouse::right);
+    EXPECT_TRUE (probe().shownFor.isEmpty());
+    EXPECT_EQ (snapshots.chosen(), 0.0f);
+    EXPECT_EQ (snapshots.slider.getValue(), 0.0);
+
+    // Left clicks still work the controls, once each.
+    probe().shownFor.clear();
+    mouse->click (leftOf (direction (1).indicators[3]));
+    EXPECT_EQ (plainValue ("vardelo_row1_seqdir"), 3.0f);
+    mouse->click (centreOf (inEditor (find ("vardelo_row1_step2tie"))));
+    EXPECT_EQ (plainValue ("vardelo_row1_step2tie"), 1.0f);
+    EXPECT_TRUE (probe().shownFor.isEmpty());
+
+    // Out of learn mode a right click does what it did before: a toggle flips.
+    mouse->click (centreOf (inEditor (learn)));
+    ASSERT_FALSE (editor->isMidiLearnMode());
+    mouse->click (centreOf (inEditor (find ("vardelo_row1_step2tie"))), KoDesktopMouse::right);
+    EXPECT_EQ (plainValue ("vardelo_row1_step2tie"), 0.0f);
+    EXPECT_TRUE (probe().shownFor.isEmpty());
+}
