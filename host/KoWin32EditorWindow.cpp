@@ -55,8 +55,9 @@ bool KoWin32EditorWindow::open()
     registerWindowClass();
 
     // The editor goes into a child window of a top-level window that lives as long as this
-    // object: wine waits two seconds for the window manager each time a top-level window
-    // disappears, and there is none under a bare Xvfb.
+    // object: unless told otherwise (the tests' wine prefix is), wine waits two seconds for
+    // the window manager each time a top-level window disappears, and there is none under
+    // a bare Xvfb.
     if (frame == nullptr)
         frame = CreateWindowExW (0, windowClassName, L"kovardelo-host", WS_POPUP | WS_CLIPCHILDREN, 0, 0, width, height,
                                  nullptr, nullptr, GetModuleHandleW (nullptr), nullptr);

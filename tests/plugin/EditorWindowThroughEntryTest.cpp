@@ -128,7 +128,9 @@ TEST (EditorWindowThroughEntry, ClicksOnADirectionButton)
     {
         for (int i = 0; i < 300 && ! done(); ++i)
         {
-            window.invalidate();
+            if (i % 10 == 0)
+                window.invalidate();   // every 100 ms: see KoWin32EditorWindow::invalidate
+
             window.idle();
             std::this_thread::sleep_for (std::chrono::milliseconds (10));
         }
