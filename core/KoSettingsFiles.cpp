@@ -1,15 +1,10 @@
 #include "core/KoSettingsFiles.h"
 #include "core/KoXmlText.h"
+#include "platform/KoPlatform.h"
 
 #include <atomic>
-#include <cerrno>
 #include <cstring>
 #include <limits>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace KoSettingsFiles
 {
@@ -26,78 +21,25 @@ namespace
         return folder;
     }
 
-    // An exclusive advisory lock on the folder's lock file. Locks taken through separate
-    // opens exclude each other within one process as well as between processes.
-    class FolderLock
+    // An exclusive lock on the folder's lock file. Locks taken through separate opens
+    // exclude each other within one process as well as between processes.
+    struct FolderLock
     {
-    public:
         explicit FolderLock (const juce::File& folder)
+            : lock (folder.isDirectory() ? folder.getChildFile (lockFileName).getFullPathName().toStdString() : std::string(),
+                    lockTimeoutMs)
         {
-            if (! folder.isDirectory())
-                return;
-
-            fd = ::open (folder.getChildFile (lockFileName).getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-
-            if (fd < 0)
-                return;
-
-            for (int waited = 0;; waited += 2)
-            {
-                if (::flock (fd, LOCK_EX | LOCK_NB) == 0)
-                    return;
-
-                if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= lockTimeoutMs)
-                    break;
-
-                juce::Thread::sleep (2);
-            }
-
-            ::close (fd);
-            fd = -1;
         }
 
-        ~FolderLock()
-        {
-            if (fd >= 0)
-            {
-                ::flock (fd, LOCK_UN);
-                ::close (fd);
-            }
-        }
-
-    private:
-        int fd = -1;
-
-        JUCE_DECLARE_NON_COPYABLE (FolderLock)
+        KoPlatform::FileLock lock;
     };
-
-    bool writeAll (int fd, const char* data, size_t size)
-    {
-        while (size > 0)
-        {
-            const auto written = ::write (fd, data, size);
-
-            if (written < 0)
-            {
-                if (errno == EINTR)
-                    continue;
-
-                return false;
-            }
-
-            data += written;
-            size -= (size_t) written;
-        }
-
-        return true;
-    }
 
     // A name beside the target that no other writer uses at the same time: the process id
     // tells processes apart, the counter writers within one process.
     juce::File temporaryFileFor (const juce::File& target, int attempt)
     {
         static std::atomic<juce::uint32> counter { 0 };
-        return target.getSiblingFile (target.getFileName() + ".tmp-" + juce::String ((int) ::getpid()) + "-"
+        return target.getSiblingFile (target.getFileName() + ".tmp-" + juce::String (KoPlatform::currentProcessId()) + "-"
                                       + juce::String (counter++) + "-" + juce::String (attempt));
     }
 
@@ -140,11 +82,11 @@ namespace
             if (! writer)
                 continue;
 
-            const bool processGone = *writer != (int) ::getpid() && ::kill ((pid_t) *writer, 0) != 0 && errno == ESRCH;
+            const bool processGone = *writer != KoPlatform::currentProcessId() && KoPlatform::processIsGone (*writer);
             const bool old = (now - file.getLastModificationTime()).inMilliseconds() > staleTemporaryFileMs;
 
             if (processGone || old)
-                ::unlink (file.getFullPathName().toRawUTF8());
+                KoPlatform::removeFile (file.getFullPathName().toStdString());
         }
     }
 
@@ -259,26 +201,20 @@ namespace
 
         for (int attempt = 0; attempt < 3; ++attempt)
         {
-            const auto temp = temporaryFileFor (target, attempt);
-            const auto tempPath = temp.getFullPathName();
-            const int fd = ::open (tempPath.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            const auto temp = temporaryFileFor (target, attempt).getFullPathName().toStdString();
+            const auto result = KoPlatform::writeNewFile (temp, data, size);
 
-            if (fd < 0)
-            {
-                if (errno == EEXIST)
-                    continue;
+            if (result == KoPlatform::NewFileResult::alreadyExists)
+                continue;
 
+            if (result == KoPlatform::NewFileResult::failed)
                 return false;
-            }
 
-            const bool written = writeAll (fd, data, size) && ::fsync (fd) == 0;
-            const bool closed = ::close (fd) == 0;
-
-            // rename() replaces the target in one step; the target is never deleted first.
-            if (written && closed && ::rename (tempPath.toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
+            // The target is replaced in one step, never deleted first.
+            if (KoPlatform::replaceFile (temp, target.getFullPathName().toStdString()))
                 return true;
 
-            ::unlink (tempPath.toRawUTF8());
+            KoPlatform::removeFile (temp);
             return false;
         }
 

@@ -10,11 +10,13 @@
 #include <cerrno>
 #include <string>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#if ! JUCE_WINDOWS
+ #include <fcntl.h>
+ #include <spawn.h>
+ #include <sys/wait.h>
 
 extern char** environ;
+#endif
 
 namespace
 {
@@ -698,6 +700,11 @@ void KovardeloAudioProcessorEditor::openExternally (const juce::String& pathOrUr
     if (! juce::File::isAbsolutePath (pathOrUrl) && ! pathOrUrl.startsWith ("https://"))
         return;
 
+   #if JUCE_WINDOWS
+    // The shell opens the folder in the file manager and the address in the browser; it is
+    // given the path or address as the document, no command line is built from it.
+    juce::Process::openDocument (pathOrUrl, {});
+   #else
     // The desktop's opener gets the path or address as its one argument; no shell reads it.
     // "setsid -f" starts it in a process of its own and returns at once, so the opener is
     // never a child of the host: nothing is left to wait for, however long it runs and
@@ -717,4 +724,5 @@ void KovardeloAudioProcessorEditor::openExternally (const juce::String& pathOrUr
 
     if (started)
         while (::waitpid (pid, nullptr, 0) < 0 && errno == EINTR) {}
+   #endif
 }

@@ -1,5 +1,6 @@
 #include "host/KoHostCommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -86,6 +87,69 @@ namespace
     }
 }
 
+bool koParseTransportScript (const std::string& text, KoTransportScript& script, std::string& error)
+{
+    script = {};
+    std::size_t start = 0;
+
+    while (start <= text.size())
+    {
+        const auto end = std::min (text.find (',', start), text.size());
+        const auto step = text.substr (start, end - start);
+        start = end + 1;
+
+        const auto equals = step.find ('=');
+        std::vector<std::string> fields;
+
+        for (std::size_t from = equals == std::string::npos ? step.size() : equals + 1; from <= step.size();)
+        {
+            const auto to = std::min (step.find (':', from), step.size());
+            fields.push_back (step.substr (from, to - from));
+            from = to + 1;
+        }
+
+        const auto bad = [&] { error = "bad transport step '" + step + "'"; return false; };
+
+        if (equals == std::string::npos || equals < 2 || (step[0] != 'b' && step[0] != 'q') || fields.empty())
+            return bad();
+
+        double at = 0.0;
+        int block = 0;
+        const auto when = step.substr (1, equals - 1);
+
+        if (step[0] == 'b' ? ! parseWholeNumber (when, 0, 100000000, block) : ! parseNumber (when, 0.0, 1.0e9, at))
+            return bad();
+
+        auto add = step[0] == 'b' ? script.atBlock (block) : script.atPpq (at);
+        const auto& action = fields[0];
+        double a = 0.0, b = 0.0;
+        const auto number = [&] (std::size_t i, double low, double high, double& result)
+        {
+            return i < fields.size() && parseNumber (fields[i], low, high, result);
+        };
+
+        if (action == "play" && fields.size() == 1)
+            add.play();
+        else if (action == "stop" && fields.size() == 1)
+            add.stop();
+        else if (action == "noloop" && fields.size() == 1)
+            add.clearLoop();
+        else if (action == "jump" && fields.size() == 2 && number (1, 0.0, 1.0e9, a))
+            add.jump (a);
+        else if (action == "tempo" && fields.size() == 2 && number (1, 1.0, 999.0, a))
+            add.tempo (a);
+        else if (action == "loop" && fields.size() == 3 && number (1, 0.0, 1.0e9, a) && number (2, 0.0, 1.0e9, b) && b > a)
+            add.loop (a, b);
+        else
+            return bad();
+
+        if (end == text.size())
+            break;
+    }
+
+    return true;
+}
+
 std::string koHostUsage()
 {
     return "usage: kovardelo-host <plugin.so> --bars N --tempo T [--sample-rate SR] [--block-size B]\n"
@@ -98,7 +162,11 @@ std::string koHostUsage()
            "  --state FILE       restore this raw state chunk before playing\n"
            "  --save-state FILE  write the plug-in's state chunk after playing\n"
            "  --out FILE.mid     write the MIDI as a Standard MIDI File\n"
-           "  --tail-blocks K    stopped blocks after playing (default 8)\n";
+           "  --tail-blocks K    stopped blocks after playing (default 8)\n"
+           "  --blocks L,M,...   block lengths played in turn instead of --block-size (0 allowed)\n"
+           "  --script STEPS     transport steps while playing, separated by commas: bN=ACTION before\n"
+           "                     block N, qX=ACTION once the song reaches X quarter notes; ACTION is\n"
+           "                     play, stop, jump:PPQ, loop:START:END, noloop or tempo:BPM\n";
 }
 
 bool koParseHostArguments (const std::vector<std::string>& args, KoHostOptions& options, std::string& error)
@@ -169,6 +237,30 @@ bool koParseHostArguments (const std::vector<std::string>& args, KoHostOptions& 
             options.saveStateFile = value;
         else if (arg == "--out")
             options.midiFile = value;
+        else if (arg == "--script")
+        {
+            if (! koParseTransportScript (value, options.script, error))
+                return false;
+        }
+        else if (arg == "--blocks")
+        {
+            options.blockPattern.clear();
+            takes = "whole numbers from 0 to 65536, separated by commas, not all 0";
+            int largest = 0;
+
+            for (std::size_t from = 0; ok && from <= value.size();)
+            {
+                const auto to = std::min (value.find (',', from), value.size());
+                int length = 0;
+                ok = parseWholeNumber (value.substr (from, to - from), 0, 65536, length);
+                options.blockPattern.push_back (length);
+                largest = std::max (largest, length);
+                from = to + 1;
+            }
+
+            ok = ok && largest > 0;
+            options.blockSize = largest;
+        }
         else
         {
             error = "unknown option " + arg;
@@ -276,13 +368,18 @@ int koRunHost (const KoHostOptions& options, std::ostream& out, std::ostream& er
 
     KoTransportPlayer player (host, { options.sampleRate, options.blockSize, options.tempo });
 
-    // Play exactly the requested bars: the last block is cut short to end on the bar line.
+    // Play exactly the requested bars' samples (at the starting tempo): the last block is cut
+    // short to end there. Script steps come before the blocks they name.
     const auto totalSamples = static_cast<std::int64_t> (std::llround (options.bars * 4.0 * 60.0 / options.tempo * options.sampleRate));
+    const auto pattern = options.blockPattern.empty() ? std::vector<int> { options.blockSize } : options.blockPattern;
+    std::vector<bool> fired;
     player.play();
 
-    for (std::int64_t done = 0; done < totalSamples;)
+    for (std::int64_t done = 0, block = 0; done < totalSamples; ++block)
     {
-        const auto n = static_cast<int> (std::min<std::int64_t> (options.blockSize, totalSamples - done));
+        const auto length = pattern[static_cast<std::size_t> (block) % pattern.size()];
+        const auto n = static_cast<int> (std::min<std::int64_t> (length, totalSamples - done));
+        player.applyDueSteps (options.script, block, fired);
 
         if (! player.processBlock (n))
         {

@@ -17,6 +17,8 @@ struct KoHostOptions
     double sampleRate = 44100.0;
     int blockSize = 512;
     int tailBlocks = 8;             // stopped blocks after playing
+    std::vector<int> blockPattern;  // block lengths played in turn (0 included); empty: blockSize
+    KoTransportScript script;       // transport steps during the bars
     std::string stateFile;          // raw chunk to restore before playing
     std::string saveStateFile;      // raw chunk written after playing
     std::string midiFile;           // Standard MIDI File of everything played
@@ -25,6 +27,11 @@ struct KoHostOptions
 
 /** The usage text, starting with "usage:". */
 std::string koHostUsage();
+
+/** Reads a transport script: steps separated by commas, each "bN=ACTION" (before block N
+    of the run) or "qX=ACTION" (once the playing song reaches X quarter notes), ACTION one of
+    play, stop, jump:PPQ, loop:START:END, noloop, tempo:BPM. False with a reason in error. */
+bool koParseTransportScript (const std::string& text, KoTransportScript& script, std::string& error);
 
 /** Parses the arguments after the program name. On bad input returns false and puts a
     one-line reason into error. */

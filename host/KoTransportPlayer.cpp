@@ -113,7 +113,7 @@ void KoTransportPlayer::fillTimeInfo()
 
 bool KoTransportPlayer::processBlock (int numSamples)
 {
-    const int n = numSamples > 0 ? numSamples : blockSize;
+    const int n = numSamples >= 0 ? numSamples : blockSize;
 
     fillTimeInfo();
 
@@ -172,30 +172,36 @@ void KoTransportPlayer::apply (const KoTransportScript::Step& step)
     }
 }
 
-void KoTransportPlayer::run (const KoTransportScript& script, std::int64_t numBlocks)
+void KoTransportPlayer::applyDueSteps (const KoTransportScript& script, std::int64_t block, std::vector<bool>& fired)
 {
     const auto& steps = script.getSteps();
-    std::vector<bool> fired (steps.size(), false);
+    fired.resize (steps.size(), false);
+
+    for (std::size_t i = 0; i < steps.size(); ++i)
+    {
+        const auto& step = steps[i];
+
+        if (fired[i])
+            continue;
+
+        const bool due = step.byBlock ? step.at == static_cast<double> (block)
+                                      : playing && getPpq() >= step.at;
+
+        if (due)
+        {
+            apply (step);
+            fired[i] = true;
+        }
+    }
+}
+
+void KoTransportPlayer::run (const KoTransportScript& script, std::int64_t numBlocks)
+{
+    std::vector<bool> fired;
 
     for (std::int64_t block = 0; block < numBlocks; ++block)
     {
-        for (std::size_t i = 0; i < steps.size(); ++i)
-        {
-            const auto& step = steps[i];
-
-            if (fired[i])
-                continue;
-
-            const bool due = step.byBlock ? step.at == static_cast<double> (block)
-                                          : playing && getPpq() >= step.at;
-
-            if (due)
-            {
-                apply (step);
-                fired[i] = true;
-            }
-        }
-
+        applyDueSteps (script, block, fired);
         processBlock();
     }
 }

@@ -99,12 +99,16 @@ public:
     /** Any value reaches the plug-in; the song position only advances with tempos above 0. */
     void setTempo (double bpm);
 
-    /** Runs one block of numSamples (the block size when 0 or less). False if the host
-        could not process it. */
-    bool processBlock (int numSamples = 0);
+    /** Runs one block of numSamples (0 included; the block size when negative). False if
+        the host could not process it. */
+    bool processBlock (int numSamples = -1);
     void processBlocks (int count);
     /** Runs numBlocks blocks, applying the script's steps before the blocks they name. */
     void run (const KoTransportScript& script, std::int64_t numBlocks);
+
+    /** Applies the script's steps that are due before block `block` of a run and have not
+        fired yet (fired keeps one flag per step), as run() does before each block. */
+    void applyDueSteps (const KoTransportScript& script, std::int64_t block, std::vector<bool>& fired);
 
     bool isPlaying() const noexcept               { return playing; }
     bool isLooping() const noexcept               { return looping; }

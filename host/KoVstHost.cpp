@@ -1,6 +1,5 @@
 #include "host/KoVstHost.h"
-
-#include <dlfcn.h>
+#include "platform/KoPlatform.h"
 
 #include <climits>
 #include <cstddef>
@@ -98,29 +97,20 @@ bool KoVstHost::load (const std::string& libraryPath)
     if (libraryPath.empty())
         return fail ("no plug-in path given");
 
-    // dlopen() searches the library path for a bare file name; a host means the file.
-    const auto path = libraryPath.find ('/') == std::string::npos ? "./" + libraryPath : libraryPath;
-
-    library = dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string reason;
+    library = KoPlatform::loadLibrary (libraryPath, reason);
 
     if (library == nullptr)
-    {
-        // dlerror() usually starts with the path itself.
-        const char* text = dlerror();
-        std::string reason = text != nullptr ? text : "";
-        reason = reason.rfind (path + ": ", 0) == 0 ? reason.substr (path.size() + 2) : reason;
         return fail ("cannot load " + libraryPath + ": " + (reason.empty() ? "unknown error" : reason));
-    }
 
-    dlerror();
-    auto entry = reinterpret_cast<EntryPoint> (dlsym (library, "VSTPluginMain"));
+    auto entry = reinterpret_cast<EntryPoint> (KoPlatform::findSymbol (library, "VSTPluginMain"));
 
     if (entry == nullptr || ! openEntry (entry))
     {
         if (entry == nullptr)
             fail (libraryPath + " has no VSTPluginMain entry point");
 
-        dlclose (library);
+        KoPlatform::freeLibrary (library);
         library = nullptr;
         return false;
     }
@@ -188,7 +178,7 @@ void KoVstHost::close()
 
     if (library != nullptr)
     {
-        dlclose (library);
+        KoPlatform::freeLibrary (library);
         library = nullptr;
     }
 
@@ -393,7 +383,7 @@ void KoVstHost::sendQueuedMidi()
 
 bool KoVstHost::processBlock (int numSamples)
 {
-    if (effect == nullptr || effect->processReplacing == nullptr || numSamples < 1 || numSamples > blockSize)
+    if (effect == nullptr || effect->processReplacing == nullptr || numSamples < 0 || numSamples > blockSize)
         return false;
 
     blockEvents.clear();

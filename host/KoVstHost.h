@@ -58,7 +58,7 @@ public:
     //==============================================================================
     // Loading
 
-    /** dlopen()s the library, calls its VSTPluginMain with our callback and opens the
+    /** Loads the library (dlopen, LoadLibrary), calls its VSTPluginMain with our callback and opens the
         effect (effOpen, then the current sample rate and block size). On failure returns
         false, leaves nothing loaded and puts the reason into getError(). */
     bool load (const std::string& libraryPath);
@@ -137,8 +137,8 @@ public:
         by default the transport is stopped at 0 at 120 BPM. */
     vst::VstTimeInfo& timeInfo() noexcept           { return time; }
 
-    /** Runs one block of numSamples (1 to getBlockSize()) through processReplacing with
-        buffers owned by the host. Returns false when nothing is loaded or the size is
+    /** Runs one block of numSamples (0 to getBlockSize(); hosts do call with no samples)
+        through processReplacing with buffers owned by the host. Returns false when nothing is loaded or the size is
         out of range. */
     bool processBlock (int numSamples);
 

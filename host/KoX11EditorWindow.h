@@ -47,6 +47,10 @@ public:
     /** effEditIdle, as a host does it about every 16 ms, and a round trip to the server. */
     void idle();
 
+    /** Nothing to do: the framework's Linux window repaints whatever changes by itself
+        (see KoWin32EditorWindow::invalidate). */
+    void invalidate() {}
+
     /** effEditClose and the window destroyed. */
     void close();
 

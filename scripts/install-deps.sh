@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs whatever the build and the tests need on Debian 12 (a no-op when everything is
-# there). As root it installs directly; as a user it asks sudo, and only when something is
-# missing. Recommended packages are not installed: the framework's package
+# there): the packages listed in scripts/packages.txt, or in the list files given as
+# arguments. As root it installs directly; as a user it asks sudo, and only when something
+# is missing. Recommended packages are not installed: the framework's package
 # recommends a third-party VST 2 header package, which this project must not build against.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-mapfile -t wanted < <(grep -vE '^\s*(#|$)' "$here/packages.txt")
+lists=("$@")
+[ ${#lists[@]} -gt 0 ] || lists=("$here/packages.txt")
+mapfile -t wanted < <(cat "${lists[@]}" | grep -vE '^\s*(#|$)')
 
 if dpkg-query -W -f='${Status}' fst-dev 2>/dev/null | grep -q 'install ok installed'; then
     echo "error: the package fst-dev is installed; it provides VST 2 headers this project must not use." >&2

@@ -9,6 +9,10 @@
 // Under AddressSanitizer or ThreadSanitizer the sanitizer owns the allocator (it allocates
 // before any replacement could run, and its memory must go back to it), so nothing is
 // replaced there: the sanitizer's allocation hook counts instead.
+//
+// On Windows the C allocator lives in the system's C runtime DLL, which frees memory of its
+// own through it, so it cannot be replaced: only operator new and delete are counted there
+// (the C allocator's calls are counted by the Linux build of the same code).
 
 #include "common/KoSanitizerBuild.h"
 
@@ -43,6 +47,7 @@ namespace
 
 #else
 
+#if ! defined (_WIN32)
 extern "C"
 {
     void* __libc_malloc (std::size_t);
@@ -65,11 +70,16 @@ extern "C"
         return *result != nullptr ? 0 : 12; // ENOMEM
     }
 }
+#endif
 
 namespace
 {
     inline void* allocateOrThrow (std::size_t size)
     {
+       #if defined (_WIN32)
+        noteAllocation();
+       #endif
+
         if (auto* p = std::malloc (size == 0 ? 1 : size))
             return p;
 
@@ -79,8 +89,8 @@ namespace
 
 void* operator new (std::size_t size)                          { return allocateOrThrow (size); }
 void* operator new[] (std::size_t size)                        { return allocateOrThrow (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept   { return std::malloc (size == 0 ? 1 : size); }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return std::malloc (size == 0 ? 1 : size); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept   { try { return allocateOrThrow (size); } catch (...) { return nullptr; } }
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { try { return allocateOrThrow (size); } catch (...) { return nullptr; } }
 void operator delete (void* p) noexcept                        { std::free (p); }
 void operator delete[] (void* p) noexcept                      { std::free (p); }
 void operator delete (void* p, std::size_t) noexcept           { std::free (p); }

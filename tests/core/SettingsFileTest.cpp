@@ -1,18 +1,14 @@
 // The per-user settings file: creation on first start, read rules and fallbacks for
 // corrupt and hostile files, the writers, instances sharing one file, and whole-file writes.
 #include "SettingsTestFolder.h"
+#include "common/KoTestPlatform.h"
 #include "core/KoMidiLearnHandler.h"
 #include "core/KoPluginStateHandler.h"
 
 #include <atomic>
 #include <climits>
-#include <csignal>
 #include <optional>
 #include <thread>
-
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -65,7 +61,7 @@ TEST_F (SettingsFile, FirstStartCreatesTheFolderAndBothFiles)
                                 { "midisettings_retriggernote3", "-1" },
                                 { "basemidinote", "36" } };
     EXPECT_EQ (SettingsTestFolder::attributes (dir.settingsFile()), expected);
-    EXPECT_TRUE (documentsPresetFolder().endsWith ("/KO-Plugins/KO-VARDELO"));
+    EXPECT_TRUE (documentsPresetFolder().endsWith (juce::File::getSeparatorString() + "KO-Plugins" + juce::File::getSeparatorString() + "KO-VARDELO"));
     EXPECT_EQ (h->getPresetFolder(), documentsPresetFolder());
     EXPECT_EQ (h->getWindowSize(), (KoWindowSize { 1126, 684 }));
 
@@ -82,16 +78,12 @@ TEST_F (SettingsFile, FirstStartCreatesTheFolderAndBothFiles)
 
 TEST_F (SettingsFile, LoadingAgainLeavesAnUnchangedFileAloneAndRewritesACorrectedOne)
 {
-    auto inodeOf = [] (const juce::File& f)
-    {
-        struct stat info {};
-        return ::stat (f.getFullPathName().toRawUTF8(), &info) == 0 ? (long long) info.st_ino : -1LL;
-    };
+    auto inodeOf = [] (const juce::File& f) { return koFileIdentity (f.getFullPathName().toStdString()); };
 
     load();
     const auto text = dir.settingsFile().loadFileAsString();
     const auto inode = inodeOf (dir.settingsFile());
-    ASSERT_GE (inode, 0);
+    ASSERT_NE (inode, 0u);
 
     load();   // nothing to correct: the same bytes, so no new file replaces it
     EXPECT_EQ (inodeOf (dir.settingsFile()), inode);
@@ -340,7 +332,7 @@ TEST_F (SettingsFile, WritersRecreateAMissingFile)
     EXPECT_EQ (h->getPresetFolder(), "/elsewhere");
 }
 
-// A write that fails half-way (here: the file-size limit stands in for a full disk)
+// A write that fails (a full disk, or on Windows a reader that never lets go of the file)
 // leaves the old file as it was and no temporary file behind.
 TEST_F (SettingsFile, AFailedWriteLeavesTheOldFileWhole)
 {
@@ -348,18 +340,13 @@ TEST_F (SettingsFile, AFailedWriteLeavesTheOldFileWhole)
     h->setSkinColor (4);
     const auto before = dir.settingsFile().loadFileAsString();
 
-    const auto oldHandler = std::signal (SIGXFSZ, SIG_IGN);
-    rlimit old {};
-    ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 64;
-    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &small), 0);
+    {
+        const KoScopedWriteFailure failure (dir.settingsFile().getFullPathName().toStdString());
+        ASSERT_TRUE (failure.isActive());
 
-    h->setSkinColor (1);
-    h->setWindowSize (700, 425);
-
-    setrlimit (RLIMIT_FSIZE, &old);
-    std::signal (SIGXFSZ, oldHandler);
+        h->setSkinColor (1);
+        h->setWindowSize (700, 425);
+    }
 
     EXPECT_EQ (dir.settingsFile().loadFileAsString(), before);
     EXPECT_EQ (dir.fileNames(), (juce::StringArray { ".KO-VARDELO.lock", "KO-VARDELO.settings" }));
@@ -374,14 +361,17 @@ TEST_F (SettingsFile, AFailedWriteLeavesTheOldFileWhole)
 // belong to a write under way, and nothing else.
 TEST_F (SettingsFile, StaleTemporaryFilesAreRemovedByTheNextWrite)
 {
-    const juce::String self (getpid());
+    const juce::String self (KoPlatform::currentProcessId());
+    const juce::String live (koOtherLiveProcessId());
     const juce::String gone ("2147483646");   // beyond any process id
     const juce::StringArray stale { "KO-VARDELO.settings.tmp-" + gone + "-0-0", "KO-VARDELO.miditable.tmp-" + gone + "-17-2",
-                                    "KO-VARDELO.settings.tmp-1-3-0" };   // a live process, but an hour old
-    const juce::StringArray kept { "KO-VARDELO.settings.tmp-" + self + "-99-0",   // perhaps being written now
-                                   "KO-VARDELO.miditable.tmp-1-4-0",                // a live process, just now
+                                    "KO-VARDELO.settings.tmp-" + live + "-3-0" };   // a live process, but an hour old
+    const juce::StringArray kept { "KO-VARDELO.settings.tmp-" + self + "-99-0",    // perhaps being written now
+                                   "KO-VARDELO.miditable.tmp-" + live + "-4-0",    // a live process, just now
                                    "other.settings.tmp-" + gone + "-0-0", "KO-VARDELO.settings.tmp-" + gone + "-x-0",
                                    "KO-VARDELO.settings.tmp-" + gone + "-1", "KO-VARDELO.settings.bak" };
+
+    ASSERT_NE (live, "0");
 
     for (const auto& name : stale)
         dir.write (dir.folder.getChildFile (name), "<KOVARDELO");
@@ -430,6 +420,49 @@ TEST_F (SettingsFile, ReadersAlwaysSeeAWholeFile)
     EXPECT_GT (reads.load(), 0);
     EXPECT_EQ (bad.load(), 0);
     EXPECT_EQ (attribute ("window_width"), "899");
+}
+
+// Every rewrite lands while another thread keeps reading the file through the framework's
+// streams. (On Windows an open reader refuses the replace, until the writer's retry finds
+// the file free.)
+TEST_F (SettingsFile, EveryRewriteLandsWhileAReaderKeepsOpeningTheFile)
+{
+    load();
+    std::atomic<bool> done { false };
+    std::atomic<int> reads { 0 };
+
+    std::thread reader ([&]
+    {
+        while (! done)
+        {
+            juce::FileInputStream in (dir.settingsFile());
+
+            if (in.openedOk() && in.readEntireStreamAsString().isNotEmpty())
+                ++reads;
+        }
+    });
+
+    int failed = 0;
+
+    for (int i = 1; i <= 100; ++i)
+    {
+        const bool written = KoSettingsFiles::update (dir.settingsFile(), [i] (std::unique_ptr<juce::XmlElement>& root)
+        {
+            if (root != nullptr)
+                root->setAttribute ("skincolor", i);
+
+            return root != nullptr;
+        });
+
+        failed += written ? 0 : 1;
+    }
+
+    done = true;
+    reader.join();
+
+    EXPECT_GT (reads.load(), 0);
+    EXPECT_EQ (failed, 0);
+    EXPECT_EQ (attribute ("skincolor"), "100");
 }
 
 // Two instances writing at the same time, as two hosts' message threads would.

@@ -3,6 +3,7 @@
 #include "ProcessorHarness.h"
 #include "core/KoPluginState.h"
 #include "common/KoStateChunkBytes.h"
+#include "common/KoTestPlatform.h"
 
 #include <clocale>
 #include <cstdlib>
@@ -78,14 +79,8 @@ TEST (State, NumbersHaveTwentySignificantDigitsWhateverTheLocale)
         ~LocaleScope() { std::setlocale (LC_ALL, "C"); folder.deleteRecursively(); }
     } scope;
 
-    const auto& localeDir = scope.folder;
-    const auto command = "localedef -i de_DE -f UTF-8 " + localeDir.getChildFile ("de_DE.UTF-8").getFullPathName().quoted() + " >/dev/null 2>&1";
-    const bool built = std::system (command.toRawUTF8()) == 0;
-
-    if (built)
+    if (koUseDecimalCommaLocale (scope.folder.getFullPathName().toStdString()))
     {
-        setenv ("LOCPATH", localeDir.getFullPathName().toRawUTF8(), 1);
-        ASSERT_NE (std::setlocale (LC_ALL, "de_DE.UTF-8"), nullptr);
         char buffer[16];
         std::snprintf (buffer, sizeof (buffer), "%.1f", 0.5);
         EXPECT_STREQ (buffer, "0,5");   // the locale really is in force

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "TempFolder.h"
 #include "host/KoHostCommandLine.h"
 
@@ -38,6 +40,23 @@ TEST (HostArguments, AcceptsTheDocumentedForms)
 
     ASSERT_TRUE (koParseHostArguments ({ "--help" }, o, error));
     EXPECT_TRUE (o.help);
+
+    // A block pattern sets the largest block; a script lists its steps in order.
+    ASSERT_TRUE (koParseHostArguments ({ "p.so", "--bars", "1", "--tempo", "90", "--blocks", "0,1,333",
+                                         "--script", "b0=tempo:97.5,q4=jump:0,b10=stop,b12=play,q2=loop:1:3,b40=noloop" },
+                                       o, error)) << error;
+    EXPECT_EQ (o.blockPattern, (std::vector<int> { 0, 1, 333 }));
+    EXPECT_EQ (o.blockSize, 333);
+
+    using Action = KoTransportScript::Action;
+    const auto& steps = o.script.getSteps();
+    ASSERT_EQ (steps.size(), 6u);
+    const std::tuple<bool, double, Action, double, double> expected[] = {
+        { true, 0, Action::tempo, 97.5, 0 }, { false, 4, Action::jump, 0, 0 }, { true, 10, Action::stop, 0, 0 },
+        { true, 12, Action::play, 0, 0 }, { false, 2, Action::loop, 1, 3 }, { true, 40, Action::clearLoop, 0, 0 } };
+
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        EXPECT_EQ (std::make_tuple (steps[i].byBlock, steps[i].at, steps[i].action, steps[i].first, steps[i].second), expected[i]) << i;
 }
 
 TEST (HostArguments, RejectsBadInputWithAReason)
@@ -65,6 +84,13 @@ TEST (HostArguments, RejectsBadInputWithAReason)
         { { "p.so", "--bars" }, "--bars needs a value" },
         { { "p.so", "--bars", "4", "--tempo", "120", "--loud", "1" }, "unknown option --loud" },
         { { "a.so", "b.so", "--bars", "4", "--tempo", "120" }, "unexpected argument 'b.so'" },
+        { { "p.so", "--bars", "4", "--tempo", "120", "--blocks", "0,0" }, "--blocks takes whole numbers" },
+        { { "p.so", "--bars", "4", "--tempo", "120", "--blocks", "1,,2" }, "--blocks takes whole numbers" },
+        { { "p.so", "--bars", "4", "--tempo", "120", "--blocks", "-1,2" }, "--blocks takes whole numbers" },
+        { { "p.so", "--bars", "4", "--tempo", "120", "--script", "b1=pause" }, "bad transport step 'b1=pause'" },
+        { { "p.so", "--bars", "4", "--tempo", "120", "--script", "x1=play" }, "bad transport step 'x1=play'" },
+        { { "p.so", "--bars", "4", "--tempo", "120", "--script", "b2=play,q1=loop:3:1" }, "bad transport step 'q1=loop:3:1'" },
+        { { "p.so", "--bars", "4", "--tempo", "120", "--script", "b1=jump" }, "bad transport step 'b1=jump'" },
     };
 
     for (const auto& [args, reason] : cases)

@@ -69,7 +69,8 @@ TEST_F (HostWithFake, OpensLikeAHostAndRestartsAroundSettingChanges)
 
     EXPECT_TRUE (host.processBlock (128));
     EXPECT_FALSE (host.processBlock (129));
-    EXPECT_FALSE (host.processBlock (0));
+    EXPECT_FALSE (host.processBlock (-1));
+    EXPECT_TRUE (host.processBlock (0));   // hosts do call with no samples
 
     host.close();
     EXPECT_FALSE (host.isLoaded());

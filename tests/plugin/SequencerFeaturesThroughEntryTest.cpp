@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "KoPluginMessages.h"
 #include "host/KoTransportPlayer.h"
 
 #include <thread>
@@ -96,7 +97,7 @@ TEST (FeaturesThroughEntry, CustomScaleQuantisesRowOne)
         host.setParameter (row1Step (step, 0), (float) (step - 1) / 12.0f);
 
     // The map is rebuilt on the plug-in's message thread.
-    std::this_thread::sleep_for (std::chrono::milliseconds (200));
+    koLetPluginRun (200);
 
     for (const auto& e : play (host, 200))
         if (e.message.isNoteOn())

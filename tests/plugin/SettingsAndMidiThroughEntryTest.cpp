@@ -1,10 +1,12 @@
-// The built plug-in through VSTPluginMain with HOME on a fresh folder: the per-user files
-// on first start, learned controllers, the MIDI transposer and retrigger notes. The
-// plug-in's own message thread runs its timers; the tests wait for their effect.
+// The built plug-in through VSTPluginMain with the user's home on a fresh folder: the
+// per-user files on first start, learned controllers, the MIDI transposer and retrigger
+// notes. The plug-in's message thread runs its timers (on Windows the host's thread, whose
+// messages the waits dispatch); the tests wait for their effect.
 
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "KoPluginMessages.h"
+#include "common/KoTestHome.h"
 #include "host/KoTransportPlayer.h"
 
 #include <chrono>
@@ -24,14 +26,12 @@ constexpr int midiTransposeIndex = 233;
 
 struct ThroughEntry : ::testing::Test
 {
-    TempFolder home;
-    std::string previousHome { std::getenv ("HOME") != nullptr ? std::getenv ("HOME") : "" };
+    KoScopedTestHome home;
     KoVstHost host;
 
-    ThroughEntry()  { ::setenv ("HOME", home.folder.getFullPathName().toRawUTF8(), 1); }
-    ~ThroughEntry() override { host.close(); ::setenv ("HOME", previousHome.c_str(), 1); }
+    ~ThroughEntry() override { host.close(); }
 
-    juce::File settingsFolder() const { return home.folder.getChildFile (".config/KO-Plugins"); }
+    juce::File settingsFolder() const { return juce::File (home.applicationDataFolder()).getChildFile ("KO-Plugins"); }
 
     void writeFile (const char* name, const juce::String& text) const
     {
@@ -41,21 +41,7 @@ struct ThroughEntry : ::testing::Test
 
     void load() { ASSERT_TRUE (host.load (pluginPath)) << host.getError(); }
 
-    // Polls until the condition holds or two seconds have passed.
-    static bool eventually (const std::function<bool()>& condition)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (2);
-
-        while (! condition())
-        {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        }
-
-        return true;
-    }
+    static bool eventually (const std::function<bool()>& condition)   { return koPluginEventually (condition); }
 };
 
 bool automatedByPlugin (const KoVstHost& host, int index)
@@ -84,7 +70,7 @@ TEST_F (ThroughEntry, AFirstStartCreatesBothFiles)
     EXPECT_EQ (names, (juce::StringArray { "presetLocation", "window_width", "window_height", "midisettings_transpassignednote",
                                            "skincolor", "midisettings_retriggernote1", "midisettings_retriggernote2",
                                            "midisettings_retriggernote3", "basemidinote" }));
-    EXPECT_EQ (settings->getStringAttribute ("presetLocation"), home.folder.getChildFile ("Documents/KO-Plugins/KO-VARDELO").getFullPathName());
+    EXPECT_EQ (settings->getStringAttribute ("presetLocation"), juce::File (home.documentsFolder()).getChildFile ("KO-Plugins/KO-VARDELO").getFullPathName());
 
     auto table = juce::parseXML (settingsFolder().getChildFile ("KO-VARDELO.miditable"));
     ASSERT_NE (table, nullptr);
@@ -134,7 +120,7 @@ TEST_F (ThroughEntry, TransposerNotes)
 
     host.queueMidiIn (juce::MidiMessage::noteOn (1, 73, (juce::uint8) 100), 0);   // outside the window
     player.processBlock();
-    std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    koLetPluginRun (50);
     EXPECT_NEAR (transpose(), 22.0f, 1.0e-4f);
 }
 

@@ -1,24 +1,26 @@
 #pragma once
 
+#include "platform/KoPlatform.h"
+
 #include <juce_core/juce_core.h>
 
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
-// A fresh folder under the system temp folder, removed with everything in it. mkdtemp()
-// creates it under a name no other process can take at the same moment: test programs
+// A fresh folder under the system temp folder, removed with everything in it. It is created
+// under a name no other process can take at the same moment: test programs
 // run in parallel, and two of them must never share a folder.
 struct TempFolder
 {
     explicit TempFolder (const char* prefix = "kohost-test")
     {
-        auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (prefix).getFullPathName().toStdString() + "-XXXXXX";
+        const auto base = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (prefix).getFullPathName().toStdString() + "-";
+        const auto path = KoPlatform::makeUniqueFolder (base);
 
-        if (::mkdtemp (pattern.data()) == nullptr)
-            throw std::runtime_error ("cannot create a temporary folder from " + pattern);
+        if (path.empty())
+            throw std::runtime_error ("cannot create a temporary folder from " + base);
 
-        folder = juce::File (pattern);
+        folder = juce::File (juce::String::fromUTF8 (path.c_str()));
     }
 
     ~TempFolder()    { folder.deleteRecursively(); }

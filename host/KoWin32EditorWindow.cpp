@@ -1,0 +1,148 @@
+#include "host/KoWin32EditorWindow.h"
+#include "platform/KoPlatform.h"
+
+#ifndef NOMINMAX
+ #define NOMINMAX
+#endif
+#include <windows.h>
+
+namespace
+{
+constexpr const wchar_t* windowClassName = L"KoVstHostEditorWindow";
+
+void registerWindowClass()
+{
+    static const bool registered = []
+    {
+        WNDCLASSEXW wc {};
+        wc.cbSize = sizeof (wc);
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW (nullptr);
+        wc.hCursor = LoadCursor (nullptr, IDC_ARROW);
+        wc.lpszClassName = windowClassName;
+        return RegisterClassExW (&wc) != 0;
+    }();
+
+    (void) registered;
+}
+
+HWND asWindow (void* w)  { return static_cast<HWND> (w); }
+} // namespace
+
+KoWin32EditorWindow::KoWin32EditorWindow (KoVstHost& h) : host (h) {}
+
+KoWin32EditorWindow::~KoWin32EditorWindow()
+{
+    close();
+
+    if (frame != nullptr)
+        DestroyWindow (asWindow (frame));
+}
+
+bool KoWin32EditorWindow::open()
+{
+    vst::ERect* rect = nullptr;
+
+    if (window != nullptr || host.dispatch (vst::effEditGetRect, 0, 0, &rect) == 0 || rect == nullptr)
+        return false;
+
+    width = rect->right - rect->left;
+    height = rect->bottom - rect->top;
+
+    if (width <= 0 || height <= 0)
+        return false;
+
+    registerWindowClass();
+
+    // The editor goes into a child window of a top-level window that lives as long as this
+    // object: unless told otherwise (the tests' wine prefix is), wine waits two seconds for
+    // the window manager each time a top-level window disappears, and there is none under
+    // a bare Xvfb.
+    if (frame == nullptr)
+        frame = CreateWindowExW (0, windowClassName, L"kovardelo-host", WS_POPUP | WS_CLIPCHILDREN, 0, 0, width, height,
+                                 nullptr, nullptr, GetModuleHandleW (nullptr), nullptr);
+
+    if (frame == nullptr)
+        return false;
+
+    SetWindowPos (asWindow (frame), nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow (asWindow (frame), SW_SHOWNORMAL);
+
+    window = CreateWindowExW (0, windowClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width, height,
+                              asWindow (frame), nullptr, GetModuleHandleW (nullptr), nullptr);
+
+    if (window == nullptr)
+        return false;
+
+    UpdateWindow (asWindow (frame));
+
+    if (host.dispatch (vst::effEditOpen, 0, 0, window) == 0)
+    {
+        DestroyWindow (asWindow (window));
+        window = nullptr;
+        return false;
+    }
+
+    KoPlatform::dispatchWindowMessages();
+    return true;
+}
+
+void KoWin32EditorWindow::idle()
+{
+    host.dispatch (vst::effEditIdle);
+    KoPlatform::dispatchWindowMessages();
+}
+
+void KoWin32EditorWindow::invalidate()
+{
+    if (window != nullptr)
+        RedrawWindow (asWindow (window), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+void KoWin32EditorWindow::close()
+{
+    if (window == nullptr)
+        return;
+
+    host.dispatch (vst::effEditClose);
+    DestroyWindow (asWindow (window));
+    window = nullptr;
+    KoPlatform::dispatchWindowMessages();
+}
+
+long KoWin32EditorWindow::readPixel (int x, int y)
+{
+    if (window == nullptr)
+        return -1;
+
+    // The screen at that point of our client area: the editor is a child window over it.
+    POINT at { x, y };
+    ClientToScreen (asWindow (window), &at);
+
+    const HDC screen = GetDC (nullptr);
+    const COLORREF colour = GetPixel (screen, at.x, at.y);
+    ReleaseDC (nullptr, screen);
+
+    if (colour == CLR_INVALID)
+        return -1;
+
+    return (long) ((GetRValue (colour) << 16) | (GetGValue (colour) << 8) | GetBValue (colour));
+}
+
+bool KoWin32EditorWindow::click (int x, int y, int button)
+{
+    if (window == nullptr)
+        return false;
+
+    POINT at { x, y };
+    ClientToScreen (asWindow (window), &at);
+
+    if (! SetCursorPos (at.x, at.y))
+        return false;
+
+    INPUT presses[2] {};
+    presses[0].type = presses[1].type = INPUT_MOUSE;
+    presses[0].mi.dwFlags = button == 3 ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+    presses[1].mi.dwFlags = button == 3 ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+    return SendInput (2, presses, sizeof (INPUT)) == 2;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+// Opening a plug-in's editor the way a Windows host does: a window of the size the plug-in
+// asks for (effEditGetRect), handed to effEditOpen, and
+// effEditIdle calls with the thread's window messages dispatched between them (the
+// framework runs its messages, timers and painting on the host's thread there).
+
+#include "host/KoVstHost.h"
+
+/** The host side of one open editor. */
+class KoWin32EditorWindow
+{
+public:
+    explicit KoWin32EditorWindow (KoVstHost& host);
+    ~KoWin32EditorWindow();
+
+    /** effEditGetRect, a shown window of that size, effEditOpen. False when any step fails.
+        The window is a child of a top-level window kept until this object goes. */
+    bool open();
+
+    /** effEditIdle, as a host does it about every 16 ms, then every pending window message
+        of this thread. */
+    void idle();
+
+    /** Marks the whole window, the editor's child windows included, for repainting. The
+        framework repaints on the display's vertical blank, which wine never signals: under
+        wine the editor only shows later states when the host asks for a repaint. */
+    void invalidate();
+
+    /** effEditClose and the window destroyed. */
+    void close();
+
+    bool isOpen() const noexcept         { return window != nullptr; }
+    int getWidth() const noexcept        { return width; }
+    int getHeight() const noexcept       { return height; }
+
+    /** The client area's pixel at (x, y) as 0xRRGGBB; -1 when it cannot be read. */
+    long readPixel (int x, int y);
+
+    /** Moves the pointer to (x, y) in the window and presses and releases a mouse button
+        (1 left, 3 right) there through the system's input queue, as a user's click comes.
+        False when the input was not taken. */
+    bool click (int x, int y, int button = 1);
+
+private:
+    KoVstHost& host;
+    void* frame = nullptr;       // HWND, top-level
+    void* window = nullptr;      // HWND, the editor's parent
+    int width = 0, height = 0;
+};

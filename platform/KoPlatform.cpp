@@ -1,0 +1,429 @@
+#include "platform/KoPlatform.h"
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <thread>
+
+#if defined (_WIN32)
+ #ifndef NOMINMAX
+  #define NOMINMAX
+ #endif
+ #include <windows.h>
+ #include <cstdlib>
+#else
+ #include <cerrno>
+ #include <cstdlib>
+ #include <dlfcn.h>
+ #include <fcntl.h>
+ #include <signal.h>
+ #include <sys/file.h>
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
+
+namespace KoPlatform
+{
+namespace
+{
+    void sleepMs (int ms)
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (ms));
+    }
+
+    // Calls attempt() until it says done or it says not to retry or the time is up, giving
+    // up the processor after each of the first quickTries tries and sleeping pauseMs after
+    // each later one; the result of the last try.
+    template <typename Attempt>
+    bool retryFor (int timeoutMs, int pauseMs, int quickTries, Attempt&& attempt)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+
+        for (int tries = 1;; ++tries)
+        {
+            bool retry = false;
+
+            if (attempt (retry))
+                return true;
+
+            if (! retry || std::chrono::steady_clock::now() >= deadline)
+                return false;
+
+            if (tries <= quickTries)
+                std::this_thread::yield();
+            else
+                sleepMs (pauseMs);
+        }
+    }
+}
+
+#if defined (_WIN32)
+namespace
+{
+    std::wstring wide (const std::string& text)
+    {
+        if (text.empty())
+            return {};
+
+        const int length = MultiByteToWideChar (CP_UTF8, 0, text.data(), (int) text.size(), nullptr, 0);
+        std::wstring result ((size_t) length, L'\0');
+        MultiByteToWideChar (CP_UTF8, 0, text.data(), (int) text.size(), result.data(), length);
+        return result;
+    }
+
+    std::string utf8 (const std::wstring& text)
+    {
+        if (text.empty())
+            return {};
+
+        const int length = WideCharToMultiByte (CP_UTF8, 0, text.data(), (int) text.size(), nullptr, 0, nullptr, nullptr);
+        std::string result ((size_t) length, '\0');
+        WideCharToMultiByte (CP_UTF8, 0, text.data(), (int) text.size(), result.data(), length, nullptr, nullptr);
+        return result;
+    }
+
+    std::string lastErrorText()
+    {
+        const auto code = GetLastError();
+        wchar_t* text = nullptr;
+        FormatMessageW (FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                        nullptr, code, 0, reinterpret_cast<wchar_t*> (&text), 0, nullptr);
+        std::wstring message = text != nullptr ? text : L"";
+        LocalFree (text);
+
+        while (! message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
+            message.pop_back();
+
+        return message.empty() ? "error " + std::to_string ((unsigned long) code) : utf8 (message);
+    }
+
+    HANDLE asHandle (std::intptr_t h)   { return reinterpret_cast<HANDLE> (h); }
+
+    // Characters for unique names.
+    std::string randomSuffix()
+    {
+        static std::mt19937 generator { std::random_device{}() ^ (unsigned) currentProcessId() };
+        static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+        std::uniform_int_distribution<int> pick (0, (int) sizeof (letters) - 2);
+        std::string suffix (8, 'x');
+
+        for (auto& c : suffix)
+            c = letters[pick (generator)];
+
+        return suffix;
+    }
+}
+
+FileLock::FileLock (const std::string& path, int timeoutMs)
+    : handle (reinterpret_cast<std::intptr_t> (INVALID_HANDLE_VALUE))
+{
+    // Every open of the file is a handle of its own, and a byte-range lock through one
+    // handle excludes the others, in this process as in any other.
+    const HANDLE file = CreateFileW (wide (path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+
+    const bool locked = retryFor (timeoutMs, 2, 0, [file] (bool& retry)
+    {
+        OVERLAPPED at {};
+
+        if (LockFileEx (file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+            return true;
+
+        retry = GetLastError() == ERROR_LOCK_VIOLATION;
+        return false;
+    });
+
+    if (locked)
+        handle = reinterpret_cast<std::intptr_t> (file);
+    else
+        CloseHandle (file);
+}
+
+FileLock::~FileLock()
+{
+    if (isLocked())
+    {
+        OVERLAPPED at {};
+        UnlockFileEx (asHandle (handle), 0, 1, 0, &at);
+        CloseHandle (asHandle (handle));
+    }
+}
+
+bool FileLock::isLocked() const noexcept
+{
+    return asHandle (handle) != INVALID_HANDLE_VALUE;
+}
+
+NewFileResult writeNewFile (const std::string& path, const void* data, std::size_t size)
+{
+    const auto name = wide (path);
+    const HANDLE file = CreateFileW (name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+
+    if (file == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS ? NewFileResult::alreadyExists
+                                                                                              : NewFileResult::failed;
+
+    auto* bytes = static_cast<const char*> (data);
+    bool ok = true;
+
+    while (ok && size > 0)
+    {
+        DWORD written = 0;
+        const auto chunk = (DWORD) std::min<std::size_t> (size, 1u << 30);
+        ok = WriteFile (file, bytes, chunk, &written, nullptr) && written > 0;
+        bytes += written;
+        size -= written;
+    }
+
+    ok = ok && FlushFileBuffers (file);
+    ok = CloseHandle (file) && ok;
+
+    if (! ok)
+        DeleteFileW (name.c_str());
+
+    return ok ? NewFileResult::written : NewFileResult::failed;
+}
+
+bool replaceFile (const std::string& source, const std::string& target, int retryMs)
+{
+    const auto from = wide (source), to = wide (target);
+
+    // A reader that has the target open (without sharing delete access, as the
+    // framework's file streams open files) makes the replace fail for as long as it reads,
+    // which for our files is well under a millisecond: the first tries only yield.
+    return retryFor (retryMs, 1, 100, [&] (bool& retry)
+    {
+        if (MoveFileExW (from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+
+        retry = GetLastError() == ERROR_ACCESS_DENIED || GetLastError() == ERROR_SHARING_VIOLATION;
+        return false;
+    });
+}
+
+bool removeFile (const std::string& path)
+{
+    return DeleteFileW (wide (path).c_str()) != 0;
+}
+
+int currentProcessId()
+{
+    return (int) GetCurrentProcessId();
+}
+
+bool processIsGone (int processId)
+{
+    const HANDLE process = OpenProcess (SYNCHRONIZE, FALSE, (DWORD) processId);
+
+    if (process == nullptr)
+        return GetLastError() == ERROR_INVALID_PARAMETER;
+
+    const bool exited = WaitForSingleObject (process, 0) == WAIT_OBJECT_0;
+    CloseHandle (process);
+    return exited;
+}
+
+void* loadLibrary (const std::string& path, std::string& error)
+{
+    // A bare file name would be searched for along the system's paths; a host means the file.
+    const auto file = path.find_first_of ("/\\") == std::string::npos ? ".\\" + path : path;
+    const HMODULE library = LoadLibraryW (wide (file).c_str());
+
+    if (library == nullptr)
+        error = lastErrorText();
+
+    return reinterpret_cast<void*> (library);
+}
+
+void* findSymbol (void* library, const char* name)
+{
+    return reinterpret_cast<void*> (GetProcAddress (static_cast<HMODULE> (library), name));
+}
+
+void freeLibrary (void* library)
+{
+    FreeLibrary (static_cast<HMODULE> (library));
+}
+
+void dispatchWindowMessages()
+{
+    MSG message;
+
+    while (PeekMessageW (&message, nullptr, 0, 0, PM_REMOVE))
+    {
+        TranslateMessage (&message);
+        DispatchMessageW (&message);
+    }
+}
+
+void setEnvironment (const char* name, const std::string& value)
+{
+    // Both the system's copy (other libraries, child processes) and the C runtime's
+    // (getenv) of the environment.
+    SetEnvironmentVariableW (wide (name).c_str(), value.empty() ? nullptr : wide (value).c_str());
+    _wputenv ((wide (name) + L"=" + wide (value)).c_str());
+}
+
+std::string makeUniqueFolder (const std::string& prefix)
+{
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        const auto path = prefix + randomSuffix();
+
+        if (CreateDirectoryW (wide (path).c_str(), nullptr))
+            return path;
+
+        if (GetLastError() != ERROR_ALREADY_EXISTS)
+            break;
+    }
+
+    return {};
+}
+
+#else
+
+FileLock::FileLock (const std::string& path, int timeoutMs)
+    : handle (-1)
+{
+    // flock() locks belong to the open file description, so two opens in one process
+    // exclude each other as two processes do.
+    const int fd = ::open (path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+
+    if (fd < 0)
+        return;
+
+    const bool locked = retryFor (timeoutMs, 2, 0, [fd] (bool& retry)
+    {
+        if (::flock (fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+
+        retry = errno == EWOULDBLOCK || errno == EINTR;
+        return false;
+    });
+
+    if (locked)
+        handle = fd;
+    else
+        ::close (fd);
+}
+
+FileLock::~FileLock()
+{
+    if (isLocked())
+    {
+        ::flock ((int) handle, LOCK_UN);
+        ::close ((int) handle);
+    }
+}
+
+bool FileLock::isLocked() const noexcept
+{
+    return handle >= 0;
+}
+
+NewFileResult writeNewFile (const std::string& path, const void* data, std::size_t size)
+{
+    const int fd = ::open (path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+
+    if (fd < 0)
+        return errno == EEXIST ? NewFileResult::alreadyExists : NewFileResult::failed;
+
+    auto* bytes = static_cast<const char*> (data);
+    bool ok = true;
+
+    while (ok && size > 0)
+    {
+        const auto written = ::write (fd, bytes, size);
+
+        if (written < 0)
+        {
+            ok = errno == EINTR;
+            continue;
+        }
+
+        bytes += written;
+        size -= (std::size_t) written;
+    }
+
+    ok = ok && ::fsync (fd) == 0;
+    ok = ::close (fd) == 0 && ok;
+
+    if (! ok)
+        ::unlink (path.c_str());
+
+    return ok ? NewFileResult::written : NewFileResult::failed;
+}
+
+bool replaceFile (const std::string& source, const std::string& target, int)
+{
+    // rename() replaces the target in one step, whoever has it open.
+    return ::rename (source.c_str(), target.c_str()) == 0;
+}
+
+bool removeFile (const std::string& path)
+{
+    return ::unlink (path.c_str()) == 0;
+}
+
+int currentProcessId()
+{
+    return (int) ::getpid();
+}
+
+bool processIsGone (int processId)
+{
+    return ::kill ((pid_t) processId, 0) != 0 && errno == ESRCH;
+}
+
+void* loadLibrary (const std::string& path, std::string& error)
+{
+    // dlopen() searches the library path for a bare file name; a host means the file.
+    const auto file = path.find ('/') == std::string::npos ? "./" + path : path;
+    void* library = ::dlopen (file.c_str(), RTLD_NOW | RTLD_LOCAL);
+
+    if (library == nullptr)
+    {
+        // dlerror() usually starts with the path itself.
+        const char* text = ::dlerror();
+        error = text != nullptr ? text : "";
+        error = error.rfind (file + ": ", 0) == 0 ? error.substr (file.size() + 2) : error;
+    }
+
+    return library;
+}
+
+void* findSymbol (void* library, const char* name)
+{
+    ::dlerror();
+    return ::dlsym (library, name);
+}
+
+void freeLibrary (void* library)
+{
+    ::dlclose (library);
+}
+
+void dispatchWindowMessages()
+{
+}
+
+void setEnvironment (const char* name, const std::string& value)
+{
+    if (value.empty())
+        ::unsetenv (name);
+    else
+        ::setenv (name, value.c_str(), 1);
+}
+
+std::string makeUniqueFolder (const std::string& prefix)
+{
+    std::string pattern = prefix + "XXXXXX";
+    return ::mkdtemp (pattern.data()) != nullptr ? pattern : std::string();
+}
+
+#endif
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+// The few operating-system calls that differ between Linux and Windows, each with the same
+// behaviour on both: the plug-in's whole-file writes and folder lock, the writer-alive
+// check, the host's library loading, and the tests' temporary folders and environment.
+// Paths are UTF-8. Nothing here is called on the audio thread.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace KoPlatform
+{
+    // An exclusive lock on a lock file (created when missing), waiting up to timeoutMs for
+    // it. Locks taken through separate objects exclude each other within one process as
+    // well as between processes; the lock ends with the object or the process.
+    class FileLock
+    {
+    public:
+        FileLock (const std::string& path, int timeoutMs);
+        ~FileLock();
+
+        bool isLocked() const noexcept;
+
+        FileLock (const FileLock&) = delete;
+        FileLock& operator= (const FileLock&) = delete;
+
+    private:
+        std::intptr_t handle;
+    };
+
+    enum class NewFileResult { written, alreadyExists, failed };
+
+    // Creates the file, failing when the name exists, writes the bytes, flushes them to the
+    // disk and closes it. On failure after creating it, the file is removed again.
+    NewFileResult writeNewFile (const std::string& path, const void* data, std::size_t size);
+
+    // Puts source in the place of target in one step (target may exist; it is never removed
+    // first), so a reader opens either the old file or the new one. Windows refuses while
+    // another open handle holds the target (a reader): the replace is retried for up to
+    // retryMs. False when it did not happen; source is then still there.
+    bool replaceFile (const std::string& source, const std::string& target, int retryMs = 2000);
+
+    bool removeFile (const std::string& path);
+
+    int currentProcessId();
+
+    // True only when no process with this id runs any more.
+    bool processIsGone (int processId);
+
+    // A shared library (a .so or a .dll), its symbols and their release. On failure
+    // loadLibrary returns null and puts the system's reason into error.
+    void* loadLibrary (const std::string& path, std::string& error);
+    void* findSymbol (void* library, const char* name);
+    void freeLibrary (void* library);
+
+    // On Windows, dispatches every pending window message of the calling thread, as a
+    // host's message loop does: a plug-in's framework runs its timers and asynchronous
+    // calls through the messages of the thread that loaded it. Elsewhere it does nothing
+    // (the framework's Linux plug-ins run a message thread of their own).
+    void dispatchWindowMessages();
+
+    // Sets (or, with an empty value, removes) an environment variable of this process.
+    void setEnvironment (const char* name, const std::string& value);
+
+    // Creates a new folder named prefix plus characters chosen so that no other process
+    // gets the same folder; empty when it fails.
+    std::string makeUniqueFolder (const std::string& prefix);
+}

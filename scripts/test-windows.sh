@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the Windows plug-in, host and tests (scripts/build-windows.sh --tests) and runs the
+# tests under wine with CTest: the engine, core and host-level test programs, the DLL's
+# exports and imports, and the comparison with the Linux build (its plug-in and host are
+# built here when missing, in KO_BUILD_DIR, default build/). Wine runs in the build's
+# private prefix (build-windows/wine), under a private Xvfb: without a display wine cannot
+# create the framework's message window, and timers never fire. Further arguments go to
+# ctest (e.g. -R plugin_tests).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${KO_WIN_BUILD_DIR:-$root/build-windows}
+linux=${KO_BUILD_DIR:-$root/build}
+jobs=${KO_JOBS:-$(nproc)}
+
+"$root/scripts/build-windows.sh" --tests
+
+[ -f "$linux/CMakeCache.txt" ] || cmake -S "$root" -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake --build "$linux" -j "$jobs" --target Kovardelo_VST kovardelo-host
+
+export WINEPREFIX=$build/wine WINEDEBUG=-all
+
+number=$((200 + $$ % 500))
+while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
+    number=$((number + 1))
+done
+
+Xvfb ":$number" -screen 0 1600x1200x24 -nolisten tcp > /dev/null 2>&1 &
+xvfb=$!
+
+cleanup()
+{
+    wineserver -k 2> /dev/null || true
+    kill "$xvfb" 2> /dev/null || true
+    wait "$xvfb" 2> /dev/null || true
+}
+trap cleanup EXIT
+
+for _ in $(seq 500); do
+    [ -e "/tmp/.X11-unix/X$number" ] && break
+    sleep 0.01
+done
+export DISPLAY=":$number"
+
+# The runner creates the prefix on first use; do it before the programs start in parallel.
+"$build/wine-run.sh" cmd /c exit > /dev/null 2>&1 || true
+
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 "$@"

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The Windows build against the Linux build: each build's headless host plays its own
+# plug-in (the Windows one under wine) over a table of sample rates, tempos, block sizes and
+# patterns (0-sample and 1-sample blocks included) and transport scripts, from the default
+# state and from a changed one. The MIDI file, the printed events (apart from the line ends)
+# and the saved state must be the same byte for byte; and the state each build saved,
+# restored in the other build, must give the same MIDI and state again.
+#
+#   compare-builds.sh <linux host> <linux plug-in> <wine runner> <windows host> <windows plug-in> <changed state>
+set -euo pipefail
+linux_host=$1 linux_plugin=$2 runner=$3 windows_host=$4 windows_plugin=$5 changed_state=$6
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/ko-compare-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cp "$changed_state" "$work/changed.state"
+: > "$work/default.state"
+cd "$work"
+
+# sample rate, tempo, bars, then the block options and the transport script
+cases=(
+    "44100 120 4 --block-size 512"
+    "48000 97.5 7 --block-size 333"
+    "96000 187 16 --block-size 64"
+    "22050 60 1 --block-size 1"
+    "44100 140 6 --blocks 0,1,256,0,17 --script b0=tempo:133,q6=jump:2,b200=stop,b230=play,q8=loop:8:12,b900=noloop"
+    "192000 300 8 --blocks 0,4096,1 --script b3=stop,b9=play,q10=jump:0"
+    "88200 72.25 3 --blocks 1000,0,24 --script q3=loop:1:3,b400=noloop,b500=tempo:180"
+)
+
+# play <linux|windows> <name> <state file> <sample rate> <tempo> <bars> <options...>
+play()
+{
+    local build=$1 name=$2 state=$3 rate=$4 tempo=$5 bars=$6
+    shift 6
+    local args=(--bars "$bars" --tempo "$tempo" --sample-rate "$rate" "$@" --out "$name.mid" --save-state "$name.saved")
+    [ -s "$state" ] && args+=(--state "$state")
+
+    if [ "$build" = linux ]; then
+        "$linux_host" "$linux_plugin" "${args[@]}" > "$name.txt" 2> "$name.log"
+    else
+        "$runner" "$windows_host" "$windows_plugin" "${args[@]}" 2> "$name.log" | tr -d '\r' > "$name.txt"
+    fi
+}
+
+# same <what> <file> <file>
+same()
+{
+    if ! cmp -s "$2" "$3"; then
+        echo "  $1 differ: $2 $3"
+        return 1
+    fi
+}
+
+passed=0 failed=0
+
+for c in "${cases[@]}"; do
+    for state in default changed; do
+        read -r rate tempo bars options <<< "$c"
+        read -r -a extra <<< "$options"
+        label="$rate Hz, $tempo BPM, $bars bars, ${options}, $state state"
+        ok=1
+
+        play linux l "$state.state" "$rate" "$tempo" "$bars" "${extra[@]}" || ok=0
+        play windows w "$state.state" "$rate" "$tempo" "$bars" "${extra[@]}" || ok=0
+
+        # Each build restores the state the other one saved.
+        play linux lx w.saved "$rate" "$tempo" "$bars" "${extra[@]}" || ok=0
+        play windows wx l.saved "$rate" "$tempo" "$bars" "${extra[@]}" || ok=0
+
+        [ -s l.txt ] && [ -s l.saved ] || { echo "  the Linux build played nothing"; ok=0; }
+        same "MIDI files" l.mid w.mid || ok=0
+        same "events" l.txt w.txt || ok=0
+        same "saved states" l.saved w.saved || ok=0
+        same "MIDI after a restore across builds" lx.mid wx.mid || ok=0
+        same "events after a restore across builds" lx.txt wx.txt || ok=0
+        same "states after a restore across builds" lx.saved wx.saved || ok=0
+
+        if [ $ok = 1 ]; then
+            passed=$((passed + 1))
+            echo "same: $label ($(wc -l < l.txt) events)"
+        else
+            failed=$((failed + 1))
+            echo "DIFFERENT: $label"
+            tail -n 3 l.log w.log lx.log wx.log 2>/dev/null | sed 's/^/  /'
+        fi
+    done
+done
+
+echo "$passed passed, $failed failed"
+[ "$failed" = 0 ]
