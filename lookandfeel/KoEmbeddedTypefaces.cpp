@@ -1,4 +1,6 @@
 #include "lookandfeel/KoEmbeddedTypefaces.h"
+#include "lookandfeel/KoCffOutlines.h"
+#include "lookandfeel/KoGdiFontData.h"
 
 #include "KoEmbeddedFontData.h"
 #include "resources/KoArrowTypefaces.h"
@@ -26,6 +28,69 @@ const EmbeddedFace kFaces[] = {
     { "Arrows2",                   nullptr, 0, &createKoArrows2Typeface },
     { "Arrows3",                   nullptr, 0, &createKoArrows3Typeface },
 };
+
+#if JUCE_WINDOWS
+// A Windows build makes typefaces from memory through GDI (see KoGdiFontData.h): each face's
+// data goes there renamed to a family of its own, with the line metrics FreeType uses.
+// Made once, for the life of the program.
+const juce::MemoryBlock& gdiData (int index)
+{
+    static const auto blocks = []
+    {
+        std::vector<juce::MemoryBlock> b;
+
+        for (const auto& face : kFaces)
+            b.push_back (face.data == nullptr ? juce::MemoryBlock()
+                                              : KoGdiFontData::rewrite (face.data, (size_t) face.size,
+                                                                        KoEmbeddedTypefaces::getSystemFamilyName (face.typefaceName)));
+
+        return b;
+    }();
+
+    return blocks[(size_t) index];
+}
+
+// The glyphs of a GDI typeface, taken over one character at a time as they are first asked
+// for, the way the framework's FreeType typeface on Linux loads them: the same outlines and
+// advances, kept by character. The framework draws a GDI typeface's glyphs itself too, but
+// moves their outlines vertically onto the pixel grid at sizes below 25 (its own hinting),
+// which it does not do to a typeface of this kind. The outlines of a font with CFF outlines
+// come from its data (see KoCffOutlines.h), the others' from GDI.
+class GdiGlyphsTypeface final : public juce::CustomTypeface
+{
+public:
+    explicit GdiGlyphsTypeface (const juce::MemoryBlock& fontData)
+        : gdi (juce::Typeface::createSystemTypefaceFor (fontData.getData(), fontData.getSize())),
+          cff (fontData.getData(), fontData.getSize())
+    {
+        setCharacteristics (gdi->getName(), gdi->getStyle(), gdi->getAscent(), L' ');
+    }
+
+protected:
+    bool loadGlyphIfPossible (juce::juce_wchar character) override
+    {
+        juce::Array<int> glyphs;
+        juce::Array<float> offsets;
+        gdi->getGlyphPositions (juce::String::charToString (character), glyphs, offsets);
+
+        // GDI marks a character the font lacks with glyph 0xffff.
+        if (glyphs.size() != 1 || offsets.size() != 2 || glyphs[0] < 0 || glyphs[0] == 0xffff)
+            return false;
+
+        juce::Path outline;
+
+        if (! cff.isValid() || ! cff.getOutline (glyphs[0], outline))
+            gdi->getOutlineForGlyph (glyphs[0], outline);
+
+        addGlyph (character, outline, offsets[1] - offsets[0]);
+        return true;
+    }
+
+private:
+    const juce::Typeface::Ptr gdi;
+    const KoCffOutlines cff;
+};
+#endif
 } // namespace
 
 namespace KoEmbeddedTypefaces
@@ -54,12 +119,29 @@ int getFaceIndex (const juce::String& typefaceName)
     return 0;
 }
 
-juce::Typeface::Ptr createTypeface (const juce::String& typefaceName)
+juce::MemoryBlock getFontData (const juce::String& typefaceName)
 {
     const auto& face = kFaces[getFaceIndex (typefaceName)];
+    return face.data == nullptr ? juce::MemoryBlock() : juce::MemoryBlock (face.data, (size_t) face.size);
+}
+
+juce::String getSystemFamilyName (const juce::String& typefaceName)
+{
+    return "KO " + getTypefaceNames()[getFaceIndex (typefaceName)];
+}
+
+juce::Typeface::Ptr createTypeface (const juce::String& typefaceName)
+{
+    const auto index = getFaceIndex (typefaceName);
+    const auto& face = kFaces[index];
 
     if (face.create != nullptr)
         return face.create();
+
+   #if JUCE_WINDOWS
+    if (const auto& data = gdiData (index); ! data.isEmpty())
+        return new GdiGlyphsTypeface (data);
+   #endif
 
     return juce::Typeface::createSystemTypefaceFor (face.data, (size_t) face.size);
 }

@@ -12,6 +12,13 @@ const juce::StringArray& getTypefaceNames();
 // case-sensitively, and any other name selects "Robot Bold" (index 0).
 int getFaceIndex (const juce::String& typefaceName);
 
+// The font file data embedded for the face a name selects; empty for the faces drawn in code.
+juce::MemoryBlock getFontData (const juce::String& typefaceName);
+
+// The family name a Windows build gives the data of the face a name selects: "KO " and the
+// face's typeface name (see KoGdiFontData.h).
+juce::String getSystemFamilyName (const juce::String& typefaceName);
+
 // A new typeface made from the embedded data of the face a name selects. Each call makes a
 // fresh object from data that lives as long as the program, so the framework's typeface
 // cache may drop and ask again at any time.

@@ -2,6 +2,8 @@
 set(KO_LOOKANDFEEL_SOURCES
     lookandfeel/KoVARDELO_CLAF_Common.cpp
     lookandfeel/KoEmbeddedTypefaces.cpp
+    lookandfeel/KoGdiFontData.cpp
+    lookandfeel/KoCffOutlines.cpp
     lookandfeel/KoStyleDrawing.cpp
     lookandfeel/KoCLAF_PopupMenuStyles.cpp
     lookandfeel/KoCLAF_EditorLook.cpp

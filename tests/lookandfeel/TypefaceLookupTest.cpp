@@ -9,27 +9,28 @@ struct FaceCase
     const char* typefaceName;
     const char* family;   // as the embedded data names itself
     const char* style;
+    const char* served;   // the typeface name of the face served
 };
 
 // Names are matched whole and case-sensitively; everything else gets Roboto Bold.
 const FaceCase kFaceCases[] = {
-    { "Robot Bold",                "Roboto",              "Bold" },
-    { "Robot Medium",              "Roboto",              "Medium" },
-    { "Robot Regular",             "Roboto",              "Regular" },
-    { "Robot Bold Italic",         "Roboto",              "Bold Italic" },
-    { "DSEG7ClassicMini Regular",  "DSEG7 Classic",       "Bold" },
-    { "DSEG14ClassicMini Regular", "DSEG14 Classic Mini", "Regular" },
-    { "Distant Galaxy",            "Ferrite Core DX",     "Display" },
-    { "Nevis",                     "League Spartan",      "Bold" },
-    { "Arrows",                    "Arrows",              "Regular" },
-    { "Arrows2",                   "Arrows2",             "Regular" },
-    { "Arrows3",                   "Arrows3",             "Regular" },
-    { "robot bold",                "Roboto",              "Bold" },
-    { "Robot Black",               "Roboto",              "Bold" },
-    { "Arrows4",                   "Roboto",              "Bold" },
-    { "Arrow",                     "Roboto",              "Bold" },
-    { "",                          "Roboto",              "Bold" },
-    { "<Sans-Serif>",              "Roboto",              "Bold" },
+    { "Robot Bold",                "Roboto",              "Bold",        "Robot Bold" },
+    { "Robot Medium",              "Roboto",              "Medium",      "Robot Medium" },
+    { "Robot Regular",             "Roboto",              "Regular",     "Robot Regular" },
+    { "Robot Bold Italic",         "Roboto",              "Bold Italic", "Robot Bold Italic" },
+    { "DSEG7ClassicMini Regular",  "DSEG7 Classic",       "Bold",        "DSEG7ClassicMini Regular" },
+    { "DSEG14ClassicMini Regular", "DSEG14 Classic Mini", "Regular",     "DSEG14ClassicMini Regular" },
+    { "Distant Galaxy",            "Ferrite Core DX",     "Display",     "Distant Galaxy" },
+    { "Nevis",                     "League Spartan",      "Bold",        "Nevis" },
+    { "Arrows",                    "Arrows",              "Regular",     "Arrows" },
+    { "Arrows2",                   "Arrows2",             "Regular",     "Arrows2" },
+    { "Arrows3",                   "Arrows3",             "Regular",     "Arrows3" },
+    { "robot bold",                "Roboto",              "Bold",        "Robot Bold" },
+    { "Robot Black",               "Roboto",              "Bold",        "Robot Bold" },
+    { "Arrows4",                   "Roboto",              "Bold",        "Robot Bold" },
+    { "Arrow",                     "Roboto",              "Bold",        "Robot Bold" },
+    { "",                          "Roboto",              "Bold",        "Robot Bold" },
+    { "<Sans-Serif>",              "Roboto",              "Bold",        "Robot Bold" },
 };
 
 juce::String describe (const juce::Typeface::Ptr& face)
@@ -39,6 +40,13 @@ juce::String describe (const juce::Typeface::Ptr& face)
 
 juce::String expected (const FaceCase& c)
 {
+   #if JUCE_WINDOWS
+    // A Windows build hands the font data to GDI under a family name of its own for each
+    // face, and GDI's typeface has no style; the faces drawn in code are the same everywhere.
+    if (! juce::String (c.served).startsWith ("Arrows"))
+        return KoEmbeddedTypefaces::getSystemFamilyName (c.served) + " / ";
+   #endif
+
     return juce::String (c.family) + " / " + c.style;
 }
 } // namespace
@@ -80,8 +88,8 @@ TEST (TypefaceLookup, EachStyleServesTheLookup)
 
     for (juce::LookAndFeel* style : std::initializer_list<juce::LookAndFeel*> { &knob, &combo, &button })
     {
-        EXPECT_EQ (describe (style->getTypefaceForFont (juce::Font ("Nevis", 10.0f, juce::Font::bold))), "League Spartan / Bold");
-        EXPECT_EQ (describe (style->getTypefaceForFont (juce::Font (10.0f))), "Roboto / Bold");
+        EXPECT_EQ (describe (style->getTypefaceForFont (juce::Font ("Nevis", 10.0f, juce::Font::bold))), expected (kFaceCases[7]));
+        EXPECT_EQ (describe (style->getTypefaceForFont (juce::Font (10.0f))), expected (kFaceCases[0]));
     }
 }
 

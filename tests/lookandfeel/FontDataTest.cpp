@@ -1,0 +1,285 @@
+// The font data a Windows build hands to GDI (KoGdiFontData) and the CFF outlines it reads
+// itself (KoCffOutlines), checked against the embedded fonts in every build.
+
+#include "KoStyleTestSupport.h"
+
+#include "lookandfeel/KoCffOutlines.h"
+#include "lookandfeel/KoEmbeddedTypefaces.h"
+#include "lookandfeel/KoGdiFontData.h"
+
+#if JUCE_LINUX
+ #include <ft2build.h>
+ #include FT_FREETYPE_H
+#endif
+
+#include <cstring>
+
+namespace
+{
+struct EmbeddedFont
+{
+    juce::String typefaceName;
+    juce::MemoryBlock data;
+};
+
+// The faces with font data (the others are drawn in code).
+std::vector<EmbeddedFont> embeddedFonts()
+{
+    std::vector<EmbeddedFont> fonts;
+
+    for (const auto& name : KoEmbeddedTypefaces::getTypefaceNames())
+        if (auto data = KoEmbeddedTypefaces::getFontData (name); ! data.isEmpty())
+            fonts.push_back ({ name, std::move (data) });
+
+    return fonts;
+}
+
+// An OpenType font with CFF outlines says so in its first four bytes.
+bool hasCffOutlines (const EmbeddedFont& font)
+{
+    return font.data.getSize() > 4 && std::memcmp (font.data.getData(), "OTTO", 4) == 0;
+}
+
+uint32_t read16 (const uint8_t* p)   { return (uint32_t) ((p[0] << 8) | p[1]); }
+uint32_t read32 (const uint8_t* p)   { return (read16 (p) << 16) | read16 (p + 2); }
+
+uint32_t wordSum (const uint8_t* p, size_t size)
+{
+    uint32_t sum = 0;
+
+    for (size_t i = 0; i < size; ++i)
+        sum += (uint32_t) p[i] << (8 * (3 - i % 4));
+
+    return sum;
+}
+
+struct Table
+{
+    uint32_t checksum, offset, length;
+    std::vector<uint8_t> bytes;
+};
+
+// The tables of an sfnt file by tag, in directory order.
+std::vector<std::pair<std::string, Table>> tablesOf (const void* file, size_t size)
+{
+    const auto* p = static_cast<const uint8_t*> (file);
+    std::vector<std::pair<std::string, Table>> tables;
+
+    for (uint32_t i = 0; i < read16 (p + 4); ++i)
+    {
+        const uint8_t* entry = p + 12 + 16 * i;
+        Table t { read32 (entry + 4), read32 (entry + 8), read32 (entry + 12), {} };
+        t.bytes.assign (p + t.offset, p + std::min<size_t> (size, (size_t) t.offset + t.length));
+        tables.emplace_back (std::string ((const char*) entry, 4), std::move (t));
+    }
+
+    return tables;
+}
+
+const Table& table (const std::vector<std::pair<std::string, Table>>& tables, const std::string& tag)
+{
+    for (const auto& t : tables)
+        if (t.first == tag)
+            return t.second;
+
+    static const Table none {};
+    return none;
+}
+
+struct NameRecord
+{
+    uint32_t platform, encoding, language, nameID;
+    std::string text;   // as stored; UTF-16 with its zero high bytes dropped
+
+    bool operator== (const NameRecord& o) const
+    {
+        return std::tie (platform, encoding, language, nameID, text) == std::tie (o.platform, o.encoding, o.language, o.nameID, o.text);
+    }
+};
+
+std::vector<NameRecord> namesOf (const std::vector<uint8_t>& name)
+{
+    std::vector<NameRecord> records;
+    const auto storage = read16 (&name[4]);
+
+    for (uint32_t i = 0; i < read16 (&name[2]); ++i)
+    {
+        const uint8_t* r = &name[6 + 12 * i];
+        NameRecord record { read16 (r), read16 (r + 2), read16 (r + 4), read16 (r + 6), {} };
+        const bool wide = record.platform == 0 || record.platform == 3;
+
+        for (uint32_t j = 0; j < read16 (r + 8); ++j)
+            if (! wide || j % 2 == 1)
+                record.text += (char) name[storage + read16 (r + 10) + j];
+
+        records.push_back (record);
+    }
+
+    return records;
+}
+
+bool isFamilyName (uint32_t nameID)
+{
+    return nameID == 1 || nameID == 4 || nameID == 16;
+}
+} // namespace
+
+TEST (GdiFontData, EachFontGetsItsOwnFamilyAndFreeTypesLineMetricsAndStaysAValidFont)
+{
+    const auto fonts = embeddedFonts();
+    ASSERT_EQ (fonts.size(), 8u);
+
+    for (const auto& font : fonts)
+    {
+        SCOPED_TRACE (font.typefaceName);
+        const auto family = KoEmbeddedTypefaces::getSystemFamilyName (font.typefaceName);
+        EXPECT_EQ (family, "KO " + font.typefaceName);
+
+        const auto data = KoGdiFontData::rewrite (font.data.getData(), font.data.getSize(), family);
+        ASSERT_FALSE (data.isEmpty());
+        const auto* bytes = static_cast<const uint8_t*> (data.getData());
+        const auto before = tablesOf (font.data.getData(), font.data.getSize()), after = tablesOf (data.getData(), data.getSize());
+
+        // Same kind of font with the same tables, each at a four-byte boundary after the
+        // last, with its checksum; the whole file sums to the constant the head table keeps.
+        EXPECT_EQ (read32 (bytes), read32 (static_cast<const uint8_t*> (font.data.getData())));
+        ASSERT_EQ (after.size(), before.size());
+        uint32_t end = 12 + 16 * (uint32_t) after.size();
+
+        for (size_t i = 0; i < after.size(); ++i)
+        {
+            const auto& [tag, t] = after[i];
+            SCOPED_TRACE (tag);
+            EXPECT_EQ (tag, before[i].first);
+            EXPECT_EQ (t.offset, (end + 3) & ~3u);
+            ASSERT_LE ((size_t) t.offset + t.length, data.getSize());
+            EXPECT_EQ (t.checksum, wordSum (bytes + t.offset, t.length) - (tag == "head" ? read32 (bytes + t.offset + 8) : 0));
+            end = t.offset + t.length;
+
+            if (tag != "name" && tag != "OS/2" && tag != "head")
+                EXPECT_TRUE (t.bytes == before[i].second.bytes);
+        }
+
+        EXPECT_EQ (wordSum (bytes, data.getSize()), 0xB1B0AFBAu);
+
+        // head differs only in its checksum adjustment, OS/2 only in the Windows line metrics,
+        // which now are the horizontal header's.
+        auto head = table (after, "head").bytes, headBefore = table (before, "head").bytes;
+        std::fill (head.begin() + 8, head.begin() + 12, 0);
+        std::fill (headBefore.begin() + 8, headBefore.begin() + 12, 0);
+        EXPECT_TRUE (head == headBefore);
+
+        const auto& os2 = table (after, "OS/2").bytes;
+        const auto& hhea = table (before, "hhea").bytes;
+        EXPECT_EQ (read16 (&os2[74]), read16 (&hhea[4]));
+        EXPECT_EQ ((int16_t) -read16 (&os2[76]), (int16_t) read16 (&hhea[6]));
+        auto os2Rest = os2, os2Before = table (before, "OS/2").bytes;
+        std::fill (os2Rest.begin() + 74, os2Rest.begin() + 78, 0);
+        std::fill (os2Before.begin() + 74, os2Before.begin() + 78, 0);
+        EXPECT_TRUE (os2Rest == os2Before);
+
+        // Every family and full name reads the new family; every other name is kept.
+        const auto names = namesOf (table (after, "name").bytes);
+        auto kept = names, keptBefore = namesOf (table (before, "name").bytes);
+        int familyNames = 0;
+
+        for (const auto& n : names)
+        {
+            if (isFamilyName (n.nameID))
+            {
+                EXPECT_EQ (juce::String (n.text), family);
+                familyNames += n.platform == 3 && n.nameID != 16 ? 1 : 0;
+            }
+        }
+
+        EXPECT_EQ (familyNames, 2);   // family and full name for Windows
+        kept.erase (std::remove_if (kept.begin(), kept.end(), [] (auto& n) { return isFamilyName (n.nameID); }), kept.end());
+        keptBefore.erase (std::remove_if (keptBefore.begin(), keptBefore.end(), [] (auto& n) { return isFamilyName (n.nameID); }), keptBefore.end());
+        EXPECT_TRUE (kept == keptBefore);
+
+        // The system's font engine takes the data and finds the new name in it.
+        const auto typeface = juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
+        EXPECT_EQ (typeface->getName(), family);
+
+       #if JUCE_LINUX
+        // FreeType reads the same glyphs from it as from the embedded data.
+        const auto original = juce::Typeface::createSystemTypefaceFor (font.data.getData(), font.data.getSize());
+        for (auto c : juce::String ("Agy 09:"))
+        {
+            juce::Path renamedGlyph, originalGlyph;
+            typeface->getOutlineForGlyph ((int) c, renamedGlyph);
+            original->getOutlineForGlyph ((int) c, originalGlyph);
+            EXPECT_EQ (renamedGlyph.toString(), originalGlyph.toString());
+        }
+       #endif
+    }
+}
+
+TEST (GdiFontData, GivesNothingForDataThatIsNoFontOrANameGdiCannotTake)
+{
+    const auto roboto = KoEmbeddedTypefaces::getFontData ("Robot Bold");
+    const char notAFont[] = "this is not an sfnt font file, only some text";
+
+    EXPECT_TRUE (KoGdiFontData::rewrite (notAFont, sizeof (notAFont), "KO Face").isEmpty());
+    EXPECT_TRUE (KoGdiFontData::rewrite (roboto.getData(), 100, "KO Face").isEmpty());   // cut short
+    EXPECT_TRUE (KoGdiFontData::rewrite (roboto.getData(), roboto.getSize(), "").isEmpty());
+    EXPECT_TRUE (KoGdiFontData::rewrite (roboto.getData(), roboto.getSize(), juce::String::repeatedString ("K", 32)).isEmpty());
+    EXPECT_TRUE (KoGdiFontData::rewrite (roboto.getData(), roboto.getSize(), juce::String::fromUTF8 ("KO Fa\xc3\xa7" "e")).isEmpty());
+    EXPECT_FALSE (KoGdiFontData::rewrite (roboto.getData(), roboto.getSize(), juce::String::repeatedString ("K", 31)).isEmpty());
+}
+
+TEST (CffOutlines, ReadsOnlyFontsWithCffOutlines)
+{
+    int withCff = 0;
+
+    for (const auto& font : embeddedFonts())
+    {
+        EXPECT_EQ (KoCffOutlines (font.data.getData(), font.data.getSize()).isValid(), hasCffOutlines (font)) << font.typefaceName;
+        withCff += hasCffOutlines (font) ? 1 : 0;
+    }
+
+    EXPECT_EQ (withCff, 2);
+
+    juce::Path outline;
+    const auto data = KoEmbeddedTypefaces::getFontData ("Nevis");
+    KoCffOutlines nevis (data.getData(), data.getSize());
+    EXPECT_FALSE (nevis.getOutline (-1, outline));
+    EXPECT_FALSE (nevis.getOutline (100000, outline));
+}
+
+#if JUCE_LINUX
+TEST (CffOutlines, EveryGlyphEqualsWhatTheFrameworkMakesOfFreeTypesOutline)
+{
+    FT_Library library = nullptr;
+    ASSERT_EQ (FT_Init_FreeType (&library), 0);
+
+    for (const auto& font : embeddedFonts())
+    {
+        if (! hasCffOutlines (font))
+            continue;
+
+        SCOPED_TRACE (font.typefaceName);
+        FT_Face face = nullptr;
+        ASSERT_EQ (FT_New_Memory_Face (library, static_cast<const FT_Byte*> (font.data.getData()), (FT_Long) font.data.getSize(), 0, &face), 0);
+
+        const KoCffOutlines cff (font.data.getData(), font.data.getSize());
+        const auto freeType = KoEmbeddedTypefaces::createTypeface (font.typefaceName);
+        int glyphs = 0;
+        FT_UInt glyphIndex = 0;
+
+        for (auto c = FT_Get_First_Char (face, &glyphIndex); glyphIndex != 0; c = FT_Get_Next_Char (face, c, &glyphIndex))
+        {
+            juce::Path expected, outline;
+            freeType->getOutlineForGlyph ((int) c, expected);
+            ASSERT_TRUE (cff.getOutline ((int) glyphIndex, outline)) << "character " << c;
+            EXPECT_EQ (outline.toString(), expected.toString()) << "character " << c;
+            ++glyphs;
+        }
+
+        EXPECT_GT (glyphs, 150);
+        FT_Done_Face (face);
+    }
+
+    FT_Done_FreeType (library);
+}
+#endif
