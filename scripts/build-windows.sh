@@ -115,7 +115,7 @@ juce_dir=$(dirname "$(dpkg -L juce-modules-source 2>/dev/null | grep -m1 '/JUCEC
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DKO_WIN_DEPS_PREFIX="$prefix" -DJUCE_DIR="$juce_dir" \
-    -DKO_BUILD_TESTS="$tests" -DKO_BUILD_BENCHMARKS=OFF "-DKO_TEST_AREAS=engine;core;plugin" \
+    -DKO_BUILD_TESTS="$tests" -DKO_BUILD_BENCHMARKS=OFF "-DKO_TEST_AREAS=engine;core;plugin;lookandfeel" \
     -DKO_LINUX_BUILD_DIR="${KO_BUILD_DIR:-$root/build}" > /dev/null
 
 targets=(Kovardelo_VST kovardelo-host)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Windows plug-in, host and tests (scripts/build-windows.sh --tests) and runs the
-# tests under wine with CTest: the engine, core and host-level test programs, the DLL's
+# tests under wine with CTest: the engine, core, style and host-level test programs, the DLL's
 # exports and imports, and the comparison with the Linux build (its plug-in and host are
 # built here when missing, in KO_BUILD_DIR, default build/). Wine runs in the build's
 # private prefix (build-windows/wine), under a private Xvfb: without a display wine cannot
