@@ -9,15 +9,45 @@
 
 #include "common/KoTestMessageLoop.h"
 
+#include <cstring>
 #include <iostream>
 
 namespace
 {
+bool sameImage (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+
+    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
+
+    for (int y = 0; y < da.height; ++y)
+        if (std::memcmp (da.getLinePointer (y), db.getLinePointer (y), (size_t) (da.width * da.pixelStride)) != 0)
+            return false;
+
+    return true;
+}
+
 bool writePng (KovardeloAudioProcessorEditor& editor, const juce::File& file)
 {
-    // Long enough for the panels' first polls (200 ms), which light keys and pick the shown menus.
+    // The panels' first polls (200 ms) light keys and pick the shown menus; a loaded machine
+    // (or wine) may run them late, so the picture is taken once two paints 100 ms apart agree.
+    const auto snapshot = [&editor] { return editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f); };
     koRunMessageLoop (250);
-    const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+    auto image = snapshot();
+
+    for (int tries = 0; tries < 50; ++tries)
+    {
+        koRunMessageLoop (100);
+        auto next = snapshot();
+
+        if (sameImage (image, next))
+            break;
+
+        image = next;
+    }
+
     file.deleteFile();
     juce::FileOutputStream out (file);
     juce::PNGImageFormat png;
