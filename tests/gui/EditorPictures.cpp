@@ -15,8 +15,9 @@ namespace
 {
 bool writePng (KovardeloAudioProcessorEditor& editor, const juce::File& file)
 {
-    // Long enough for the panels' first polls (200 ms), which light keys and pick the shown menus.
-    koRunMessageLoop (250);
+    // Long enough for the panels' first polls (200 ms), which light keys and pick the shown
+    // menus, with room for a slow timer thread (under wine 250 ms could miss them).
+    koRunMessageLoop (600);
     const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
     file.deleteFile();
     juce::FileOutputStream out (file);
