@@ -90,6 +90,25 @@ private:
     const juce::Typeface::Ptr gdi;
     const KoCffOutlines cff;
 };
+
+// The GDI typeface of each face, made at its first use and kept for the life of the
+// program. Each one registers its data with GDI (AddFontMemResourceEx), which wine never
+// gives back (its RemoveFontMemResourceEx does nothing): made at every miss of the
+// framework's typeface cache, which holds fewer entries than the editor uses, each editor
+// opened would grow the process by the data of the faces made again.
+juce::Typeface::Ptr gdiTypeface (int index)
+{
+    static juce::CriticalSection lock;
+    static juce::Typeface::Ptr faces[std::size (kFaces)];
+
+    const juce::ScopedLock sl (lock);
+    auto& face = faces[(size_t) index];
+
+    if (face == nullptr && ! gdiData (index).isEmpty())
+        face = new GdiGlyphsTypeface (gdiData (index));
+
+    return face;
+}
 #endif
 } // namespace
 
@@ -139,8 +158,8 @@ juce::Typeface::Ptr createTypeface (const juce::String& typefaceName)
         return face.create();
 
    #if JUCE_WINDOWS
-    if (const auto& data = gdiData (index); ! data.isEmpty())
-        return new GdiGlyphsTypeface (data);
+    if (auto typeface = gdiTypeface (index))
+        return typeface;
    #endif
 
     return juce::Typeface::createSystemTypefaceFor (face.data, (size_t) face.size);

@@ -19,8 +19,10 @@ juce::MemoryBlock getFontData (const juce::String& typefaceName);
 // face's typeface name (see KoGdiFontData.h).
 juce::String getSystemFamilyName (const juce::String& typefaceName);
 
-// A new typeface made from the embedded data of the face a name selects. Each call makes a
-// fresh object from data that lives as long as the program, so the framework's typeface
-// cache may drop and ask again at any time.
+// The typeface of the face a name selects, made from its embedded data. The framework's
+// typeface cache may drop it and ask again at any time: each call makes a fresh object from
+// data that lives as long as the program, except in a Windows build, which makes each
+// face's typeface once, at its first use, and keeps it for the life of the program (see
+// KoEmbeddedTypefaces.cpp).
 juce::Typeface::Ptr createTypeface (const juce::String& typefaceName);
 } // namespace KoEmbeddedTypefaces

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <functional>
 #include <thread>
 
@@ -85,16 +84,12 @@ TEST (EditorWindowThroughEntry, OpensDrawsAndSurvivesTenCyclesWhileBlocksPlay)
     EXPECT_GT (player.getEvents().size(), 20u);
     EXPECT_EQ (describe (player.getEvents()), describe (referencePlayer.getEvents()));
 
-    // After the first cycles have loaded fonts and caches, memory stays flat. Not measurable
-    // under a sanitizer, whose allocator holds freed memory back, nor under wine, whose
-    // window surfaces keep growing the process with every window made and destroyed (about
-    // 0.3 MB a cycle with the host's bare window, without any editor in it).
-#if defined (_WIN32)
-    std::printf ("kilobytes grown from cycle 3 to cycle 10: %ld (not checked under wine)\n", resident.back() - resident[2]);
-#else
+    // After the first cycles have loaded fonts and caches, memory stays flat: under wine too,
+    // where a typeface made again at a reopen would keep its font data registered for good
+    // (wine's RemoveFontMemResourceEx does nothing). Not measurable under a sanitizer, whose
+    // allocator holds freed memory back.
     if (! KO_SANITIZER_ALLOCATOR)
         EXPECT_LT (resident.back() - resident[2], 3 * 1024) << "kilobytes grown from cycle 3 to cycle 10";
-#endif
 }
 
 // Clicks through the window system (the X server's test extension, or Windows' input
