@@ -47,8 +47,7 @@ protected:
     void beginGesture();
     void endGesture();
     /** Writes a plain value from the control, telling the host; nothing happens when the
-        parameter already holds it. A whole number reaches the parameter's listeners as
-        itself or, where the range cannot carry it exactly, as the value just above it. */
+        parameter already holds it. */
     void setPlainValueFromControl (float plainValue);
     /** beginGesture, setPlainValueFromControl and endGesture in one. */
     void setPlainValueAsCompleteGesture (float plainValue);

@@ -1,5 +1,6 @@
 #include "gui/panels/KoVARDELO_TargetParamPanel.h"
 
+#include "engine/KoWholeNumbers.h"
 #include "gui/KoLayout.h"
 #include "gui/KoVARDELO_PanelWidgets.h"
 
@@ -57,13 +58,13 @@ KoVARDELO_TargetParamPanel::~KoVARDELO_TargetParamPanel()
 void KoVARDELO_TargetParamPanel::timerCallback()
 {
     // Nothing to do while the shown menu matches.
-    if ((int) mainSelector->getSelectorSlider().getValue() != lastShown)
+    if (koWholePart ((float) mainSelector->getSelectorSlider().getValue()) != lastShown)
         triggerAsyncUpdate();
 }
 
 void KoVARDELO_TargetParamPanel::handleAsyncUpdate()
 {
-    const int a = (int) mainSelector->getSelectorSlider().getValue();
+    const int a = koWholePart ((float) mainSelector->getSelectorSlider().getValue());
 
     if (a == lastShown)
         return;
