@@ -1,7 +1,5 @@
 #include "KoParamAttachments.h"
 
-#include "engine/KoParameterReadings.h"
-
 #include <algorithm>
 #include <vector>
 
@@ -220,8 +218,7 @@ KoButtonAttachment::~KoButtonAttachment()
 void KoButtonAttachment::setControlValue (float plainValue)
 {
     const juce::ScopedValueSetter<bool> svs (ignoreCallbacks, true);
-    const bool on = reading == Reading::atOne ? koOnAtOne (plainValue) : koOnAboveZero (plainValue);
-    button.setToggleState (on, juce::sendNotificationSync);
+    button.setToggleState (reading (plainValue), juce::sendNotificationSync);
 }
 
 void KoButtonAttachment::buttonClicked (juce::Button*)
@@ -251,8 +248,7 @@ KoComboBoxAttachment::~KoComboBoxAttachment()
 void KoComboBoxAttachment::setControlValue (float plainValue)
 {
     const juce::ScopedValueSetter<bool> svs (ignoreCallbacks, true);
-    const int position = reading == Reading::wholePart ? koWholePart (plainValue) : koRounded (plainValue);
-    comboBox.setSelectedItemIndex (position, juce::sendNotificationSync);
+    comboBox.setSelectedItemIndex (reading (plainValue), juce::sendNotificationSync);
 }
 
 void KoComboBoxAttachment::comboBoxChanged (juce::ComboBox*)

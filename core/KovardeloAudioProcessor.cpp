@@ -197,7 +197,7 @@ void KovardeloAudioProcessor::parameterChanged (const juce::String& id, float v)
         if (id == "vardelo_row1_knobrange")
             knobRangeOctaves.store (koKnobRangeOctaves (v), std::memory_order_relaxed);
         else if (id == "vardelo_row1_root")
-            setRootNoteValue (koRounded (v));
+            setRootNoteValue (koRootNote (v));
         else if (id == "vardelo_row1_scale")
             setScaleValue (koWholePart (v));
     }

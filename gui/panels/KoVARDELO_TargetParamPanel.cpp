@@ -35,8 +35,7 @@ KoVARDELO_TargetParamPanel::KoVARDELO_TargetParamPanel (juce::AudioProcessorValu
         koWidgets::setMenuColours (menu, *this);
         menu.setTextWhenNoChoicesAvailable (noChoiceTexts[m]);
         attachments[m] = std::make_unique<KoComboBoxAttachment> (
-            parameters, KoVARDELO_LfoTargetParamSelectButton::parameterId (isValueRow, index, suffixes[m]), menu,
-            KoComboBoxAttachment::Reading::wholePart);
+            parameters, KoVARDELO_LfoTargetParamSelectButton::parameterId (isValueRow, index, suffixes[m]), menu, koWholePart);
         addAndMakeVisible (menu);
     }
 

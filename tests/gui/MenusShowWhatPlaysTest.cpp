@@ -60,9 +60,8 @@ std::vector<BoundControl> boundControls()
                        [r] (auto& p) { return p.getEngine().getRowPosition (r).getStartStep(); } });
     }
 
-    // The root's range reaches 12, which the list lacks: the menu then shows nothing while
-    // the engine plays B (the root is limited to 11); the top tried here is the list's end.
-    c.push_back ({ "vardelo_row1_root", "vardelo_row1_root", 2.0f, 11.4f,
+    // The root's range reaches 12, past the list's B; 11.5 up to 12 play B and show it.
+    c.push_back ({ "vardelo_row1_root", "vardelo_row1_root", 2.0f, 12.0f,
                    [] (auto& p) { return (int) p.getEngine().getSequence().noteSettings.root; } });
     c.push_back ({ "vardelo_row1_scale", "vardelo_row1_scale", 4.0f, 22.0f,
                    [] (auto& p) { return p.getEngine().getSequence().scaleRow.getIndex(); } });
