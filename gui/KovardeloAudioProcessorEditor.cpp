@@ -112,7 +112,7 @@ KovardeloAudioProcessorEditor::KovardeloAudioProcessorEditor (KovardeloAudioProc
 
     learnClickCatcher = std::make_unique<KoLearnClickCatcher> (
         *mainPanel, [this] { return midiLearnMode; },
-        [this] (const juce::MouseEvent& e) { processor.openLearnMenu (e, getLocalBounds()); });
+        [this] (juce::Component& control) { processor.openLearnMenu (control, getLocalBounds()); });
     addAndMakeVisible (*learnClickCatcher);
 
     const int minWidth = (int) (designWidth * 0.4f);
@@ -188,7 +188,7 @@ void KovardeloAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
     // In learn mode, right presses never get here: learnClickCatcher takes them before the
     // controls. This sees the other presses after the control has.
     if (midiLearnMode)
-        processor.handleMouseDown (event, getLocalBounds());
+        processor.handleMouseDown (event);
 }
 
 //==============================================================================

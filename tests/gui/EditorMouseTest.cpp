@@ -24,14 +24,12 @@ const bool xServerUp = xServer.start();
 using Area = juce::Rectangle<float>;
 using Point = juce::Point<int>;
 
-// Records the learn popup instead of showing it. The right button counts as held when the
-// mouse's modifier state says so (the X server itself never sees these presses).
+// Records the learn popup instead of showing it.
 struct LearnProbe : KovardeloAudioProcessor
 {
     juce::StringArray shownFor;
 
-    void showLearnMenu (const juce::MouseEvent&, juce::Rectangle<int>, const juce::String& id) override { shownFor.add (id); }
-    bool isRightButtonHeld() const override { return juce::ModifierKeys::currentModifiers.isRightButtonDown(); }
+    void showLearnMenu (juce::Component&, juce::Rectangle<int>, const juce::String& id) override { shownFor.add (id); }
 };
 
 // Counts a parameter's change gestures.
