@@ -194,38 +194,20 @@ juce::String KoMidiLearnHandler::findLearnableId (const juce::Component& clicked
     return {};
 }
 
-void KoMidiLearnHandler::handleMouseDown (const juce::MouseEvent& event, juce::Rectangle<int> bounds)
+void KoMidiLearnHandler::handleMouseDown (const juce::MouseEvent& event)
 {
     auto* clicked = event.originalComponent;
 
-    if (clicked == nullptr)
-        return;
-
-    const auto id = findLearnableId (*clicked);
-
-    if (id.isEmpty())
-        return;
-
-    if (isRightButtonHeld())
-        showLearnMenu (event, bounds, id);
-    else
+    if (clicked != nullptr && findLearnableId (*clicked).isNotEmpty())
         clicked->mouseDown (event.getEventRelativeTo (clicked));
 }
 
-void KoMidiLearnHandler::openLearnMenu (const juce::MouseEvent& event, juce::Rectangle<int> bounds)
+void KoMidiLearnHandler::openLearnMenu (juce::Component& control, juce::Rectangle<int> bounds)
 {
-    if (event.originalComponent == nullptr)
-        return;
-
-    const auto id = findLearnableId (*event.originalComponent);
+    const auto id = findLearnableId (control);
 
     if (id.isNotEmpty())
-        showLearnMenu (event, bounds, id);
-}
-
-bool KoMidiLearnHandler::isRightButtonHeld() const
-{
-    return juce::ModifierKeys::getCurrentModifiersRealtime().isRightButtonDown();
+        showLearnMenu (control, bounds, id);
 }
 
 juce::PopupMenu KoMidiLearnHandler::buildLearnMenu (const juce::String& id) const
@@ -240,10 +222,10 @@ juce::PopupMenu KoMidiLearnHandler::buildLearnMenu (const juce::String& id) cons
     return menu;
 }
 
-void KoMidiLearnHandler::showLearnMenu (const juce::MouseEvent& event, juce::Rectangle<int> bounds, const juce::String& id)
+void KoMidiLearnHandler::showLearnMenu (juce::Component& control, juce::Rectangle<int> bounds, const juce::String& id)
 {
     const auto options = juce::PopupMenu::Options()
-                             .withTargetComponent (event.originalComponent)
+                             .withTargetComponent (&control)
                              .withMinimumWidth ((int) ((float) bounds.getWidth() * 0.018f))
                              .withStandardItemHeight ((int) ((float) bounds.getHeight() * 0.033f))
                              .withMaximumNumColumns (4);

@@ -66,13 +66,17 @@ public:
     //==============================================================================
     enum MenuItems { learnItem = 1, unlearnItem = 2, assignedItem = 3 };
 
-    /** The editor's mouse-down in learn mode. The rectangle is the editor's local bounds,
-        which size the popup. */
-    void handleMouseDown (const juce::MouseEvent& event, juce::Rectangle<int> bounds);
+    /** A press in learn mode that the clicked control has already seen (the editor hears
+        presses after its controls): passed on to that control once more when it carries a
+        learnable identifier, so that a left click still works it; a press on anything else
+        is not passed on. Right presses never come here: the editor hands those to
+        openLearnMenu before any control sees them. */
+    void handleMouseDown (const juce::MouseEvent& event);
 
-    /** A right click in learn mode that no control has seen: the learn popup for the
-        clicked control's parameter, or nothing when it has none. */
-    void openLearnMenu (const juce::MouseEvent& event, juce::Rectangle<int> bounds);
+    /** A right press in learn mode on a control: the learn popup for the control's
+        parameter (see findLearnableId), or nothing when it has none. The rectangle is the
+        editor's local bounds, which size the popup. */
+    void openLearnMenu (juce::Component& control, juce::Rectangle<int> bounds);
 
     /** The learn popup: "Midi Learn", "Midi UnLearn", a separator and the disabled
         "Assigned CC: " item with the controller number or "---". */
@@ -86,11 +90,9 @@ public:
     juce::String findLearnableId (const juce::Component& clicked) const;
 
 protected:
-    /** Shows the popup without blocking; the chosen item reaches handleLearnMenuResult. */
-    virtual void showLearnMenu (const juce::MouseEvent& event, juce::Rectangle<int> bounds, const juce::String& id);
-
-    /** Whether the right mouse button is held right now (not as the event recorded it). */
-    virtual bool isRightButtonHeld() const;
+    /** Shows the popup at the control without blocking; the chosen item reaches
+        handleLearnMenuResult. */
+    virtual void showLearnMenu (juce::Component& control, juce::Rectangle<int> bounds, const juce::String& id);
 
 private:
     using Table = std::array<juce::String, numControllers>;

@@ -1,9 +1,6 @@
 #include "KoParamAttachments.h"
 
-#include "engine/KoParameterReadings.h"
-
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 //==============================================================================
@@ -120,39 +117,12 @@ void KoParamAttachmentBase::endGesture()
         parameter->endChangeGesture();
 }
 
-namespace
-{
-// The normalised value to write for a plain value. The value-tree state hands its listeners,
-// the engine among them, the parameter's value normalised and back again, and that can land
-// a step below a whole number (13 in 0 to 22 arrives as 12.999999, which code taking the
-// whole part reads as 12). A whole number is written as the first normalised value from its
-// own upwards that arrives at the number or, where none arrives exactly, just above it.
-float normalisedFor (const juce::RangedAudioParameter& parameter, float plainValue)
-{
-    auto normalised = parameter.convertTo0to1 (plainValue);
-    const auto target = parameter.getNormalisableRange().snapToLegalValue (plainValue);
-
-    if (target != std::floor (target))
-        return normalised;
-
-    const auto arrives = [&parameter] (float n)
-    {
-        return parameter.convertFrom0to1 (parameter.convertTo0to1 (parameter.convertFrom0to1 (n)));
-    };
-
-    for (int i = 0; i < 4 && arrives (normalised) < target && normalised < 1.0f; ++i)
-        normalised = std::nextafter (normalised, 1.0f);
-
-    return normalised;
-}
-} // namespace
-
 void KoParamAttachmentBase::setPlainValueFromControl (float plainValue)
 {
     if (parameter == nullptr)
         return;
 
-    const auto normalised = normalisedFor (*parameter, plainValue);
+    const auto normalised = parameter->convertTo0to1 (plainValue);
 
     if (parameter->getValue() != normalised)
         parameter->setValueNotifyingHost (normalised);
@@ -248,8 +218,7 @@ KoButtonAttachment::~KoButtonAttachment()
 void KoButtonAttachment::setControlValue (float plainValue)
 {
     const juce::ScopedValueSetter<bool> svs (ignoreCallbacks, true);
-    const bool on = reading == Reading::atOne ? koOnAtOne (plainValue) : koOnAboveZero (plainValue);
-    button.setToggleState (on, juce::sendNotificationSync);
+    button.setToggleState (reading (plainValue), juce::sendNotificationSync);
 }
 
 void KoButtonAttachment::buttonClicked (juce::Button*)
@@ -279,8 +248,7 @@ KoComboBoxAttachment::~KoComboBoxAttachment()
 void KoComboBoxAttachment::setControlValue (float plainValue)
 {
     const juce::ScopedValueSetter<bool> svs (ignoreCallbacks, true);
-    const int position = reading == Reading::wholePart ? koWholePart (plainValue) : koRounded (plainValue);
-    comboBox.setSelectedItemIndex (position, juce::sendNotificationSync);
+    comboBox.setSelectedItemIndex (reading (plainValue), juce::sendNotificationSync);
 }
 
 void KoComboBoxAttachment::comboBoxChanged (juce::ComboBox*)

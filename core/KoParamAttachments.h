@@ -3,6 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "engine/KoParameterReadings.h"
+
 #include <atomic>
 
 /** Binds editor controls to parameters of a value-tree state.
@@ -47,8 +49,7 @@ protected:
     void beginGesture();
     void endGesture();
     /** Writes a plain value from the control, telling the host; nothing happens when the
-        parameter already holds it. A whole number reaches the parameter's listeners as
-        itself or, where the range cannot carry it exactly, as the value just above it. */
+        parameter already holds it. */
     void setPlainValueFromControl (float plainValue);
     /** beginGesture, setPlainValueFromControl and endGesture in one. */
     void setPlainValueAsCompleteGesture (float plainValue);
@@ -102,14 +103,14 @@ class KoButtonAttachment : private KoParamAttachmentBase,
                            private juce::Button::Listener
 {
 public:
-    /** How a value between 0 and 1 reads: on for any value above 0, or on only where its
-        whole part is 1. Give the reading of the code that acts on the parameter, so that
-        the button shows what plays; most switches read above 0 (see
-        engine/KoParameterReadings.h for which reads how). */
-    enum class Reading { aboveZero, atOne };
+    /** Whether a plain value is on. Give the function the code acting on the parameter
+        reads it with, so that the button shows what plays: most switches read on above 0
+        (koOnAboveZero), some only where the whole part is 1 (koOnAtOne); see
+        engine/KoParameterReadings.h for which reads how. */
+    using Reading = bool (*) (float);
 
     KoButtonAttachment (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, juce::Button& button,
-                        Reading reading = Reading::aboveZero);
+                        Reading reading = koOnAboveZero);
     ~KoButtonAttachment() override;
 
 private:
@@ -130,10 +131,10 @@ class KoComboBoxAttachment : private KoParamAttachmentBase,
                              private juce::ComboBox::Listener
 {
 public:
-    /** How a value between two items reads: as the nearest item (halves away from zero),
-        or as the item of its whole part. Give the reading of the code that acts on the
-        parameter, so that the menu shows the item that plays. */
-    enum class Reading { nearest, wholePart };
+    /** The list position a plain value reads as. Give the function the code acting on the
+        parameter reads it with (koRounded, koWholePart, koRootNote ...), so that the menu
+        shows the item that plays. */
+    using Reading = int (*) (float);
 
     KoComboBoxAttachment (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, juce::ComboBox& comboBox,
                           Reading reading);

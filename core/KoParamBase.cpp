@@ -1,5 +1,6 @@
 #include "KoParamBase.h"
 #include "KoPluginState.h"
+#include "engine/KoParameterReadings.h"
 
 #include <cmath>
 
@@ -139,7 +140,8 @@ juce::AudioProcessorValueTreeState& KoParamBase::getValueTreeState()
 
 bool KoParamBase::isMidiTransposeOn() const
 {
-    return getParameterValue (KoParamIndex::midiTranspose) > 0.0f;
+    // A 0 to 1 switch: its normalised value is its plain one.
+    return koOnAboveZero (getParameterValue (KoParamIndex::midiTranspose));
 }
 
 void KoParamBase::setCustomScaleKeysFromString (const juce::String& keys)

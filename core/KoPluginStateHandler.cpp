@@ -58,6 +58,37 @@ KoPluginStateHandler::KoPluginStateHandler()
     settingsPublisher.add (presetName);
 }
 
+void KoPluginStateHandler::setPreset (const juce::String& name, const juce::String& path)
+{
+    const std::lock_guard<std::mutex> guard (presetLock);
+    presetName.set (name);
+    currentPresetPath = path;
+}
+
+KoPluginStateHandler::PresetIdentity KoPluginStateHandler::getPreset() const
+{
+    const std::lock_guard<std::mutex> guard (presetLock);
+    return { presetName.get(), currentPresetPath };
+}
+
+void KoPluginStateHandler::setPresetName (const juce::String& name)
+{
+    const std::lock_guard<std::mutex> guard (presetLock);
+    presetName.set (name);
+}
+
+void KoPluginStateHandler::setCurrentPresetPath (const juce::String& path)
+{
+    const std::lock_guard<std::mutex> guard (presetLock);
+    currentPresetPath = path;
+}
+
+juce::String KoPluginStateHandler::getCurrentPresetPath() const
+{
+    const std::lock_guard<std::mutex> guard (presetLock);
+    return currentPresetPath;
+}
+
 void KoPluginStateHandler::buildTransposeTable()
 {
     for (int k = 0; k < 25; ++k)

@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -82,14 +83,22 @@ public:
     juce::Value& getPresetFolderValue() noexcept            { return presetFolder; }
 
     //==============================================================================
-    // Preset bookkeeping.
+    // Preset bookkeeping. The preset's name and path are one pair: where both change, set
+    // them in one call, and read them in one call where both are needed (a saved state),
+    // so that a preset loaded on one thread while a state is saved on another never
+    // pairs one preset's name with another's path.
+    struct PresetIdentity { juce::String name, path; };
+    void setPreset (const juce::String& name, const juce::String& path);
+    PresetIdentity getPreset() const;
+    void setPresetName (const juce::String& name);
+    void setCurrentPresetPath (const juce::String& path);
+    juce::String getPresetName() const                      { return presetName.get(); }
+    juce::String getCurrentPresetPath() const;
+
     // Message thread: a value referring to the preset name, for the editor's label. A name
     // set on another thread reaches it within one poll of the settings publisher.
     juce::Value getPresetNameValue() const                  { return presetName.makeValue(); }
-    juce::String getPresetName() const                      { return presetName.get(); }
-    void setPresetName (const juce::String& name)           { presetName.set (name); }
-    juce::String getCurrentPresetPath() const               { return currentPresetPath.get(); }
-    void setCurrentPresetPath (const juce::String& path)    { currentPresetPath.set (path); }
+
     const juce::String& getLastBrowsePath() const noexcept  { return lastBrowsePath; }
     void setLastBrowsePath (const juce::String& path)       { lastBrowsePath = path; }
 
@@ -110,9 +119,6 @@ protected:
     void setRootNoteValue (int v) noexcept                  { rootNote.set (v); }
     void setScaleValue (int v) noexcept                     { scale.set (v); }
 
-    // Publishes the root and scale values and the preset name on the message thread.
-    KoValuePublisher settingsPublisher;
-
 private:
     void buildTransposeTable();
     void readSettings (juce::XmlElement& root);
@@ -122,9 +128,10 @@ private:
     void saveNoteSettings (const std::function<void (juce::XmlElement&)>& setOwn);
     void saveNoteSetting (const juce::Identifier& name, int value);
 
-    KoSharedText currentPresetPath;
-    juce::String lastBrowsePath;
+    mutable std::mutex presetLock;      // held while the name and the path are set or read as a pair
     KoPublishedText presetName { "Preset" };
+    juce::String currentPresetPath;     // under presetLock
+    juce::String lastBrowsePath;
     juce::Value presetFolder { juce::var (juce::String()) };
     int skinColour = 0;
     KoWindowSize windowSize = defaultWindowSize;
@@ -137,6 +144,10 @@ private:
     KoPublishedInt scale { 0 };
     std::atomic<bool> channelLock { false };
     std::atomic<bool> firstRestore { true };
+
+    // Publishes the root and scale values and the preset name on the message thread.
+    // Declared after them, so that its timer stops before they go.
+    KoValuePublisher settingsPublisher;
 
     JUCE_DECLARE_NON_COPYABLE (KoPluginStateHandler)
 };

@@ -197,7 +197,7 @@ void KovardeloAudioProcessor::parameterChanged (const juce::String& id, float v)
         if (id == "vardelo_row1_knobrange")
             knobRangeOctaves.store (koKnobRangeOctaves (v), std::memory_order_relaxed);
         else if (id == "vardelo_row1_root")
-            setRootNoteValue (koRounded (v));
+            setRootNoteValue (koRootNote (v));
         else if (id == "vardelo_row1_scale")
             setScaleValue (koWholePart (v));
     }
@@ -285,8 +285,9 @@ void KovardeloAudioProcessor::buildStateXml (juce::XmlElement& element)
 {
     // The version as a number: "1.4.2.3" reads as 1.4.
     element.setAttribute ("pluginVersion", koFormatStateNumber (versionText.getDoubleValue()));
-    element.setAttribute ("presetName", getPresetName());
-    element.setAttribute ("curPresetPath", getCurrentPresetPath());
+    const auto preset = getPreset();
+    element.setAttribute ("presetName", preset.name);
+    element.setAttribute ("curPresetPath", preset.path);
 
     const auto& ids = getRegistry().getIdentifiers();
 
@@ -351,8 +352,8 @@ void KovardeloAudioProcessor::applyState (const KoStateElement& element)
         return;
 
     const auto& attributes = element.attributes;
-    setPresetName (attributes.getString ("presetName", "Preset"));
-    setCurrentPresetPath (attributes.getString ("curPresetPath", {}));
+    const bool firstRestore = isFirstRestore();
+    setPreset (attributes.getString ("presetName", "Preset"), attributes.getString ("curPresetPath", {}));
     const double version = attributes.getNumber ("pluginVersion", 0.0);
     const auto valueOf = [&attributes] (const juce::String& id, float fallback) { return attributes.getFloat (id, fallback); };
     const auto& ids = getParameterIds();
@@ -372,12 +373,12 @@ void KovardeloAudioProcessor::applyState (const KoStateElement& element)
         }
         else if (i == KoParamIndex::midiChannelLock)
         {
-            if (isFirstRestore())
+            if (firstRestore)
                 setParameterValue (i, valueOf (id, 0.0f));
         }
         else if (i == KoParamIndex::midiChannel)   // kept while the channel is locked
         {
-            if (! isChannelLocked() || isFirstRestore())
+            if (! isChannelLocked() || firstRestore)
                 setParameterValue (i, valueOf (id, 0.0f));
         }
         else

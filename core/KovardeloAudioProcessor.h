@@ -8,6 +8,7 @@
 #include "core/KoPluginStateHandler.h"
 #include "core/MidiAllNoteOffGenerator.h"
 #include "engine/KoVARDE_SeqEngine.h"
+#include "engine/KoWholeNumbers.h"
 
 #include <atomic>
 #include <memory>
@@ -68,7 +69,7 @@ public:
     void applyStateXml (const juce::XmlElement* element);
     void applyState (const KoStateElement& element);
     float getRandomRange (int row) const noexcept                  { return (row == 2 ? randomRange2 : randomRange3).load (std::memory_order_relaxed); }
-    void setSetAllTarget (float value) noexcept                    { setAllTarget = (int) value; }
+    void setSetAllTarget (float value) noexcept                    { setAllTarget = koWholePart (value); }
     int getSetAllTarget() const noexcept                           { return setAllTarget; }
 
     // Kept here so they survive closing and reopening the editor.

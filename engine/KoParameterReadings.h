@@ -20,6 +20,10 @@ inline bool koOnAboveZero (float v) noexcept         { return v > 0.0f; }
 // randomize and reset triggers.
 inline bool koOnAtOne (float v) noexcept             { return koWholePart (v) == 1; }
 
+// The root note, C to B as 0 to 11: the nearest whole number (halves away from zero),
+// kept within the twelve notes (the range's 12 plays B).
+inline int koRootNote (float v) noexcept             { return std::clamp (koRounded (v), 0, 11); }
+
 // The knob range: whole parts 0 to 4 span 1 to 5 octaves; anything else spans one.
 inline int koKnobRangeOctaves (float v) noexcept
 {

@@ -606,7 +606,7 @@ void KoVARDE_SeqEngine::handleParameterChange (const juce::String& identifier, f
             case Action::rowStepSize:   rowPositions[(size_t) t.unit].setStepCount (koRounded (v) + 2); break;
             case Action::rowStartStep:  rowPositions[(size_t) t.unit].setStartStep (koRounded (v)); break;
             case Action::rowSlave:      rowStates[(size_t) t.unit].slave = koOnAboveZero (v); break;
-            case Action::root:          sequence.noteSettings.root = std::clamp (koRounded (v), 0, 11); break;
+            case Action::root:          sequence.noteSettings.root = koRootNote (v); break;
             case Action::scale:         sequence.scaleRow.setIndex (koWholePart (v)); break;
 
             case Action::knobRange:     sequence.noteSettings.knobRange = 12.0f * (float) koKnobRangeOctaves (v); break;

@@ -1,7 +1,7 @@
 #include "gui/KoLearnClickCatcher.h"
 
 KoLearnClickCatcher::KoLearnClickCatcher (juce::Component& c, std::function<bool()> learnMode,
-                                          std::function<void (const juce::MouseEvent&)> rightPress)
+                                          std::function<void (juce::Component&)> rightPress)
     : controls (c), isLearnMode (std::move (learnMode)), onRightPress (std::move (rightPress))
 {
     setInterceptsMouseClicks (true, false);
@@ -19,14 +19,6 @@ bool KoLearnClickCatcher::hitTest (int, int)
 void KoLearnClickCatcher::mouseDown (const juce::MouseEvent& e)
 {
     // The component the press would have reached without this one.
-    auto* control = controls.getComponentAt (controls.getLocalPoint (this, e.position));
-
-    if (control == nullptr)
-        return;
-
-    const juce::MouseEvent onControl (e.source, control->getLocalPoint (this, e.position), e.mods, e.pressure,
-                                      e.orientation, e.rotation, e.tiltX, e.tiltY, control, control, e.eventTime,
-                                      control->getLocalPoint (this, e.mouseDownPosition), e.mouseDownTime,
-                                      e.getNumberOfClicks(), false);
-    onRightPress (onControl);
+    if (auto* control = controls.getComponentAt (controls.getLocalPoint (this, e.position)))
+        onRightPress (*control);
 }

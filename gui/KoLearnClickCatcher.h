@@ -5,7 +5,7 @@
 #include <functional>
 
 // In MIDI-learn mode, takes the right-button presses inside the editor before any control
-// sees them and hands each one on as a press on the control under the pointer.
+// sees them and names, for each, the control under the pointer.
 //
 // The framework gives a press to the component under the pointer first, and only then to
 // the mouse listeners of its parents, where the editor's learn hand-over listens: by then a
@@ -18,10 +18,10 @@ class KoLearnClickCatcher : public juce::Component
 {
 public:
     // controls: the component holding the controls (the main panel), not an ancestor of
-    // this one. isLearnMode: whether to catch. onRightPress: the caught press, as a press on
-    // the control under the pointer (its original and event component).
+    // this one. isLearnMode: whether to catch. onRightPress: called with the control under
+    // the pointer of a caught press.
     KoLearnClickCatcher (juce::Component& controls, std::function<bool()> isLearnMode,
-                         std::function<void (const juce::MouseEvent&)> onRightPress);
+                         std::function<void (juce::Component&)> onRightPress);
 
     bool hitTest (int x, int y) override;
     void mouseDown (const juce::MouseEvent&) override;
@@ -29,7 +29,7 @@ public:
 private:
     juce::Component& controls;
     const std::function<bool()> isLearnMode;
-    const std::function<void (const juce::MouseEvent&)> onRightPress;
+    const std::function<void (juce::Component&)> onRightPress;
 
     JUCE_DECLARE_NON_COPYABLE (KoLearnClickCatcher)
 };

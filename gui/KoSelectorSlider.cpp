@@ -70,7 +70,8 @@ void KoSelectorSlider::selectAt (const juce::MouseEvent& e)
 
 void KoSelectorSlider::mouseDown (const juce::MouseEvent& e)
 {
-    if (! isEnabled() || getNumIndicators() == 0)
+    // Only the left button selects; the right one belongs to the learn menu.
+    if (! isEnabled() || getNumIndicators() == 0 || ! e.mods.isLeftButtonDown())
         return;
 
     // One gesture per press, even when the press is handed over a second time (MIDI learn

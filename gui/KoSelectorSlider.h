@@ -7,8 +7,9 @@
 #include <vector>
 
 // The invisible slider of a selector that shows its positions as a row of indicators (buttons
-// laid over it, or cells its style draws): a press selects the indicator under the pointer
-// and a drag selects each indicator the pointer passes over. Indicator i stands for the value
+// laid over it, or cells its style draws): a left press selects the indicator under the
+// pointer and its drag selects each indicator the pointer passes over; other buttons do
+// nothing. Indicator i stands for the value
 // snapValue (i), so a selector keeps its own values and snapping for everything else (host
 // automation, the keyboard, the wheel).
 //

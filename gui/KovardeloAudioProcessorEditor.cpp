@@ -112,7 +112,7 @@ KovardeloAudioProcessorEditor::KovardeloAudioProcessorEditor (KovardeloAudioProc
 
     learnClickCatcher = std::make_unique<KoLearnClickCatcher> (
         *mainPanel, [this] { return midiLearnMode; },
-        [this] (const juce::MouseEvent& e) { processor.openLearnMenu (e, getLocalBounds()); });
+        [this] (juce::Component& control) { processor.openLearnMenu (control, getLocalBounds()); });
     addAndMakeVisible (*learnClickCatcher);
 
     const int minWidth = (int) (designWidth * 0.4f);
@@ -188,7 +188,7 @@ void KovardeloAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
     // In learn mode, right presses never get here: learnClickCatcher takes them before the
     // controls. This sees the other presses after the control has.
     if (midiLearnMode)
-        processor.handleMouseDown (event, getLocalBounds());
+        processor.handleMouseDown (event);
 }
 
 //==============================================================================
@@ -397,8 +397,7 @@ void KovardeloAudioProcessorEditor::randomizeValueRowColumn (int row, int column
 void KovardeloAudioProcessorEditor::initializeAllParamValues()
 {
     processor.initializeAllParameters();
-    processor.setPresetName ("init*");
-    processor.setCurrentPresetPath ({});
+    processor.setPreset ("init*", {});
 
     // From now on a restored state is a later one: it keeps the channel lock, and keeps
     // the output channel while the lock is on.
@@ -495,17 +494,13 @@ void KovardeloAudioProcessorEditor::handlePluginMenuResult (int result)
 
 bool KovardeloAudioProcessorEditor::writePresetFile (const juce::File& file)
 {
-    const auto oldName = processor.getPresetName();
-    const auto oldPath = processor.getCurrentPresetPath();
-
-    processor.setPresetName (file.getFileNameWithoutExtension());
-    processor.setCurrentPresetPath (file.getFullPathName());
+    const auto old = processor.getPreset();
+    processor.setPreset (file.getFileNameWithoutExtension(), file.getFullPathName());
 
     if (KoSettingsFiles::writeXml (*processor.getStateXml(), file))
         return true;
 
-    processor.setPresetName (oldName);
-    processor.setCurrentPresetPath (oldPath);
+    processor.setPreset (old.name, old.path);
     showMessage ("Could not save the preset to \"" + file.getFullPathName() + "\".");
     return false;
 }
@@ -577,10 +572,11 @@ void KovardeloAudioProcessorEditor::loadPreset (int id)
         return;
     }
 
-    // A preset loads as a later restore: the channel lock stays.
+    // A preset loads as a later restore: the channel lock stays. Its path is the file it
+    // came from, set with its name.
+    element->setAttribute ("curPresetPath", file.getFullPathName());
     processor.setFirstRestore (false);
     processor.applyStateXml (element.get());
-    processor.setCurrentPresetPath (file.getFullPathName());
 }
 
 void KovardeloAudioProcessorEditor::choosePresetFolder()

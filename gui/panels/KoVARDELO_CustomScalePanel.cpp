@@ -18,8 +18,7 @@ KoVARDELO_CustomScalePanel::KoVARDELO_CustomScalePanel (juce::AudioProcessorValu
         key.setClickingTogglesState (true);
         key.setLookAndFeel (&styles().customKeyCompKeyButton);
         addAndMakeVisible (key);
-        keyAttachments[(size_t) i] = std::make_unique<KoButtonAttachment> (parameters, "customkey" + juce::String (i + 1), key,
-                                                                           KoButtonAttachment::Reading::atOne);
+        keyAttachments[(size_t) i] = std::make_unique<KoButtonAttachment> (parameters, "customkey" + juce::String (i + 1), key, koOnAtOne);
     }
     applyKeyColours();
 
@@ -30,8 +29,7 @@ KoVARDELO_CustomScalePanel::KoVARDELO_CustomScalePanel (juce::AudioProcessorValu
     KoVARDELO_ComboBox_MenuItemHandler::fillRootComboItems (rootMenu);
     rootMenu.addListener (this);
     addAndMakeVisible (rootMenu);
-    rootAttachment = std::make_unique<KoComboBoxAttachment> (parameters, "vardelo_customscaleroot", rootMenu,
-                                                            KoComboBoxAttachment::Reading::wholePart);
+    rootAttachment = std::make_unique<KoComboBoxAttachment> (parameters, "vardelo_customscaleroot", rootMenu, koWholePart);
 
     saveButton.setComponentID ("customScale_save");
     loadButton.setComponentID ("customScale_load");

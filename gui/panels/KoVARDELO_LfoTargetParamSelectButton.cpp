@@ -1,5 +1,6 @@
 #include "gui/panels/KoVARDELO_LfoTargetParamSelectButton.h"
 
+#include "engine/KoWholeNumbers.h"
 #include "gui/KoLayout.h"
 #include "gui/KoVARDELO_PanelWidgets.h"
 #include "gui/KoVARDELO_SnapKnobs.h"
@@ -56,13 +57,13 @@ void KoVARDELO_LfoTargetParamSelectButton::timerCallback()
 {
     // Nothing to do while the lit button matches. The whole part, as the engine and the
     // target panel's menus take it: a value between two choices lights the shown menu's.
-    if ((int) selector.getValue() != lastLit)
+    if (koWholePart ((float) selector.getValue()) != lastLit)
         triggerAsyncUpdate();
 }
 
 void KoVARDELO_LfoTargetParamSelectButton::handleAsyncUpdate()
 {
-    const int a = (int) selector.getValue();
+    const int a = koWholePart ((float) selector.getValue());
 
     if (a == lastLit)
         return;

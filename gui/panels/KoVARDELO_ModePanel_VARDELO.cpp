@@ -26,7 +26,6 @@ private:
 
 KoVARDELO_ModePanel_VARDELO::KoVARDELO_ModePanel_VARDELO (juce::AudioProcessorValueTreeState& parameters,
                                                           const Links& links, const juce::Value& guiWidthValue)
-    : selectedTab (links.selectedTab)
 {
     row1Panel = std::make_unique<KoVARDELO_Row1PanelMain> (parameters, links.sliderListener, links.buttonListener,
                                                            links.knobRangeOctaves, guiWidthValue, links.currentStepValues[0],
@@ -47,8 +46,8 @@ KoVARDELO_ModePanel_VARDELO::KoVARDELO_ModePanel_VARDELO (juce::AudioProcessorVa
     midiPanel = std::make_unique<KoVARDELO_MidiSettingPanel> (parameters, links.comboListener, links.transposeCentreNote,
                                                               links.retriggerNotes, links.baseMidiNote);
 
-    const int rememberedTab = selectedTab != nullptr ? *selectedTab : 0;
-    tabView = std::make_unique<TabView> (selectedTab);
+    const int rememberedTab = links.selectedTab != nullptr ? *links.selectedTab : 0;
+    tabView = std::make_unique<TabView> (links.selectedTab);
     tabView->setLookAndFeel (&tabStyle);
     tabStyle.setColour (juce::TabbedButtonBar::frontTextColourId, getPaletteColour (39));
     tabStyle.setColour (juce::TabbedButtonBar::tabTextColourId, getPaletteColour (40));

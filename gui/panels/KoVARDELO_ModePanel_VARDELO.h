@@ -67,7 +67,6 @@ private:
     std::unique_ptr<KoVARDELO_LfoPanel> lfoPanel;
     std::unique_ptr<KoVARDELO_SeqRowSettingsPanel> seqSettingsPanel;
     std::unique_ptr<KoVARDELO_MidiSettingPanel> midiPanel;
-    int* selectedTab = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (KoVARDELO_ModePanel_VARDELO)
 };

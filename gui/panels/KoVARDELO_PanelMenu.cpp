@@ -38,7 +38,7 @@ KoVARDELO_PanelMenu::KoVARDELO_PanelMenu (const juce::String& captionText, int t
     const auto parameterId = "vardelo_row" + juce::String (rowNumber) + suffix;
     box.setName (parameterId);
     box.setComponentID (parameterId);
-    boxAttachment = std::make_unique<KoComboBoxAttachment> (parameters, parameterId, box, KoComboBoxAttachment::Reading::nearest);
+    boxAttachment = std::make_unique<KoComboBoxAttachment> (parameters, parameterId, box, koRounded);
 
     setOpaque (true);
 }

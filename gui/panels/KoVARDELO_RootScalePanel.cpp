@@ -25,10 +25,8 @@ KoVARDELO_RootScalePanel::KoVARDELO_RootScalePanel (juce::AudioProcessorValueTre
         addAndMakeVisible (*menu);
     }
 
-    rootAttachment = std::make_unique<KoComboBoxAttachment> (parameters, "vardelo_row1_root", rootMenu,
-                                                            KoComboBoxAttachment::Reading::nearest);
-    scaleAttachment = std::make_unique<KoComboBoxAttachment> (parameters, "vardelo_row1_scale", scaleMenu,
-                                                             KoComboBoxAttachment::Reading::wholePart);
+    rootAttachment = std::make_unique<KoComboBoxAttachment> (parameters, "vardelo_row1_root", rootMenu, koRootNote);
+    scaleAttachment = std::make_unique<KoComboBoxAttachment> (parameters, "vardelo_row1_scale", scaleMenu, koWholePart);
 
     startTimer (200);
     setOpaque (true);

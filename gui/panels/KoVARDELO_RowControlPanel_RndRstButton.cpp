@@ -23,7 +23,7 @@ KoVARDELO_RowControlPanel_RndRstButton::KoVARDELO_RowControlPanel_RndRstButton (
         b.setClickingTogglesState (true);
         b.addListener (listener);
         addAndMakeVisible (b);
-        attachments[(size_t) i] = std::make_unique<KoButtonAttachment> (parameters, ids[i], b, KoButtonAttachment::Reading::atOne);
+        attachments[(size_t) i] = std::make_unique<KoButtonAttachment> (parameters, ids[i], b, koOnAtOne);
     }
 
     applyColourTheme();

@@ -1,7 +1,8 @@
 #include "gui/panels/KoVARDELO_SetAllVeloGateProb_TargetParamSelectButton.h"
-#include "gui/KoVARDELO_PanelWidgets.h"
 
+#include "engine/KoWholeNumbers.h"
 #include "gui/KoLayout.h"
+#include "gui/KoVARDELO_PanelWidgets.h"
 
 double KoVARDELO_SetAllVeloGateProb_TargetParamSelectButton::SnapSlider::snapValue (double v, DragMode)
 {
@@ -84,7 +85,7 @@ void KoVARDELO_SetAllVeloGateProb_TargetParamSelectButton::applyColourTheme()
 
 void KoVARDELO_SetAllVeloGateProb_TargetParamSelectButton::handleAsyncUpdate()
 {
-    const int position = juce::jlimit (0, 3, (int) selector.getValue());
+    const int position = juce::jlimit (0, 3, koWholePart ((float) selector.getValue()));
 
     if (position != shownPosition)
     {

@@ -1,4 +1,6 @@
 #include "gui/panels/KoVARDELO_SnapshotButton.h"
+
+#include "engine/KoWholeNumbers.h"
 #include "gui/KoVARDELO_PanelWidgets.h"
 
 KoVARDELO_SnapshotButton::KoVARDELO_SnapshotButton (juce::AudioProcessorValueTreeState& parameters)
@@ -59,7 +61,7 @@ void KoVARDELO_SnapshotButton::applyColourTheme()
 
 void KoVARDELO_SnapshotButton::handleAsyncUpdate()
 {
-    const int v = (int) selector.getValue();
+    const int v = koWholePart ((float) selector.getValue());
 
     for (int i = 0; i < 8; ++i)
         buttons[(size_t) i].setToggleState (v == i, juce::dontSendNotification);

@@ -1,5 +1,6 @@
 #include "gui/panels/KoVARDELO_TargetParamPanel.h"
 
+#include "engine/KoWholeNumbers.h"
 #include "gui/KoLayout.h"
 #include "gui/KoVARDELO_PanelWidgets.h"
 
@@ -34,8 +35,7 @@ KoVARDELO_TargetParamPanel::KoVARDELO_TargetParamPanel (juce::AudioProcessorValu
         koWidgets::setMenuColours (menu, *this);
         menu.setTextWhenNoChoicesAvailable (noChoiceTexts[m]);
         attachments[m] = std::make_unique<KoComboBoxAttachment> (
-            parameters, KoVARDELO_LfoTargetParamSelectButton::parameterId (isValueRow, index, suffixes[m]), menu,
-            KoComboBoxAttachment::Reading::wholePart);
+            parameters, KoVARDELO_LfoTargetParamSelectButton::parameterId (isValueRow, index, suffixes[m]), menu, koWholePart);
         addAndMakeVisible (menu);
     }
 
@@ -57,13 +57,13 @@ KoVARDELO_TargetParamPanel::~KoVARDELO_TargetParamPanel()
 void KoVARDELO_TargetParamPanel::timerCallback()
 {
     // Nothing to do while the shown menu matches.
-    if ((int) mainSelector->getSelectorSlider().getValue() != lastShown)
+    if (koWholePart ((float) mainSelector->getSelectorSlider().getValue()) != lastShown)
         triggerAsyncUpdate();
 }
 
 void KoVARDELO_TargetParamPanel::handleAsyncUpdate()
 {
-    const int a = (int) mainSelector->getSelectorSlider().getValue();
+    const int a = koWholePart ((float) mainSelector->getSelectorSlider().getValue());
 
     if (a == lastShown)
         return;

@@ -10,7 +10,7 @@ namespace
 const juce::StringArray testIds { "vardelo_row1_step1note", "vardelo_lfo1_rate", "vardelo_lfo1_depth",
                                        "vardelo_row2_seqspd", "vardelo_row3_seqspd" };
 
-// The handler with a stand-in for the mouse's real-time button state and for the popup.
+// The handler with a stand-in for the popup.
 struct TestLearnHandler : KoMidiLearnHandler
 {
     TestLearnHandler()
@@ -21,7 +21,6 @@ struct TestLearnHandler : KoMidiLearnHandler
         loadMidiTable();
     }
 
-    bool rightButton = false;
     juce::StringArray menusShown;
     juce::Rectangle<int> menuBounds;
 
@@ -33,9 +32,7 @@ struct TestLearnHandler : KoMidiLearnHandler
     }
 
 protected:
-    bool isRightButtonHeld() const override { return rightButton; }
-
-    void showLearnMenu (const juce::MouseEvent&, juce::Rectangle<int> bounds, const juce::String& id) override
+    void showLearnMenu (juce::Component&, juce::Rectangle<int> bounds, const juce::String& id) override
     {
         menusShown.add (id);
         menuBounds = bounds;
@@ -179,23 +176,23 @@ TEST_F (MidiLearn, ClicksFindTheParameterAndOnlyRightClicksOpenThePopup)
 
     TestLearnHandler h;
 
-    const auto click = [&] (juce::Component& c, bool right)
+    const auto leftClick = [&] (juce::Component& c)
     {
-        h.rightButton = right;
         const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), {}, juce::ModifierKeys(),
                                   1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, juce::Time::getCurrentTime(), {},
                                   juce::Time::getCurrentTime(), 1, false);
-        h.handleMouseDown (e, editor.getLocalBounds());
+        h.handleMouseDown (e);
     };
+    const auto rightClick = [&] (juce::Component& c) { h.openLearnMenu (c, editor.getLocalBounds()); };
 
-    click (depth, false);
+    leftClick (depth);
     EXPECT_EQ (depth.downs, 1);
     EXPECT_TRUE (h.menusShown.isEmpty());
 
-    click (depth, true);
-    click (knobPart, true);
-    click (other, true);
-    click (other, false);
+    rightClick (depth);
+    rightClick (knobPart);
+    rightClick (other);
+    leftClick (other);
     EXPECT_EQ (depth.downs, 1);
     EXPECT_EQ (other.downs, 0);     // a click on no parameter is not passed on
     EXPECT_EQ (h.menusShown, (juce::StringArray { "vardelo_lfo1_depth", "vardelo_lfo1_rate" }));

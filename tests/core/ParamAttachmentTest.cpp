@@ -75,8 +75,8 @@ TEST_F (ParamAttachments, SliderTakesRangeIntervalValueAndDefault)
 TEST_F (ParamAttachments, SystemWritesMoveEveryBoundControlWithoutTellingTheHost)
 {
     KoSliderAttachment sliderAttachment (tree(), "vardelo_row1_tp", slider);
-    KoButtonAttachment buttonAttachment (tree(), "vardelo_midimute", button, KoButtonAttachment::Reading::aboveZero);
-    KoComboBoxAttachment comboAttachment (tree(), "vardelo_row3_targetmenu_seq", combo, KoComboBoxAttachment::Reading::wholePart);
+    KoButtonAttachment buttonAttachment (tree(), "vardelo_midimute", button, koOnAboveZero);
+    KoComboBoxAttachment comboAttachment (tree(), "vardelo_row3_targetmenu_seq", combo, koWholePart);
     juce::Slider secondSlider;
     KoSliderAttachment secondAttachment (tree(), "vardelo_row1_tp", secondSlider);
 
@@ -93,11 +93,10 @@ TEST_F (ParamAttachments, SystemWritesMoveEveryBoundControlWithoutTellingTheHost
 
 TEST_F (ParamAttachments, ComboBoxWorksByListPosition)
 {
-    using Reading = KoComboBoxAttachment::Reading;
     juce::ComboBox byWholePart;
     byWholePart.addItemList ({ "---", "a", "b", "c", "d" }, 1);
-    KoComboBoxAttachment attachment (tree(), "vardelo_row2_targetmenu_seq", combo, Reading::nearest); // 0 to 7, five items
-    KoComboBoxAttachment wholePartAttachment (tree(), "vardelo_row2_targetmenu_seq", byWholePart, Reading::wholePart);
+    KoComboBoxAttachment attachment (tree(), "vardelo_row2_targetmenu_seq", combo, koRounded); // 0 to 7, five items
+    KoComboBoxAttachment wholePartAttachment (tree(), "vardelo_row2_targetmenu_seq", byWholePart, koWholePart);
 
     // plain value -> item selected by the nearest reading (halves away from zero) and by the
     // whole-part reading (0: none)
@@ -123,10 +122,9 @@ TEST_F (ParamAttachments, ComboBoxWorksByListPosition)
 
 TEST_F (ParamAttachments, ButtonReadsValuesBetweenZeroAndOneAsGiven)
 {
-    using Reading = KoButtonAttachment::Reading;
     juce::ToggleButton atOne;
-    KoButtonAttachment aboveZeroAttachment (tree(), "vardelo_midimute", button, Reading::aboveZero);
-    KoButtonAttachment atOneAttachment (tree(), "vardelo_midimute", atOne, Reading::atOne);
+    KoButtonAttachment aboveZeroAttachment (tree(), "vardelo_midimute", button, koOnAboveZero);
+    KoButtonAttachment atOneAttachment (tree(), "vardelo_midimute", atOne, koOnAtOne);
 
     // plain value -> on by the above-zero reading, on by the at-one reading
     struct Case { float plain; bool aboveZero, atOne; };
@@ -149,7 +147,7 @@ TEST_F (ParamAttachments, ButtonReadsValuesBetweenZeroAndOneAsGiven)
 TEST_F (ParamAttachments, UserChangesTellTheHostInsideGestures)
 {
     KoSliderAttachment sliderAttachment (tree(), "vardelo_row1_tp", slider);
-    KoButtonAttachment buttonAttachment (tree(), "vardelo_midimute", button, KoButtonAttachment::Reading::aboveZero);
+    KoButtonAttachment buttonAttachment (tree(), "vardelo_midimute", button, koOnAboveZero);
     const int tp = processor.getParameterIds().indexOf ("vardelo_row1_tp");
 
     // A drag is one gesture, however many values it passes through.
@@ -186,7 +184,7 @@ TEST_F (ParamAttachments, UserChangesTellTheHostInsideGestures)
 TEST_F (ParamAttachments, ChangesFromAnotherThreadReachControlsOnTheMessageThread)
 {
     KoSliderAttachment sliderAttachment (tree(), "vardelo_row1_tp", slider);
-    KoComboBoxAttachment comboAttachment (tree(), "vardelo_row3_targetmenu_seq", combo, KoComboBoxAttachment::Reading::wholePart);
+    KoComboBoxAttachment comboAttachment (tree(), "vardelo_row3_targetmenu_seq", combo, koWholePart);
 
     automateFromAnotherThread ("vardelo_row1_tp", 0.25f);
     std::thread ([this] { processor.setParameterValueById ("vardelo_row3_targetmenu_seq", 1.0f); }).join();
@@ -199,9 +197,9 @@ TEST_F (ParamAttachments, ChangesFromAnotherThreadReachControlsOnTheMessageThrea
 
 TEST_F (ParamAttachments, TriggerSetBackToZeroIsNotLeftShowingOn)
 {
-    KoButtonAttachment attachment (tree(), "rnd_seq1_gate", button, KoButtonAttachment::Reading::atOne);
+    KoButtonAttachment attachment (tree(), "rnd_seq1_gate", button, koOnAtOne);
     juce::ToggleButton otherButton;
-    KoButtonAttachment otherAttachment (tree(), "rnd_seq1_gate", otherButton, KoButtonAttachment::Reading::atOne);
+    KoButtonAttachment otherAttachment (tree(), "rnd_seq1_gate", otherButton, koOnAtOne);
     button.setClickingTogglesState (true);
 
     // The user's click: the processor sees 1 and sets the trigger back to 0.
@@ -240,7 +238,7 @@ TEST_F (ParamAttachments, DestroyedOrUnboundAttachmentsLeaveControlsAlone)
     // An identifier that names no parameter binds nothing.
     juce::Slider unbound;
     KoSliderAttachment attachment (tree(), "no_such_parameter", unbound);
-    KoComboBoxAttachment comboAttachment (tree(), "no_such_parameter", combo, KoComboBoxAttachment::Reading::wholePart);
+    KoComboBoxAttachment comboAttachment (tree(), "no_such_parameter", combo, koWholePart);
     unbound.setValue (5.0, juce::sendNotificationSync);
     combo.setSelectedId (2, juce::sendNotificationSync);
     EXPECT_TRUE (host.toldNothing());

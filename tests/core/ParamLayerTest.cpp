@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "KoParamTestProcessor.h"
+#include "engine/KoWholeNumbers.h"
 
 #include <array>
 #include <cmath>
@@ -81,6 +82,48 @@ TEST_F (ParamLayer, WritesAreSnappedLimitedAndReportedInPlainUnits)
     }
 
     EXPECT_TRUE (host.toldNothing());
+}
+
+TEST_F (ParamLayer, AWholeNumberWrittenNormalisedReadsAsItselfAndAFractionBelowItDoesNot)
+{
+    // The listeners get a written value normalised and back, which can land a whole number
+    // a step below itself (13 of 0 to 22 arrives as 12.999999); a host may also round the
+    // normalised value a little differently. A fraction meant as one still reads as the
+    // whole part below.
+    for (int i = 0; i < processor.getParameterIds().size(); ++i)
+    {
+        const auto id = processor.getParameterIds()[i];
+        const auto& parameter = processor.param (id);
+        const auto& range = parameter.getNormalisableRange();
+        const int end = (int) range.end;
+
+        // Choices; one with an interval (the snapshot) is snapped to whole numbers anyway.
+        if (end <= 1 || range.interval != 0.0f)
+            continue;
+
+        const auto arrives = [&] (float normalised)
+        {
+            processor.setParameterValue (i, normalised);
+            return koWholePart (processor.getValueTreeState().getRawParameterValue (id)->load());
+        };
+
+        for (int k = 0; k <= end; ++k)
+        {
+            const float exact = parameter.convertTo0to1 ((float) k);
+            float below = exact, above = exact;
+
+            for (int step = 0; step < 4; ++step)
+            {
+                EXPECT_EQ (arrives (below), k) << id << " " << k << ", " << step << " float steps below";
+                EXPECT_EQ (arrives (above), k) << id << " " << k << ", " << step << " float steps above";
+                below = std::nextafter (below, 0.0f);
+                above = std::nextafter (above, 1.0f);
+            }
+
+            if (k > 0)
+                EXPECT_EQ (arrives (parameter.convertTo0to1 ((float) k - 0.01f)), k - 1) << id << " " << k - 0.01f;
+        }
+    }
 }
 
 TEST_F (ParamLayer, ListenersRunOnlyWhenThePlainValueChanges)

@@ -22,8 +22,8 @@ TEST (ParamRealtime, WritesOnAnotherThreadDoNotAllocate)
     juce::ComboBox combo;
     combo.addItem ("a", 1);
     KoSliderAttachment sliderAttachment (tree, "vardelo_row1_tp", slider);
-    KoButtonAttachment buttonAttachment (tree, "rnd_seq1_note", button, KoButtonAttachment::Reading::atOne);
-    KoComboBoxAttachment comboAttachment (tree, "vardelo_row2_targetmenu_seq", combo, KoComboBoxAttachment::Reading::wholePart);
+    KoButtonAttachment buttonAttachment (tree, "rnd_seq1_note", button, koOnAtOne);
+    KoComboBoxAttachment comboAttachment (tree, "vardelo_row2_targetmenu_seq", combo, koWholePart);
 
     processor.changes.clear();
     const juce::String veloId ("vardelo_row1_step1velo");

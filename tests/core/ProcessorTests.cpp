@@ -243,6 +243,11 @@ TEST (Processor, ParameterRouting)
     EXPECT_EQ ((int) p.getRootNoteValue().getValue(), 3);
     EXPECT_EQ ((int) p.getScaleValue().getValue(), 4);
     EXPECT_EQ (p.getEngine().getSequence().scaleRow.getIndex(), 4);
+    setPlain ("vardelo_row1_root", 12.0f);   // past B, played as B
+    const auto root = p.getRootNoteValue();
+    koRunMessageLoop (5000, [&root] { return (int) root.getValue() == 11; });
+    EXPECT_EQ ((int) root.getValue(), 11);
+    EXPECT_EQ (p.getEngine().getSequence().noteSettings.root, 11);
 
     p.setSetAllTarget (2.7f);
     EXPECT_EQ (p.getSetAllTarget(), 2);

@@ -5,11 +5,13 @@
 #include "common/KoStateChunkBytes.h"
 #include "common/KoTestPlatform.h"
 
+#include <atomic>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <set>
+#include <thread>
 
 namespace
 {
@@ -115,6 +117,34 @@ TEST (State, SaveThenRestoreInAFreshInstanceGivesTheSameBytes)
     EXPECT_FLOAT_EQ (valueOf (*b.processor, "vardelo_row1_step9velo"), 0.33f);
     EXPECT_EQ (b.processor->getCurrentSnapshot(), 2);
     EXPECT_FLOAT_EQ (b.processor->getSnapshotValue (6, 32 + 8), 0.33f);
+}
+
+TEST (State, ASavedStatePairsThePresetNameWithItsOwnPath)
+{
+    // A preset loaded on one thread (a host restoring a state, the editor loading a preset)
+    // while the state is saved on another.
+    ProcessorHarness h;
+    auto& p = *h.processor;
+    std::atomic<bool> done { false };
+
+    std::thread loader ([&]
+    {
+        for (int i = 0; ! done; ++i)
+            p.setPreset (i % 2 == 0 ? "Bass" : "Lead", i % 2 == 0 ? "/presets/Bass.kopreset" : "/presets/Lead.kopreset");
+    });
+
+    int mixed = 0;
+    for (int i = 0; i < 300; ++i)
+    {
+        const auto state = p.getStateXml();
+        const auto name = state->getStringAttribute ("presetName");
+        if (name != "Preset" && state->getStringAttribute ("curPresetPath") != "/presets/" + name + ".kopreset")
+            ++mixed;
+    }
+
+    done = true;
+    loader.join();
+    EXPECT_EQ (mixed, 0);
 }
 
 TEST (State, MigrationByVersion)

@@ -24,14 +24,12 @@ const bool xServerUp = xServer.start();
 using Area = juce::Rectangle<float>;
 using Point = juce::Point<int>;
 
-// Records the learn popup instead of showing it. The right button counts as held when the
-// mouse's modifier state says so (the X server itself never sees these presses).
+// Records the learn popup instead of showing it.
 struct LearnProbe : KovardeloAudioProcessor
 {
     juce::StringArray shownFor;
 
-    void showLearnMenu (const juce::MouseEvent&, juce::Rectangle<int>, const juce::String& id) override { shownFor.add (id); }
-    bool isRightButtonHeld() const override { return juce::ModifierKeys::currentModifiers.isRightButtonDown(); }
+    void showLearnMenu (juce::Component&, juce::Rectangle<int>, const juce::String& id) override { shownFor.add (id); }
 };
 
 // Counts a parameter's change gestures.
@@ -422,11 +420,11 @@ TEST_F (EditorMouseTest, OutOfLearnModeARightPressOrDragLeavesASliderShowingWhat
 
     const auto directionR1 = direction (1).indicators[4];
     const auto octaveTop = octave (2).indicators[4];
-    const struct { const char* id; std::function<Point()> where; } sliders[] = {
-        { "vardelo_row1_step2note", [&] { return centreOf (inEditor (find ("vardelo_row1_step2note"))); } },
-        { "vardelo_row1_step2velo", [&] { return centreOf (inEditor (*find ("vardelo_row1_step2velo").getParentComponent())); } },
-        { "vardelo_row1_seqdir",    [&] { return centreOf (directionR1); } },
-        { "vardelo_row1_step2oct",  [&] { return centreOf (octaveTop); } },
+    const struct { const char* id; bool selector; std::function<Point()> where; } sliders[] = {
+        { "vardelo_row1_step2note", false, [&] { return centreOf (inEditor (find ("vardelo_row1_step2note"))); } },
+        { "vardelo_row1_step2velo", false, [&] { return centreOf (inEditor (*find ("vardelo_row1_step2velo").getParentComponent())); } },
+        { "vardelo_row1_seqdir",    true,  [&] { return centreOf (directionR1); } },
+        { "vardelo_row1_step2oct",  true,  [&] { return centreOf (octaveTop); } },
     };
 
     for (const auto& c : sliders)
@@ -435,11 +433,14 @@ TEST_F (EditorMouseTest, OutOfLearnModeARightPressOrDragLeavesASliderShowingWhat
         auto& control = find (c.id);
         const auto before = plainValue (c.id);
         const auto shownBefore = shown (control);
+        const GestureCounter gestures (*processor->getValueTreeState().getParameter (c.id));
 
         rightClickAndDrag (c.where());
 
         EXPECT_EQ (plainValue (c.id), before);
         EXPECT_EQ (shown (control), shownBefore);
+        if (c.selector)
+            EXPECT_EQ (gestures.begins, 0);   // a selector begins no change, so no undo step either
     }
 
     // The same controls still follow the left button.

@@ -3,6 +3,7 @@
 // that survives reopening, and the look shared by several open editors.
 
 #include "KoEditorHarness.h"
+#include "gui/KoLearnClickCatcher.h"
 
 #include "core/KoSettingsFiles.h"
 #include "gui/KoVARDELO_Palette.h"
@@ -408,22 +409,21 @@ INSTANTIATE_TEST_SUITE_P (BothOrders, TwoEditorsTest, ::testing::Bool());
 //==============================================================================
 namespace
 {
-// Records the learn popup instead of showing it; the right button is "held" on request.
+// Records the learn popup instead of showing it.
 struct LearnProbeProcessor : KovardeloAudioProcessor
 {
     juce::StringArray shownFor;
-    bool rightHeld = true;
 
-    void showLearnMenu (const juce::MouseEvent&, juce::Rectangle<int>, const juce::String& id) override { shownFor.add (id); }
-    bool isRightButtonHeld() const override { return rightHeld; }
+    void showLearnMenu (juce::Component&, juce::Rectangle<int>, const juce::String& id) override { shownFor.add (id); }
 };
 } // namespace
 
-TEST (EditorMidiLearnTest, ClicksReachMidiLearnOnlyInLearnMode)
+TEST (EditorMidiLearnTest, RightPressesReachMidiLearnOnlyInLearnMode)
 {
     LearnProbeProcessor processor;
     std::unique_ptr<KovardeloAudioProcessorEditor> editor (
         dynamic_cast<KovardeloAudioProcessorEditor*> (processor.createEditor()));
+    editor->setVisible (true);
 
     // A control carrying a parameter identifier, inside the main panel.
     juce::Slider swing;
@@ -431,22 +431,34 @@ TEST (EditorMidiLearnTest, ClicksReachMidiLearnOnlyInLearnMode)
     editor->getMainPanel().addAndMakeVisible (swing);
     swing.setBounds (10, 100, 50, 50);
 
-    auto rightClick = [&]
+    KoLearnClickCatcher* catcher = nullptr;
+    for (auto* child : editor->getChildren())
+        if (auto* c = dynamic_cast<KoLearnClickCatcher*> (child))
+            catcher = c;
+    ASSERT_NE (catcher, nullptr);
+
+    // A right press at the control, as the framework dispatches it: to the component the
+    // editor finds under the pointer, with the right button recorded as down.
+    const juce::ScopedValueSetter<juce::ModifierKeys> rightDown (juce::ModifierKeys::currentModifiers,
+                                                                juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+    const auto at = editor->getLocalPoint (&swing, juce::Point<int> (20, 20));
+    const auto rightPress = [&]
     {
-        auto source = juce::Desktop::getInstance().getMainMouseSource();
-        const juce::Point<float> p (20.0f, 20.0f);
+        auto* target = editor->getComponentAt (at);
+        const auto p = target->getLocalPoint (editor.get(), at).toFloat();
         const auto now = juce::Time::getCurrentTime();
-        return juce::MouseEvent (source, p, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier), 1.0f, 0, 0, 0, 0,
-                                 &swing, &swing, now, p, now, 1, false);
+        target->mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), p, juce::ModifierKeys::currentModifiers,
+                                             1.0f, 0, 0, 0, 0, target, target, now, p, now, 1, false));
+        return target;
     };
 
-    editor->mouseDown (rightClick());
+    EXPECT_EQ (rightPress(), &swing);
     EXPECT_TRUE (processor.shownFor.isEmpty());
 
     auto* learn = koFindDescendant (*editor, "midilearn");
     ASSERT_NE (learn, nullptr);
     dynamic_cast<juce::Button*> (learn)->setToggleState (true, juce::sendNotificationSync);
-    editor->mouseDown (rightClick());
+    EXPECT_EQ (rightPress(), catcher);
     EXPECT_EQ (processor.shownFor, juce::StringArray ({ "vardelo_swing_amount" }));
 
     editor->getMainPanel().removeChildComponent (&swing);

@@ -1,6 +1,6 @@
 // Menus and selectors show the item that plays: a host value between two items (host
 // automation and learned controllers write them all the time) shows the item the engine
-// takes the value as, and choosing item k in a menu writes exactly k. Checked against the
+// takes the value as, and choosing item k in a menu writes k. Checked against the
 // engine's own settings for every menu and selector bound to a parameter, and against the
 // engine's MIDI for the scale and a controller target.
 
@@ -10,7 +10,7 @@
 #include "engine/KoVARDE_SeqUnit.h"
 #include "gui/panels/KoVARDELO_SeqRowSettingsPanel.h"
 
-#include <cmath>
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <vector>
@@ -60,9 +60,8 @@ std::vector<BoundControl> boundControls()
                        [r] (auto& p) { return p.getEngine().getRowPosition (r).getStartStep(); } });
     }
 
-    // The root's range reaches 12, which the list lacks: the menu then shows nothing while
-    // the engine plays B (the root is limited to 11); the top tried here is the list's end.
-    c.push_back ({ "vardelo_row1_root", "vardelo_row1_root", 2.0f, 11.4f,
+    // The root's range reaches 12, past the list's B; 11.5 up to 12 play B and show it.
+    c.push_back ({ "vardelo_row1_root", "vardelo_row1_root", 2.0f, 12.0f,
                    [] (auto& p) { return (int) p.getEngine().getSequence().noteSettings.root; } });
     c.push_back ({ "vardelo_row1_scale", "vardelo_row1_scale", 4.0f, 22.0f,
                    [] (auto& p) { return p.getEngine().getSequence().scaleRow.getIndex(); } });
@@ -155,19 +154,44 @@ TEST_F (MenusShowWhatPlaysTest, EveryMenuAndSelectorShowsTheItemTheEngineTakesAH
             EXPECT_TRUE (waitUntilShown (plays)) << "host value " << v << " plays item " << plays << ", shows " << shownItem (control);
         }
 
-        // Choosing item k writes k, and k plays. The value-tree state hands on 13 of 0 to 22
-        // (the scale "Blues") as 12.999999, so there the closest value above k is written.
+        // Choosing item k writes k, and k plays.
         if (auto* menu = dynamic_cast<juce::ComboBox*> (&control))
             for (int k = 0; k < menu->getNumItems(); ++k)
             {
                 menu->setSelectedId (0, juce::dontSendNotification);
                 menu->setSelectedItemIndex (k, juce::sendNotificationSync);
-                const float written = processor->getValueTreeState().getRawParameterValue (row.parameterId)->load();
-                const bool exact = written == (float) k;
-                EXPECT_TRUE (exact || (row.parameterId == "vardelo_row1_scale" && k == 13 && written == std::nextafter (13.0f, 14.0f)))
-                    << "item " << k << " wrote " << juce::String (written, 9);
+                const auto* parameter = processor->getValueTreeState().getParameter (row.parameterId);
+                EXPECT_EQ (parameter->getValue(), parameter->convertTo0to1 ((float) k)) << "item " << k;
                 EXPECT_EQ (row.played (*processor), k) << "item " << k;
             }
+    }
+}
+
+TEST_F (MenusShowWhatPlaysTest, EveryWholeNumberAHostWritesPlaysAndShowsAsThatItem)
+{
+    // The value-tree state hands a whole number on normalised and back, which can land it a
+    // step below itself (13 of the scale's 0 to 22, "Blues", arrives as 12.999999).
+    openEditor();
+
+    for (const auto& row : boundControls())
+    {
+        SCOPED_TRACE (row.parameterId);
+        auto& control = find (row.path);
+        auto* parameter = processor->getValueTreeState().getParameter (row.parameterId);
+        int numItems = 0;
+        shownItem (control, &numItems);
+
+        // From the top, so that 0 too is a change the control has to follow.
+        setPlainAsHost (row.parameterId, row.top);
+        pumpUntil ([&] { return shownItem (control) != 0; });
+
+        // Each item the control lists (what lies past the list is the other test's top).
+        for (int k = 0; k < numItems && k <= (int) row.top; ++k)
+        {
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) k));
+            EXPECT_EQ (row.played (*processor), k) << "host wrote " << k;
+            EXPECT_TRUE (pumpUntil ([&] { return shownItem (control) == k; })) << "host wrote " << k << ", shows " << shownItem (control);
+        }
     }
 }
 

@@ -68,7 +68,7 @@ TEST_F (SeqSettingsTabTest, KeyboardLightsTheScale)
     {
         { 2.0f, 1.0f, { 1, 2, 4, 6, 7, 9, 11 } },                       // D major
         { 0.0f, 0.0f, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 } },       // chromatic
-        { 12.0f, 1.0f, {} },                                            // a root the list does not have
+        { 12.0f, 1.0f, { 1, 3, 4, 6, 8, 10, 11 } },                     // the range's top plays B: B major
     };
 
     openEditor();
