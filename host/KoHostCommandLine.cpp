@@ -1,4 +1,5 @@
 #include "host/KoHostCommandLine.h"
+#include "platform/KoPlatform.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -368,6 +369,28 @@ int koRunHost (const KoHostOptions& options, std::ostream& out, std::ostream& er
 
     KoTransportPlayer player (host, { options.sampleRate, options.blockSize, options.tempo });
 
+    // As a host's message loop does while it plays: on Windows the plug-in's timers and
+    // asynchronous calls run on this thread, which loaded it. Messages are dispatched after
+    // the block that completes each further 10 ms of audio, so when they run depends on the
+    // audio alone, and runs of many tiny blocks do not wait on the message queue after each
+    // (every look at it is a round trip to the wine server, about 75 microseconds).
+    const auto dispatchInterval = std::max<std::int64_t> (1, std::llround (options.sampleRate / 100.0));
+    std::int64_t sinceDispatch = 0;
+
+    const auto processBlock = [&] (int numSamples)
+    {
+        const bool ok = player.processBlock (numSamples);
+        sinceDispatch += numSamples;
+
+        if (sinceDispatch >= dispatchInterval)
+        {
+            KoPlatform::dispatchWindowMessages();
+            sinceDispatch = 0;
+        }
+
+        return ok;
+    };
+
     // Play exactly the requested bars' samples (at the starting tempo): the last block is cut
     // short to end there. Script steps come before the blocks they name.
     const auto totalSamples = static_cast<std::int64_t> (std::llround (options.bars * 4.0 * 60.0 / options.tempo * options.sampleRate));
@@ -381,7 +404,7 @@ int koRunHost (const KoHostOptions& options, std::ostream& out, std::ostream& er
         const auto n = static_cast<int> (std::min<std::int64_t> (length, totalSamples - done));
         player.applyDueSteps (options.script, block, fired);
 
-        if (! player.processBlock (n))
+        if (! processBlock (n))
         {
             err << "kovardelo-host: the plug-in could not process a block\n";
             return 1;
@@ -391,7 +414,9 @@ int koRunHost (const KoHostOptions& options, std::ostream& out, std::ostream& er
     }
 
     player.stop();
-    player.processBlocks (options.tailBlocks);
+
+    for (int i = 0; i < options.tailBlocks; ++i)
+        processBlock (options.blockSize);
 
     for (const auto& e : player.getEvents())
         out << koFormatEventLine (e) << "\n";
