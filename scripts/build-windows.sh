@@ -99,7 +99,13 @@ build_image_libraries()
     # the RPC header then leaves "boolean" undeclared inside that namespace. It is an
     # unsigned char either way, so declare it unconditionally.
     sed -i 's/^#ifndef __RPCNDR_H__\b.*/#if 1/' "$prefix/include/jconfig.h"
-    ! grep -q __RPCNDR_H__ "$prefix/include/jconfig.h"
+
+    # Stop when the edit found nothing to change (another form of the guard): set -e never
+    # stops a script on a negated command, so the check is spelled out.
+    if grep -q __RPCNDR_H__ "$prefix/include/jconfig.h"; then
+        echo "jconfig.h still declares boolean only without the RPC header; the edit above needs updating" >&2
+        exit 1
+    fi
 
     rm -rf "$work"
     touch "$prefix/.complete"
