@@ -164,7 +164,8 @@ std::string koHostUsage()
            "  --save-state FILE  write the plug-in's state chunk after playing\n"
            "  --out FILE.mid     write the MIDI as a Standard MIDI File\n"
            "  --tail-blocks K    stopped blocks after playing (default 8)\n"
-           "  --blocks L,M,...   block lengths played in turn instead of --block-size (0 allowed)\n"
+           "  --blocks L,M,...   block lengths played in turn (0 allowed); the block size is the largest\n"
+           "                     unless --block-size names one at least that large\n"
            "  --script STEPS     transport steps while playing, separated by commas: bN=ACTION before\n"
            "                     block N, qX=ACTION once the song reaches X quarter notes; ACTION is\n"
            "                     play, stop, jump:PPQ, loop:START:END, noloop or tempo:BPM\n";
@@ -174,6 +175,7 @@ bool koParseHostArguments (const std::vector<std::string>& args, KoHostOptions& 
 {
     options = {};
     bool haveBars = false, haveTempo = false;
+    int givenBlockSize = 0, largestBlock = 0;
 
     for (std::size_t i = 0; i < args.size(); ++i)
     {
@@ -229,7 +231,7 @@ bool koParseHostArguments (const std::vector<std::string>& args, KoHostOptions& 
         else if (arg == "--sample-rate")
             ok = number (1000.0, 768000.0, options.sampleRate);
         else if (arg == "--block-size")
-            ok = wholeNumber (1, 65536, options.blockSize);
+            ok = wholeNumber (1, 65536, givenBlockSize);
         else if (arg == "--tail-blocks")
             ok = wholeNumber (0, 100000, options.tailBlocks);
         else if (arg == "--state")
@@ -247,7 +249,7 @@ bool koParseHostArguments (const std::vector<std::string>& args, KoHostOptions& 
         {
             options.blockPattern.clear();
             takes = "whole numbers from 0 to 65536, separated by commas, not all 0";
-            int largest = 0;
+            largestBlock = 0;
 
             for (std::size_t from = 0; ok && from <= value.size();)
             {
@@ -255,12 +257,11 @@ bool koParseHostArguments (const std::vector<std::string>& args, KoHostOptions& 
                 int length = 0;
                 ok = parseWholeNumber (value.substr (from, to - from), 0, 65536, length);
                 options.blockPattern.push_back (length);
-                largest = std::max (largest, length);
+                largestBlock = std::max (largestBlock, length);
                 from = to + 1;
             }
 
-            ok = ok && largest > 0;
-            options.blockSize = largest;
+            ok = ok && largestBlock > 0;
         }
         else
         {
@@ -281,12 +282,22 @@ bool koParseHostArguments (const std::vector<std::string>& args, KoHostOptions& 
         }
     }
 
+    // The block size is the largest block the host sends: with a block pattern, its largest
+    // block unless --block-size, in whichever order, names a size that holds it.
+    if (givenBlockSize > 0)
+        options.blockSize = givenBlockSize;
+    else if (largestBlock > 0)
+        options.blockSize = largestBlock;
+
     if (options.pluginPath.empty())
         error = "no plug-in given";
     else if (! haveBars)
         error = "--bars is required";
     else if (! haveTempo)
         error = "--tempo is required";
+    else if (largestBlock > options.blockSize)
+        error = "--blocks has a block of " + std::to_string (largestBlock) + " samples, more than --block-size "
+              + std::to_string (options.blockSize);
     else
         return true;
 
