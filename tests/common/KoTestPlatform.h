@@ -116,8 +116,8 @@ private:
 #endif
 };
 
-/** Makes an existing file unreadable for this thread while it lives, as another program or
-    a permission can. On Windows a handle opened without any sharing stands for a program
+/** Makes an existing file unreadable to the calling thread while it lives (on Windows to
+    the whole process), as another program or a permission can. On Windows a handle opened without any sharing stands for a program
     (a backup, a virus scanner) that holds the file for a moment: it lets go after
     releaseAfterMs, or when this object goes. On Linux the file's permissions are taken away
     until this object goes; a root user, whom permissions do not stop, drops the capability
