@@ -154,33 +154,52 @@ ScopedFolderOverride::~ScopedFolderOverride()
 
 namespace
 {
-    // The file's bytes; nothing when it is missing, unreadable or longer than maxFileBytes.
-    std::optional<juce::MemoryBlock> readBytes (const juce::File& file)
+    // What reading a file found: no file, one that is there but could not be opened or read
+    // (another program holds it without sharing, no permission, an input error, a folder
+    // in its place), or its bytes.
+    struct FileContent
     {
+        enum class Status { missing, unreadable, read };
+
+        Status status = Status::missing;
+        juce::MemoryBlock bytes;   // read: the file's bytes, at most maxFileBytes + 1 of them
+    };
+
+    FileContent readBytes (const juce::File& file)
+    {
+        using Status = FileContent::Status;
+
+        if (! file.exists())
+            return {};
+
         if (! file.existsAsFile())
-            return std::nullopt;
+            return { Status::unreadable, {} };
 
         juce::FileInputStream in (file);
 
+        // Not opened: unreadable, unless it went away since it was seen.
         if (! in.openedOk())
-            return std::nullopt;
+            return { file.exists() ? Status::unreadable : Status::missing, {} };
 
-        juce::MemoryBlock bytes;
+        FileContent content { Status::read, {} };
+        in.readIntoMemoryBlock (content.bytes, (ssize_t) maxFileBytes + 1);
 
-        if (in.readIntoMemoryBlock (bytes, (ssize_t) maxFileBytes + 1) > (size_t) maxFileBytes)
-            return std::nullopt;
+        if (in.getStatus().failed())
+            return { Status::unreadable, {} };
 
-        return bytes;
+        return content;
     }
 
     // The text is read at most maxFileBytes of it, and parsed without a source for
     // external entities, so a hostile file can neither pull in other files nor grow
     // without bound. A longer file, one that is no valid UTF-8 or nested too deep counts
     // as one that does not parse.
-    std::unique_ptr<juce::XmlElement> parseBytes (const std::optional<juce::MemoryBlock>& bytes)
+    std::unique_ptr<juce::XmlElement> parseBytes (const FileContent& content)
     {
-        return bytes ? KoXmlText::parse (static_cast<const char*> (bytes->getData()), bytes->getSize(), (std::size_t) maxFileBytes)
-                     : nullptr;
+        if (content.status != FileContent::Status::read || content.bytes.getSize() > (size_t) maxFileBytes)
+            return nullptr;
+
+        return KoXmlText::parse (static_cast<const char*> (content.bytes.getData()), content.bytes.getSize(), (std::size_t) maxFileBytes);
     }
 
     // The file text of an element: "UTF-8" declaration, no document type.
@@ -236,8 +255,14 @@ bool update (const juce::File& file, const std::function<bool (std::unique_ptr<j
 {
     const FolderLock lock (file.getParentDirectory());
 
-    const auto bytes = readBytes (file);
-    auto root = parseBytes (bytes);
+    // A file that is there but cannot be read now is not a missing one: written from
+    // nothing, it would lose every value it holds.
+    const auto content = readBytes (file);
+
+    if (content.status == FileContent::Status::unreadable)
+        return false;
+
+    auto root = parseBytes (content);
 
     if (! change (root) || root == nullptr)
         return false;
@@ -245,9 +270,10 @@ bool update (const juce::File& file, const std::function<bool (std::unique_ptr<j
     // A file that already holds exactly this text is left as it is: every new instance
     // rewrites the settings, and a synced write of the same bytes would cost it milliseconds.
     const auto text = fileText (*root);
+    const auto& bytes = content.bytes;
 
-    if (bytes && bytes->getSize() == text.getNumBytesAsUTF8()
-        && std::memcmp (bytes->getData(), text.toRawUTF8(), bytes->getSize()) == 0)
+    if (content.status == FileContent::Status::read && bytes.getSize() == text.getNumBytesAsUTF8()
+        && std::memcmp (bytes.getData(), text.toRawUTF8(), bytes.getSize()) == 0)
         return true;
 
     return writeText (text, file);

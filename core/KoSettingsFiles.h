@@ -51,7 +51,9 @@ namespace KoSettingsFiles
     // the file's root element (nullptr when the file is missing or does not parse), may
     // change or replace it, and returns true when the result is to be written. Returns
     // true when a wanted write succeeded; a result whose text the file already holds byte for
-    // byte is not written again and counts as written. When the lock cannot be had within two seconds
+    // byte is not written again and counts as written. A file that is there but cannot be
+    // read (held by another program without sharing, no permission) is left alone: change()
+    // is not called and the result is false. When the lock cannot be had within two seconds
     // (a stuck process), the update goes ahead without it rather than block.
     bool update (const juce::File& file, const std::function<bool (std::unique_ptr<juce::XmlElement>&)>& change);
 

@@ -109,6 +109,9 @@ void KoCustomScaleHandler::setKey (int keyIndex, float value)
         } while (! packedMap.compare_exchange_weak (word, next, std::memory_order_release, std::memory_order_relaxed));
     }
 
+    // The map follows the keys at once, on this thread: a restored state plays its scale
+    // from the first block, however late the message thread runs.
+    handOverMap();
     requestRebuild();
 }
 
@@ -126,8 +129,10 @@ void KoCustomScaleHandler::setEnabled (float value) noexcept
 
 void KoCustomScaleHandler::requestRebuild()
 {
-    // Posting a message from the audio thread could allocate or block; there we only leave
-    // a request for the owner's message-thread timer.
+    // The message thread rebuilds once more for the map's text (and so that a key set on
+    // another thread at the same moment is in the map too). Posting a message from the
+    // audio thread could allocate or block; there we only leave a request for the owner's
+    // message-thread timer.
     if (juce::MessageManager::existsAndIsCurrentThread())
         triggerAsyncUpdate();
     else
@@ -146,6 +151,14 @@ void KoCustomScaleHandler::handleAsyncUpdate()
 }
 
 void KoCustomScaleHandler::rebuildCustomScaleMap()
+{
+    const auto handedOver = handOverMap();
+
+    if (handedOver.valid)
+        mapText = joinNumbers (handedOver.map);
+}
+
+KoCustomScaleHandler::Snapshot KoCustomScaleHandler::handOverMap() noexcept
 {
     std::array<bool, 12> isOn {};
     bool anyOn = false;
@@ -200,12 +213,10 @@ void KoCustomScaleHandler::rebuildCustomScaleMap()
             map[(size_t) i] = current.map[(size_t) k];
         }
 
-        current.map = map;
         next = pack (map, true);
     } while (! packedMap.compare_exchange_weak (word, next, std::memory_order_release, std::memory_order_relaxed));
 
-    if (anyOn)
-        mapText = joinNumbers (current.map);
+    return unpack (next);
 }
 
 juce::String KoCustomScaleHandler::getCustomScaleKeys() const

@@ -10,8 +10,10 @@
 
 // The user's custom scale: twelve keys (one per pitch class, on or off), a root and an
 // on/off switch, and the map that sends every pitch class to the nearest pitch class whose
-// key is on. The map is rebuilt on the message thread after a key changes and handed to the
-// audio thread whole, packed into one atomic word with its valid flag.
+// key is on. The map is rebuilt whenever a key changes, on the thread that changed it (a few
+// dozen steps that neither allocate nor lock, so the audio thread may too), and handed to
+// the audio thread whole, packed into one atomic word with its valid flag. The map's text
+// follows on the message thread.
 class KoCustomScaleHandler : public juce::AsyncUpdater
 {
 public:
@@ -27,6 +29,8 @@ public:
     void setEnabled (float value) noexcept;
 
     void handleAsyncUpdate() override;
+
+    // Message thread: rebuilds the map from the keys and brings its text up to date.
     void rebuildCustomScaleMap();
 
     // Message thread: starts a rebuild asked for by a key change on another thread.
@@ -62,6 +66,10 @@ public:
 private:
     static juce::uint64 pack (const std::array<int, 12>& map, bool valid) noexcept;
     static Snapshot unpack (juce::uint64 word) noexcept;
+
+    // Rebuilds the map from the keys and hands it to the audio thread; any thread. Returns
+    // the map handed over (not valid when no key is on: the map then stays as it was).
+    Snapshot handOverMap() noexcept;
     void requestRebuild();
 
     std::array<KoRelaxed<int>, 12> keys;

@@ -1,4 +1,5 @@
 #include "host/KoHostCommandLine.h"
+#include "platform/KoPlatform.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -163,7 +164,8 @@ std::string koHostUsage()
            "  --save-state FILE  write the plug-in's state chunk after playing\n"
            "  --out FILE.mid     write the MIDI as a Standard MIDI File\n"
            "  --tail-blocks K    stopped blocks after playing (default 8)\n"
-           "  --blocks L,M,...   block lengths played in turn instead of --block-size (0 allowed)\n"
+           "  --blocks L,M,...   block lengths played in turn (0 allowed); the block size is the largest\n"
+           "                     unless --block-size names one at least that large\n"
            "  --script STEPS     transport steps while playing, separated by commas: bN=ACTION before\n"
            "                     block N, qX=ACTION once the song reaches X quarter notes; ACTION is\n"
            "                     play, stop, jump:PPQ, loop:START:END, noloop or tempo:BPM\n";
@@ -173,6 +175,7 @@ bool koParseHostArguments (const std::vector<std::string>& args, KoHostOptions& 
 {
     options = {};
     bool haveBars = false, haveTempo = false;
+    int givenBlockSize = 0, largestBlock = 0;
 
     for (std::size_t i = 0; i < args.size(); ++i)
     {
@@ -228,7 +231,7 @@ bool koParseHostArguments (const std::vector<std::string>& args, KoHostOptions& 
         else if (arg == "--sample-rate")
             ok = number (1000.0, 768000.0, options.sampleRate);
         else if (arg == "--block-size")
-            ok = wholeNumber (1, 65536, options.blockSize);
+            ok = wholeNumber (1, 65536, givenBlockSize);
         else if (arg == "--tail-blocks")
             ok = wholeNumber (0, 100000, options.tailBlocks);
         else if (arg == "--state")
@@ -246,7 +249,7 @@ bool koParseHostArguments (const std::vector<std::string>& args, KoHostOptions& 
         {
             options.blockPattern.clear();
             takes = "whole numbers from 0 to 65536, separated by commas, not all 0";
-            int largest = 0;
+            largestBlock = 0;
 
             for (std::size_t from = 0; ok && from <= value.size();)
             {
@@ -254,12 +257,11 @@ bool koParseHostArguments (const std::vector<std::string>& args, KoHostOptions& 
                 int length = 0;
                 ok = parseWholeNumber (value.substr (from, to - from), 0, 65536, length);
                 options.blockPattern.push_back (length);
-                largest = std::max (largest, length);
+                largestBlock = std::max (largestBlock, length);
                 from = to + 1;
             }
 
-            ok = ok && largest > 0;
-            options.blockSize = largest;
+            ok = ok && largestBlock > 0;
         }
         else
         {
@@ -280,12 +282,22 @@ bool koParseHostArguments (const std::vector<std::string>& args, KoHostOptions& 
         }
     }
 
+    // The block size is the largest block the host sends: with a block pattern, its largest
+    // block unless --block-size, in whichever order, names a size that holds it.
+    if (givenBlockSize > 0)
+        options.blockSize = givenBlockSize;
+    else if (largestBlock > 0)
+        options.blockSize = largestBlock;
+
     if (options.pluginPath.empty())
         error = "no plug-in given";
     else if (! haveBars)
         error = "--bars is required";
     else if (! haveTempo)
         error = "--tempo is required";
+    else if (largestBlock > options.blockSize)
+        error = "--blocks has a block of " + std::to_string (largestBlock) + " samples, more than --block-size "
+              + std::to_string (options.blockSize);
     else
         return true;
 
@@ -368,6 +380,28 @@ int koRunHost (const KoHostOptions& options, std::ostream& out, std::ostream& er
 
     KoTransportPlayer player (host, { options.sampleRate, options.blockSize, options.tempo });
 
+    // As a host's message loop does while it plays: on Windows the plug-in's timers and
+    // asynchronous calls run on this thread, which loaded it. Messages are dispatched after
+    // the block that completes each further 10 ms of audio, so when they run depends on the
+    // audio alone, and runs of many tiny blocks do not wait on the message queue after each
+    // (every look at it is a round trip to the wine server, about 75 microseconds).
+    const auto dispatchInterval = std::max<std::int64_t> (1, std::llround (options.sampleRate / 100.0));
+    std::int64_t sinceDispatch = 0;
+
+    const auto processBlock = [&] (int numSamples)
+    {
+        const bool ok = player.processBlock (numSamples);
+        sinceDispatch += numSamples;
+
+        if (sinceDispatch >= dispatchInterval)
+        {
+            KoPlatform::dispatchWindowMessages();
+            sinceDispatch = 0;
+        }
+
+        return ok;
+    };
+
     // Play exactly the requested bars' samples (at the starting tempo): the last block is cut
     // short to end there. Script steps come before the blocks they name.
     const auto totalSamples = static_cast<std::int64_t> (std::llround (options.bars * 4.0 * 60.0 / options.tempo * options.sampleRate));
@@ -381,7 +415,7 @@ int koRunHost (const KoHostOptions& options, std::ostream& out, std::ostream& er
         const auto n = static_cast<int> (std::min<std::int64_t> (length, totalSamples - done));
         player.applyDueSteps (options.script, block, fired);
 
-        if (! player.processBlock (n))
+        if (! processBlock (n))
         {
             err << "kovardelo-host: the plug-in could not process a block\n";
             return 1;
@@ -391,7 +425,9 @@ int koRunHost (const KoHostOptions& options, std::ostream& out, std::ostream& er
     }
 
     player.stop();
-    player.processBlocks (options.tailBlocks);
+
+    for (int i = 0; i < options.tailBlocks; ++i)
+        processBlock (options.blockSize);
 
     for (const auto& e : player.getEvents())
         out << koFormatEventLine (e) << "\n";

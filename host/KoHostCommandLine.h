@@ -48,6 +48,7 @@ bool koWriteMidiFile (const std::vector<KoRecordedEvent>& events, double tempo, 
                       const std::string& path, std::string& error);
 
 /** Loads the plug-in, plays options.bars bars from song position 0, stops, runs the
-    stopped tail, lists the MIDI on out and writes the requested files. Messages go to
-    err. Returns the process exit code. */
+    stopped tail, lists the MIDI on out and writes the requested files. Between blocks,
+    after every 10 ms of audio, the thread's window messages are dispatched (on Windows;
+    nothing to do elsewhere). Messages go to err. Returns the process exit code. */
 int koRunHost (const KoHostOptions& options, std::ostream& out, std::ostream& err);

@@ -6,43 +6,8 @@
 namespace
 {
 using Bytes = KoCffOutlines::Bytes;
-
-uint32_t readUnsigned (const uint8_t* p, size_t numBytes)
-{
-    uint32_t v = 0;
-
-    for (size_t i = 0; i < numBytes; ++i)
-        v = (v << 8) | p[i];
-
-    return v;
-}
-
-std::optional<Bytes> slice (Bytes whole, size_t offset, size_t size)
-{
-    if (offset > whole.size || size > whole.size - offset)
-        return std::nullopt;
-
-    return Bytes { whole.data + offset, size };
-}
-
-// The sfnt table with this tag, bounds-checked against the file.
-std::optional<Bytes> findTable (Bytes file, const char* tag)
-{
-    if (file.size < 12)
-        return std::nullopt;
-
-    const auto numTables = (size_t) readUnsigned (file.data + 4, 2);
-
-    for (size_t i = 0; i < numTables && 12 + 16 * (i + 1) <= file.size; ++i)
-    {
-        const uint8_t* entry = file.data + 12 + 16 * i;
-
-        if (std::equal (tag, tag + 4, entry))
-            return slice (file, readUnsigned (entry + 8, 4), readUnsigned (entry + 12, 4));
-    }
-
-    return std::nullopt;
-}
+using KoSfnt::readUnsigned;
+using KoSfnt::slice;
 
 // A CFF INDEX at pos (moved past it): its items in order.
 std::optional<std::vector<Bytes>> readIndex (Bytes cff, size_t& pos)
@@ -424,8 +389,8 @@ private:
 KoCffOutlines::KoCffOutlines (const void* fontData, size_t size)
 {
     const Bytes file { static_cast<const uint8_t*> (fontData), size };
-    const auto cff = findTable (file, "CFF ");
-    const auto hhea = findTable (file, "hhea");
+    const auto cff = KoSfnt::findTable (file, KoSfnt::tag ("CFF "));
+    const auto hhea = KoSfnt::findTable (file, KoSfnt::tag ("hhea"));
 
     if (! cff || ! hhea || hhea->size < 8 || cff->size < 4)
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lookandfeel/KoSfntTables.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <vector>
@@ -27,11 +29,7 @@ public:
     // The outline of the glyph with this index; false when there is none to give.
     bool getOutline (int glyphIndex, juce::Path& outline) const;
 
-    struct Bytes
-    {
-        const uint8_t* data = nullptr;
-        size_t size = 0;
-    };
+    using Bytes = KoSfnt::Bytes;
 
 private:
     std::vector<Bytes> charStrings, globalSubrs, localSubrs;

@@ -138,10 +138,10 @@ int getFaceIndex (const juce::String& typefaceName)
     return 0;
 }
 
-juce::MemoryBlock getFontData (const juce::String& typefaceName)
+KoSfnt::Bytes getFontData (const juce::String& typefaceName)
 {
     const auto& face = kFaces[getFaceIndex (typefaceName)];
-    return face.data == nullptr ? juce::MemoryBlock() : juce::MemoryBlock (face.data, (size_t) face.size);
+    return face.data == nullptr ? KoSfnt::Bytes() : KoSfnt::Bytes { reinterpret_cast<const uint8_t*> (face.data), (size_t) face.size };
 }
 
 juce::String getSystemFamilyName (const juce::String& typefaceName)

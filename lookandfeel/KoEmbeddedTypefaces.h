@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lookandfeel/KoSfntTables.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 // The typefaces embedded in the plug-in, reached by typeface name only.
@@ -12,8 +14,9 @@ const juce::StringArray& getTypefaceNames();
 // case-sensitively, and any other name selects "Robot Bold" (index 0).
 int getFaceIndex (const juce::String& typefaceName);
 
-// The font file data embedded for the face a name selects; empty for the faces drawn in code.
-juce::MemoryBlock getFontData (const juce::String& typefaceName);
+// The font file data embedded for the face a name selects, which lives as long as the
+// program; empty for the faces drawn in code.
+KoSfnt::Bytes getFontData (const juce::String& typefaceName);
 
 // The family name a Windows build gives the data of the face a name selects: "KO " and the
 // face's typeface name (see KoGdiFontData.h).

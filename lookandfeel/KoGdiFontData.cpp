@@ -1,4 +1,5 @@
 #include "lookandfeel/KoGdiFontData.h"
+#include "lookandfeel/KoSfntTables.h"
 
 #include <optional>
 #include <vector>
@@ -6,9 +7,9 @@
 namespace
 {
 using Bytes = std::vector<uint8_t>;
-
-uint32_t read16 (const uint8_t* p)   { return (uint32_t) ((p[0] << 8) | p[1]); }
-uint32_t read32 (const uint8_t* p)   { return (read16 (p) << 16) | read16 (p + 2); }
+using KoSfnt::read16;
+using KoSfnt::read32;
+using KoSfnt::tag;
 
 void write16 (uint8_t* p, uint32_t v)
 {
@@ -28,26 +29,12 @@ void append16 (Bytes& out, uint32_t v)
     out.push_back ((uint8_t) v);
 }
 
-constexpr uint32_t tag (const char (&name)[5])
-{
-    return ((uint32_t) (uint8_t) name[0] << 24) | ((uint32_t) (uint8_t) name[1] << 16)
-         | ((uint32_t) (uint8_t) name[2] << 8) | (uint32_t) (uint8_t) name[3];
-}
-
+// A table of the font being rewritten: its own copy of the bytes.
 struct Table
 {
     uint32_t tag;
     Bytes bytes;
 };
-
-Table* find (std::vector<Table>& tables, uint32_t wanted)
-{
-    for (auto& t : tables)
-        if (t.tag == wanted)
-            return &t;
-
-    return nullptr;
-}
 
 // The sum of the big-endian 32-bit words of the data padded with zeros to a whole word.
 uint32_t checksum (const uint8_t* data, size_t size)
@@ -152,9 +139,12 @@ std::optional<Bytes> renamed (const Bytes& name, const juce::String& familyName)
     return out;
 }
 
+// The tables of a single TrueType or OpenType font, copied.
 std::optional<std::vector<Table>> readTables (const uint8_t* data, size_t size)
 {
-    if (size < 12)
+    const auto directory = KoSfnt::readTables ({ data, size });
+
+    if (! directory)
         return std::nullopt;
 
     const auto version = read32 (data);
@@ -162,23 +152,10 @@ std::optional<std::vector<Table>> readTables (const uint8_t* data, size_t size)
     if (version != 0x00010000 && version != tag ("OTTO") && version != tag ("true"))
         return std::nullopt;
 
-    const auto numTables = (size_t) read16 (data + 4);
-
-    if (12 + 16 * numTables > size)
-        return std::nullopt;
-
     std::vector<Table> tables;
 
-    for (size_t i = 0; i < numTables; ++i)
-    {
-        const uint8_t* entry = data + 12 + 16 * i;
-        const auto offset = (size_t) read32 (entry + 8), length = (size_t) read32 (entry + 12);
-
-        if (offset > size || length > size - offset)
-            return std::nullopt;
-
-        tables.push_back ({ read32 (entry), Bytes (data + offset, data + offset + length) });
-    }
+    for (const auto& t : *directory)
+        tables.push_back ({ t.tag, Bytes (t.bytes.data, t.bytes.data + t.bytes.size) });
 
     return tables;
 }
@@ -187,8 +164,8 @@ std::optional<std::vector<Table>> readTables (const uint8_t* data, size_t size)
 // the framework's other font engine (FreeType) scales glyphs by.
 bool matchWindowsMetrics (std::vector<Table>& tables)
 {
-    auto* hhea = find (tables, tag ("hhea"));
-    auto* os2 = find (tables, tag ("OS/2"));
+    auto* hhea = KoSfnt::findByTag (tables, tag ("hhea"));
+    auto* os2 = KoSfnt::findByTag (tables, tag ("OS/2"));
 
     if (hhea == nullptr || os2 == nullptr || hhea->bytes.size() < 8 || os2->bytes.size() < 78)
         return false;
@@ -206,7 +183,7 @@ bool matchWindowsMetrics (std::vector<Table>& tables)
 
 juce::MemoryBlock write (uint32_t version, std::vector<Table>& tables)
 {
-    auto* head = find (tables, tag ("head"));
+    auto* head = KoSfnt::findByTag (tables, tag ("head"));
 
     if (head == nullptr || head->bytes.size() < 12)
         return {};
@@ -274,7 +251,7 @@ juce::MemoryBlock rewrite (const void* data, size_t size, const juce::String& fa
     if (! tables || ! printableAscii)
         return {};
 
-    auto* name = find (*tables, tag ("name"));
+    auto* name = KoSfnt::findByTag (*tables, tag ("name"));
 
     if (name == nullptr || ! matchWindowsMetrics (*tables))
         return {};

@@ -230,7 +230,9 @@ bool processIsGone (int processId)
 void* loadLibrary (const std::string& path, std::string& error)
 {
     // A bare file name would be searched for along the system's paths; a host means the file.
-    const auto file = path.find_first_of ("/\\") == std::string::npos ? ".\\" + path : path;
+    // LoadLibrary asks for backslashes in a path, not forward slashes.
+    auto file = path.find_first_of ("/\\") == std::string::npos ? ".\\" + path : path;
+    std::replace (file.begin(), file.end(), '/', '\\');
     const HMODULE library = LoadLibraryW (wide (file).c_str());
 
     if (library == nullptr)

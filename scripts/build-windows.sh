@@ -3,10 +3,13 @@
 # (kovardelo-host.exe, beside the DLL) with Debian's mingw-w64, on Debian 12, as root or as
 # a user (sudo only when something is missing). The last line printed is the DLL's path.
 #
-#   scripts/build-windows.sh [--tests]
+#   scripts/build-windows.sh [--tests[=AREAS]] [--configure-only]
 #
 # --tests also builds the test programs that scripts/test-windows.sh runs under wine, and
-# points their comparison with the Linux build at KO_BUILD_DIR (default build/).
+# points their comparison with the Linux build at KO_BUILD_DIR (default build/); with
+# =AREAS, those of the test areas named (as KO_TEST_AREAS, e.g. "gui") instead.
+# --configure-only installs, prepares and configures the build with these options and stops
+# there, for scripts that build their own targets in it (scripts/pictures-windows.sh).
 # The build goes to build-windows/ (override with KO_WIN_BUILD_DIR). libpng and
 # libjpeg-turbo, which the framework's image code needs and Debian ships for Linux only,
 # are cross-built as static libraries from Debian's own source packages and kept in
@@ -18,11 +21,15 @@ jobs=${KO_JOBS:-$(nproc)}
 deps=${KO_WIN_DEPS_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/kovardelo/windows-deps}
 toolchain=$root/platform/windows/mingw-w64-x86_64.cmake
 tests=OFF
+areas="engine;core;plugin;lookandfeel"
+configure_only=0
 
 for arg in "$@"; do
     case "$arg" in
         --tests) tests=ON ;;
-        *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
+        --tests=?*) tests=ON areas=${arg#--tests=} ;;
+        --configure-only) configure_only=1 ;;
+        *) echo "usage: $0 [--tests[=AREAS]] [--configure-only]" >&2; exit 2 ;;
     esac
 done
 
@@ -99,7 +106,13 @@ build_image_libraries()
     # the RPC header then leaves "boolean" undeclared inside that namespace. It is an
     # unsigned char either way, so declare it unconditionally.
     sed -i 's/^#ifndef __RPCNDR_H__\b.*/#if 1/' "$prefix/include/jconfig.h"
-    ! grep -q __RPCNDR_H__ "$prefix/include/jconfig.h"
+
+    # Stop when the edit found nothing to change (another form of the guard): set -e never
+    # stops a script on a negated command, so the check is spelled out.
+    if grep -q __RPCNDR_H__ "$prefix/include/jconfig.h"; then
+        echo "jconfig.h still declares boolean only without the RPC header; the edit above needs updating" >&2
+        exit 1
+    fi
 
     rm -rf "$work"
     touch "$prefix/.complete"
@@ -115,8 +128,10 @@ juce_dir=$(dirname "$(dpkg -L juce-modules-source 2>/dev/null | grep -m1 '/JUCEC
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DKO_WIN_DEPS_PREFIX="$prefix" -DJUCE_DIR="$juce_dir" \
-    -DKO_BUILD_TESTS="$tests" -DKO_BUILD_BENCHMARKS=OFF "-DKO_TEST_AREAS=engine;core;plugin;lookandfeel" \
+    -DKO_BUILD_TESTS="$tests" -DKO_BUILD_BENCHMARKS=OFF "-DKO_TEST_AREAS=$areas" \
     -DKO_LINUX_BUILD_DIR="${KO_BUILD_DIR:-$root/build}" > /dev/null
+
+[ "$configure_only" = 1 ] && exit 0
 
 targets=(Kovardelo_VST kovardelo-host)
 [ "$tests" = ON ] && targets=(all)

@@ -3,13 +3,13 @@
 # pictures program (tests/gui/EditorPictures.cpp, as scripts/pictures.sh runs it on Linux)
 # cross-built and run under wine, in a private wine prefix under a private Xvfb.
 # The build goes to build-windows-pictures/ (override with KO_WIN_PICTURES_BUILD_DIR); the
-# Windows build script installs what is missing and configures it.
+# Windows build script installs what is missing and configures it, with the same options
+# at every run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KO_WIN_PICTURES_BUILD_DIR:-$root/build-windows-pictures}
 
-KO_WIN_BUILD_DIR="$build" "$root/scripts/build-windows.sh"
-cmake -S "$root" -B "$build" -DKO_BUILD_TESTS=ON -DKO_TEST_AREAS=gui > /dev/null
+KO_WIN_BUILD_DIR="$build" "$root/scripts/build-windows.sh" --tests=gui --configure-only
 cmake --build "$build" -j "${KO_JOBS:-$(nproc)}" --target kovardelo_pictures
 
 out=$(mktemp -d)

@@ -36,12 +36,17 @@ cleanup()
 trap cleanup EXIT
 
 for _ in $(seq 500); do
-    [ -e "/tmp/.X11-unix/X$number" ] && break
+    [ -e "/tmp/.X11-unix/X$number" ] || ! kill -0 "$xvfb" 2> /dev/null && break
     sleep 0.01
 done
+
+if [ ! -e "/tmp/.X11-unix/X$number" ] || ! kill -0 "$xvfb" 2> /dev/null; then
+    echo "test-windows.sh: Xvfb did not start on display :$number; without a display wine runs no timers" >&2
+    exit 1
+fi
+
 export DISPLAY=":$number"
 
-# The runner creates the prefix on first use; do it before the programs start in parallel.
-"$build/wine-run.sh" cmd /c exit > /dev/null 2>&1 || true
-
+# The runner creates the wine prefix on first use, one program at a time (under a lock),
+# so the programs may start in parallel from the first.
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 "$@"

@@ -17,9 +17,16 @@
  #include <tlhelp32.h>
 #else
  #include <csignal>
+ #include <fcntl.h>
+ #include <linux/capability.h>
  #include <sys/resource.h>
  #include <sys/stat.h>
+ #include <sys/syscall.h>
+ #include <unistd.h>
 #endif
+
+#include <chrono>
+#include <thread>
 
 /** The file system's number for the file (its inode, or Windows' file index): it changes
     when a new file replaces the old under the same name. 0 when the file cannot be read. */
@@ -63,15 +70,15 @@ inline int koOtherLiveProcessId()
 
 /** Makes every rewrite of the target file fail while it lives. On Linux a file-size limit
     of 64 bytes stands in for a full disk (the temporary file cannot be written); on Windows
-    a reader holds the target open without sharing it (the replace is refused until the
-    writer gives up). */
+    a reader holds the target open, sharing it with other readers but not with its deletion
+    (the file still reads, but the replace is refused until the writer gives up). */
 class KoScopedWriteFailure
 {
 public:
     explicit KoScopedWriteFailure (const std::string& target)
     {
 #if defined (_WIN32)
-        reader = CreateFileA (target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        reader = CreateFileA (target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         active = reader != INVALID_HANDLE_VALUE;
 #else
         (void) target;
@@ -106,6 +113,104 @@ private:
 #else
     rlimit old {};
     void (*oldHandler) (int) = SIG_DFL;
+#endif
+};
+
+/** Makes an existing file unreadable to the calling thread while it lives (on Windows to
+    the whole process), as another program or a permission can. On Windows a handle opened without any sharing stands for a program
+    (a backup, a virus scanner) that holds the file for a moment: it lets go after
+    releaseAfterMs, or when this object goes. On Linux the file's permissions are taken away
+    until this object goes; a root user, whom permissions do not stop, drops the capability
+    to pass over them on this thread meanwhile. isActive() says whether the file really
+    cannot be opened for reading. */
+class KoScopedUnreadableFile
+{
+public:
+    KoScopedUnreadableFile (const std::string& path, int releaseAfterMs)
+    {
+#if defined (_WIN32)
+        holder = CreateFileA (path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        active = ! opensForReading (path);
+
+        if (holder != INVALID_HANDLE_VALUE)
+            releaser = std::thread ([this, releaseAfterMs]
+            {
+                std::this_thread::sleep_for (std::chrono::milliseconds (releaseAfterMs));
+                CloseHandle (holder);
+            });
+#else
+        (void) releaseAfterMs;
+        struct stat info {};
+
+        if (::stat (path.c_str(), &info) == 0 && ::chmod (path.c_str(), 0) == 0)
+        {
+            file = path;
+            mode = info.st_mode & 07777;
+        }
+
+        capabilitiesDropped = ::syscall (SYS_capget, &header, capabilities) == 0;
+
+        if (capabilitiesDropped)
+        {
+            __user_cap_data_struct fewer[2] = { capabilities[0], capabilities[1] };
+            fewer[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+            capabilitiesDropped = ::syscall (SYS_capset, &header, fewer) == 0;
+        }
+
+        active = ! opensForReading (path);
+#endif
+    }
+
+    ~KoScopedUnreadableFile()
+    {
+#if defined (_WIN32)
+        if (releaser.joinable())
+            releaser.join();
+#else
+        if (capabilitiesDropped)
+            ::syscall (SYS_capset, &header, capabilities);
+
+        if (! file.empty())
+            ::chmod (file.c_str(), mode);
+#endif
+    }
+
+    bool isActive() const noexcept   { return active; }
+
+    KoScopedUnreadableFile (const KoScopedUnreadableFile&) = delete;
+    KoScopedUnreadableFile& operator= (const KoScopedUnreadableFile&) = delete;
+
+private:
+    static bool opensForReading (const std::string& path)
+    {
+#if defined (_WIN32)
+        const HANDLE h = CreateFileA (path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+
+        if (h != INVALID_HANDLE_VALUE)
+            CloseHandle (h);
+
+        return h != INVALID_HANDLE_VALUE;
+#else
+        const int fd = ::open (path.c_str(), O_RDONLY | O_CLOEXEC);
+
+        if (fd >= 0)
+            ::close (fd);
+
+        return fd >= 0;
+#endif
+    }
+
+    bool active = false;
+#if defined (_WIN32)
+    HANDLE holder = INVALID_HANDLE_VALUE;
+    std::thread releaser;
+#else
+    std::string file;
+    mode_t mode = 0;
+    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct capabilities[2] {};
+    bool capabilitiesDropped = false;
 #endif
 };
 

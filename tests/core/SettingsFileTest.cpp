@@ -356,6 +356,81 @@ TEST_F (SettingsFile, AFailedWriteLeavesTheOldFileWhole)
     EXPECT_EQ (attribute ("skincolor"), "2");
 }
 
+// A file that is there but cannot be read (on Windows another program holding it without
+// sharing for half a second, on Linux no permission) is not taken for a missing one: a
+// setting or binding written meanwhile is not written (no file of defaults replaces the
+// user's), a new instance keeps its defaults in memory, and the files keep every value.
+TEST_F (SettingsFile, AFileThatCannotBeReadIsLeftAsItIs)
+{
+    const juce::StringArray learnable { "vardelo_lfo1_rate", "vardelo_lfo1_depth" };
+    const auto newLearnHandler = [&learnable]
+    {
+        auto learn = std::make_unique<KoMidiLearnHandler>();
+
+        for (const auto& id : learnable)
+            learn->addLearnableId (id);
+
+        learn->loadMidiTable();
+        return learn;
+    };
+
+    auto h = load();
+    h->setSkinColor (3);
+    h->setBaseMidiNote (24);
+    h->setWindowSize (800, 486);
+    auto learn = newLearnHandler();
+    learn->armLearn ("vardelo_lfo1_rate");
+    ASSERT_TRUE (learn->claimArmedLearn());
+    learn->assignController (74);
+
+    const auto settingsBefore = dir.settingsFile().loadFileAsString();
+    const auto tableBefore = dir.tableFile().loadFileAsString();
+    ASSERT_TRUE (tableBefore.contains ("vardelo_lfo1_rate=\"74\""));
+
+    // Runs the action while the file cannot be read; false when it could not be made so.
+    const auto whileUnreadable = [] (const juce::File& file, const std::function<void()>& action)
+    {
+        const KoScopedUnreadableFile unreadable (file.getFullPathName().toStdString(), 500);
+
+        if (unreadable.isActive())
+            action();
+
+        return unreadable.isActive();
+    };
+
+    if (! whileUnreadable (dir.settingsFile(), [&] { h->setRetriggerNote (0, 40); }))
+        GTEST_SKIP() << "this file system lets the process read a file without permissions";
+
+    ASSERT_TRUE (whileUnreadable (dir.settingsFile(), [&]
+    {
+        const auto fresh = load();
+        EXPECT_EQ (fresh->getSkinColor(), 0);
+        EXPECT_EQ (fresh->getBaseMidiNote(), 36);
+        EXPECT_EQ (fresh->getWindowSize(), (KoWindowSize { 1126, 684 }));
+    }));
+    ASSERT_TRUE (whileUnreadable (dir.tableFile(), [&]
+    {
+        learn->armLearn ("vardelo_lfo1_depth");
+        ASSERT_TRUE (learn->claimArmedLearn());
+        learn->assignController (7);
+    }));
+    ASSERT_TRUE (whileUnreadable (dir.tableFile(), [&] { EXPECT_EQ (newLearnHandler()->getAssignedId (74), ""); }));
+
+    EXPECT_EQ (dir.settingsFile().loadFileAsString(), settingsBefore);
+    EXPECT_EQ (dir.tableFile().loadFileAsString(), tableBefore);
+    EXPECT_EQ (h->getRetriggerNote (0), 40);   // memory keeps the new value
+    EXPECT_EQ (dir.fileNames(), (juce::StringArray { ".KO-VARDELO.lock", "KO-VARDELO.miditable", "KO-VARDELO.settings" }));
+
+    // Readable again, both files are read and written as before.
+    const auto later = load();
+    EXPECT_EQ (later->getSkinColor(), 3);
+    EXPECT_EQ (later->getWindowSize(), (KoWindowSize { 800, 486 }));
+    EXPECT_EQ (newLearnHandler()->getAssignedId (74), "vardelo_lfo1_rate");
+    h->setRetriggerNote (1, 50);
+    EXPECT_EQ (attribute ("midisettings_retriggernote2"), "50");
+    EXPECT_EQ (attribute ("basemidinote"), "24");
+}
+
 // A process killed while writing leaves its temporary file beside the target. The next
 // write into the folder removes those of ours whose writer is gone or that are too old to
 // belong to a write under way, and nothing else.

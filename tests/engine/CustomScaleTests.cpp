@@ -1,6 +1,8 @@
 // The custom scale: its nearest-key map, the hand-over to the tick, and row 1 under it.
 #include "EngineHarness.h"
 
+#include <thread>
+
 namespace
 {
 std::string keysText (std::initializer_list<int> onKeys)
@@ -62,16 +64,28 @@ TEST (CustomScale, AllKeysOffKeepsTheMapButIsInvalid)
     EXPECT_EQ (handler.getCustomScaleMap().toStdString(), "0_0_0_4_4_4_7_7_7_7_7_7");
 }
 
-TEST (CustomScale, AKeyTurnedOnPlaysAsItselfBeforeTheRebuild)
+TEST (CustomScale, AKeyChangesTheMapAtOnceAndItsTextOnTheMessageThread)
 {
     KoCustomScaleHandler handler;
     setKeys (handler, { 0, 7 });
     EXPECT_EQ (handler.getMapSnapshot().map[5], 7);
 
-    handler.setKey (5, 1.0f);   // no rebuild yet
+    // Set on another thread with no message handled: the map the tick reads follows at once.
+    std::thread ([&handler] { handler.setKey (5, 1.0f); }).join();
     EXPECT_EQ (handler.getMapSnapshot().map[5], 5);
-    EXPECT_EQ (handler.getMapSnapshot().map[4], 7);
+    EXPECT_EQ (handler.getMapSnapshot().map[4], 5);
+    EXPECT_EQ (handler.getMapSnapshot().map[6], 5);   // a tie goes to the lower key
     EXPECT_EQ (handler.getCustomScaleMap().toStdString(), "0_0_0_0_7_7_7_7_7_7_7_7");
+
+    handler.rebuildCustomScaleMap();
+    EXPECT_EQ (handler.getCustomScaleMap().toStdString(), "0_0_0_5_5_5_5_7_7_7_7_7");
+
+    // The last key going off leaves the map and makes it invalid at once as well.
+    for (int key : { 0, 5, 7 })
+        handler.setKey (key, 0.0f);
+
+    EXPECT_FALSE (handler.getMapSnapshot().valid);
+    EXPECT_EQ (handler.getMapSnapshot().map[4], 7);   // the map with only key 7 on
 }
 
 TEST (CustomScale, RowOneUnderTheCustomScale)

@@ -7,47 +7,56 @@
 #include "core/KovardeloAudioProcessor.h"
 #include "gui/KovardeloAudioProcessorEditor.h"
 
+#include "gui/KoUiTicker.h"
+
 #include "common/KoTestMessageLoop.h"
 
-#include <cstring>
 #include <iostream>
+#include <memory>
 
 namespace
 {
-bool sameImage (const juce::Image& a, const juce::Image& b)
+// The longest period at which a panel polls what it shows (the custom-scale switch, the
+// root-and-scale menus and keys, the LFO units).
+constexpr int longestPanelPollMs = 200;
+
+// A poll on the panels' shared ticker with their longest period. The ticker calls its
+// pollers in the order they started, each once its whole number of ticks has passed: once
+// this one has fired, so has the first poll of every panel started before it.
+struct FirstPollsProbe final : KoUiPoller
 {
-    if (a.getBounds() != b.getBounds())
-        return false;
+    FirstPollsProbe()                { startTimer (longestPanelPollMs); }
+    void timerCallback() override    { fired = true; stopTimer(); }
 
-    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
+    bool fired = false;
+};
 
-    for (int y = 0; y < da.height; ++y)
-        if (std::memcmp (da.getLinePointer (y), db.getLinePointer (y), (size_t) (da.width * da.pixelStride)) != 0)
-            return false;
-
-    return true;
+// Runs the message loop until every message posted so far has been handled (they are
+// handled in the order posted).
+bool handlePostedMessages()
+{
+    auto handled = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([handled] { *handled = true; });
+    koRunMessageLoop (10000, [handled] { return *handled; });
+    return *handled;
 }
 
 bool writePng (KovardeloAudioProcessorEditor& editor, const juce::File& file)
 {
-    // The panels' first polls (200 ms) light keys and pick the shown menus; a loaded machine
-    // (or wine) may run them late, so the picture is taken once two paints 100 ms apart agree.
-    const auto snapshot = [&editor] { return editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f); };
-    koRunMessageLoop (250);
-    auto image = snapshot();
+    // The panels' first polls light keys and pick the shown menus, and the updates they
+    // post show it; a loaded machine (or wine) may run them late, so the picture waits for
+    // them, however long they take.
+    FirstPollsProbe probe;
+    koRunMessageLoop (10000, [&probe] { return probe.fired; });
+    const bool ready = probe.fired && handlePostedMessages();
 
-    for (int tries = 0; tries < 50; ++tries)
+    if (! ready)
     {
-        koRunMessageLoop (100);
-        auto next = snapshot();
-
-        if (sameImage (image, next))
-            break;
-
-        image = next;
+        std::cout << "the panels did not poll within 10 s: no picture " << file.getFullPathName() << "\n";
+        return false;
     }
 
+    const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
     file.deleteFile();
     juce::FileOutputStream out (file);
     juce::PNGImageFormat png;

@@ -16,10 +16,13 @@
 
 namespace
 {
+using KoSfnt::read16;
+using KoSfnt::read32;
+
 struct EmbeddedFont
 {
     juce::String typefaceName;
-    juce::MemoryBlock data;
+    KoSfnt::Bytes data;
 };
 
 // The faces with font data (the others are drawn in code).
@@ -28,8 +31,8 @@ std::vector<EmbeddedFont> embeddedFonts()
     std::vector<EmbeddedFont> fonts;
 
     for (const auto& name : KoEmbeddedTypefaces::getTypefaceNames())
-        if (auto data = KoEmbeddedTypefaces::getFontData (name); ! data.isEmpty())
-            fonts.push_back ({ name, std::move (data) });
+        if (const auto data = KoEmbeddedTypefaces::getFontData (name); ! data.isEmpty())
+            fonts.push_back ({ name, data });
 
     return fonts;
 }
@@ -37,11 +40,8 @@ std::vector<EmbeddedFont> embeddedFonts()
 // An OpenType font with CFF outlines says so in its first four bytes.
 bool hasCffOutlines (const EmbeddedFont& font)
 {
-    return font.data.getSize() > 4 && std::memcmp (font.data.getData(), "OTTO", 4) == 0;
+    return font.data.size > 4 && std::memcmp (font.data.data, "OTTO", 4) == 0;
 }
-
-uint32_t read16 (const uint8_t* p)   { return (uint32_t) ((p[0] << 8) | p[1]); }
-uint32_t read32 (const uint8_t* p)   { return (read16 (p) << 16) | read16 (p + 2); }
 
 uint32_t wordSum (const uint8_t* p, size_t size)
 {
@@ -53,37 +53,21 @@ uint32_t wordSum (const uint8_t* p, size_t size)
     return sum;
 }
 
-struct Table
+std::string tagText (uint32_t tag)
 {
-    uint32_t checksum, offset, length;
-    std::vector<uint8_t> bytes;
-};
-
-// The tables of an sfnt file by tag, in directory order.
-std::vector<std::pair<std::string, Table>> tablesOf (const void* file, size_t size)
-{
-    const auto* p = static_cast<const uint8_t*> (file);
-    std::vector<std::pair<std::string, Table>> tables;
-
-    for (uint32_t i = 0; i < read16 (p + 4); ++i)
-    {
-        const uint8_t* entry = p + 12 + 16 * i;
-        Table t { read32 (entry + 4), read32 (entry + 8), read32 (entry + 12), {} };
-        t.bytes.assign (p + t.offset, p + std::min<size_t> (size, (size_t) t.offset + t.length));
-        tables.emplace_back (std::string ((const char*) entry, 4), std::move (t));
-    }
-
-    return tables;
+    return { (char) (tag >> 24), (char) (tag >> 16), (char) (tag >> 8), (char) tag };
 }
 
-const Table& table (const std::vector<std::pair<std::string, Table>>& tables, const std::string& tag)
+std::vector<uint8_t> copyOf (KoSfnt::Bytes bytes)
 {
-    for (const auto& t : tables)
-        if (t.first == tag)
-            return t.second;
+    return { bytes.data, bytes.data + bytes.size };
+}
 
-    static const Table none {};
-    return none;
+// A copy of the bytes of the table with this tag; empty when there is none.
+std::vector<uint8_t> tableBytes (const std::vector<KoSfnt::Table>& tables, const char (&tag)[5])
+{
+    const auto* t = KoSfnt::findByTag (tables, KoSfnt::tag (tag));
+    return t != nullptr ? copyOf (t->bytes) : std::vector<uint8_t>();
 }
 
 struct NameRecord
@@ -135,52 +119,56 @@ TEST (GdiFontData, EachFontGetsItsOwnFamilyAndFreeTypesLineMetricsAndStaysAValid
         const auto family = KoEmbeddedTypefaces::getSystemFamilyName (font.typefaceName);
         EXPECT_EQ (family, "KO " + font.typefaceName);
 
-        const auto data = KoGdiFontData::rewrite (font.data.getData(), font.data.getSize(), family);
+        const auto data = KoGdiFontData::rewrite (font.data.data, font.data.size, family);
         ASSERT_FALSE (data.isEmpty());
         const auto* bytes = static_cast<const uint8_t*> (data.getData());
-        const auto before = tablesOf (font.data.getData(), font.data.getSize()), after = tablesOf (data.getData(), data.getSize());
+        const auto beforeTables = KoSfnt::readTables (font.data);
+        const auto afterTables = KoSfnt::readTables ({ bytes, data.getSize() });
+        ASSERT_TRUE (beforeTables && afterTables);
+        const auto& before = *beforeTables;
+        const auto& after = *afterTables;
 
         // Same kind of font with the same tables, each at a four-byte boundary after the
         // last, with its checksum; the whole file sums to the constant the head table keeps.
-        EXPECT_EQ (read32 (bytes), read32 (static_cast<const uint8_t*> (font.data.getData())));
+        EXPECT_EQ (read32 (bytes), read32 (font.data.data));
         ASSERT_EQ (after.size(), before.size());
         uint32_t end = 12 + 16 * (uint32_t) after.size();
 
         for (size_t i = 0; i < after.size(); ++i)
         {
-            const auto& [tag, t] = after[i];
+            const auto& t = after[i];
+            const auto tag = tagText (t.tag);
             SCOPED_TRACE (tag);
-            EXPECT_EQ (tag, before[i].first);
+            EXPECT_EQ (tag, tagText (before[i].tag));
             EXPECT_EQ (t.offset, (end + 3) & ~3u);
-            ASSERT_LE ((size_t) t.offset + t.length, data.getSize());
-            EXPECT_EQ (t.checksum, wordSum (bytes + t.offset, t.length) - (tag == "head" ? read32 (bytes + t.offset + 8) : 0));
-            end = t.offset + t.length;
+            EXPECT_EQ (t.checksum, wordSum (t.bytes.data, t.bytes.size) - (tag == "head" ? read32 (t.bytes.data + 8) : 0));
+            end = t.offset + (uint32_t) t.bytes.size;
 
             if (tag != "name" && tag != "OS/2" && tag != "head")
-                EXPECT_TRUE (t.bytes == before[i].second.bytes);
+                EXPECT_TRUE (copyOf (t.bytes) == copyOf (before[i].bytes));
         }
 
         EXPECT_EQ (wordSum (bytes, data.getSize()), 0xB1B0AFBAu);
 
         // head differs only in its checksum adjustment, OS/2 only in the Windows line metrics,
         // which now are the horizontal header's.
-        auto head = table (after, "head").bytes, headBefore = table (before, "head").bytes;
+        auto head = tableBytes (after, "head"), headBefore = tableBytes (before, "head");
         std::fill (head.begin() + 8, head.begin() + 12, 0);
         std::fill (headBefore.begin() + 8, headBefore.begin() + 12, 0);
         EXPECT_TRUE (head == headBefore);
 
-        const auto& os2 = table (after, "OS/2").bytes;
-        const auto& hhea = table (before, "hhea").bytes;
+        const auto os2 = tableBytes (after, "OS/2");
+        const auto hhea = tableBytes (before, "hhea");
         EXPECT_EQ (read16 (&os2[74]), read16 (&hhea[4]));
         EXPECT_EQ ((int16_t) -read16 (&os2[76]), (int16_t) read16 (&hhea[6]));
-        auto os2Rest = os2, os2Before = table (before, "OS/2").bytes;
+        auto os2Rest = os2, os2Before = tableBytes (before, "OS/2");
         std::fill (os2Rest.begin() + 74, os2Rest.begin() + 78, 0);
         std::fill (os2Before.begin() + 74, os2Before.begin() + 78, 0);
         EXPECT_TRUE (os2Rest == os2Before);
 
         // Every family and full name reads the new family; every other name is kept.
-        const auto names = namesOf (table (after, "name").bytes);
-        auto kept = names, keptBefore = namesOf (table (before, "name").bytes);
+        const auto names = namesOf (tableBytes (after, "name"));
+        auto kept = names, keptBefore = namesOf (tableBytes (before, "name"));
         int familyNames = 0;
 
         for (const auto& n : names)
@@ -203,7 +191,7 @@ TEST (GdiFontData, EachFontGetsItsOwnFamilyAndFreeTypesLineMetricsAndStaysAValid
 
        #if JUCE_LINUX
         // FreeType reads the same glyphs from it as from the embedded data.
-        const auto original = juce::Typeface::createSystemTypefaceFor (font.data.getData(), font.data.getSize());
+        const auto original = juce::Typeface::createSystemTypefaceFor (font.data.data, font.data.size);
         for (auto c : juce::String ("Agy 09:"))
         {
             juce::Path renamedGlyph, originalGlyph;
@@ -221,11 +209,41 @@ TEST (GdiFontData, GivesNothingForDataThatIsNoFontOrANameGdiCannotTake)
     const char notAFont[] = "this is not an sfnt font file, only some text";
 
     EXPECT_TRUE (KoGdiFontData::rewrite (notAFont, sizeof (notAFont), "KO Face").isEmpty());
-    EXPECT_TRUE (KoGdiFontData::rewrite (roboto.getData(), 100, "KO Face").isEmpty());   // cut short
-    EXPECT_TRUE (KoGdiFontData::rewrite (roboto.getData(), roboto.getSize(), "").isEmpty());
-    EXPECT_TRUE (KoGdiFontData::rewrite (roboto.getData(), roboto.getSize(), juce::String::repeatedString ("K", 32)).isEmpty());
-    EXPECT_TRUE (KoGdiFontData::rewrite (roboto.getData(), roboto.getSize(), juce::String::fromUTF8 ("KO Fa\xc3\xa7" "e")).isEmpty());
-    EXPECT_FALSE (KoGdiFontData::rewrite (roboto.getData(), roboto.getSize(), juce::String::repeatedString ("K", 31)).isEmpty());
+    EXPECT_TRUE (KoGdiFontData::rewrite (roboto.data, 100, "KO Face").isEmpty());   // cut short
+    EXPECT_TRUE (KoGdiFontData::rewrite (roboto.data, roboto.size, "").isEmpty());
+    EXPECT_TRUE (KoGdiFontData::rewrite (roboto.data, roboto.size, juce::String::repeatedString ("K", 32)).isEmpty());
+    EXPECT_TRUE (KoGdiFontData::rewrite (roboto.data, roboto.size, juce::String::fromUTF8 ("KO Fa\xc3\xa7" "e")).isEmpty());
+    EXPECT_FALSE (KoGdiFontData::rewrite (roboto.data, roboto.size, juce::String::repeatedString ("K", 31)).isEmpty());
+}
+
+TEST (SfntTables, FindsTablesOnlyInsideTheData)
+{
+    for (const auto& font : embeddedFonts())
+    {
+        SCOPED_TRACE (font.typefaceName);
+        const auto tables = KoSfnt::readTables (font.data);
+        ASSERT_TRUE (tables);
+        const auto head = KoSfnt::findTable (font.data, KoSfnt::tag ("head"));
+        ASSERT_TRUE (head);
+        EXPECT_EQ (head->size, 54u);
+        EXPECT_EQ (read32 (head->data + 12), 0x5F0F3CF5u);   // the head table's magic number
+        EXPECT_FALSE (KoSfnt::findTable (font.data, KoSfnt::tag ("none")));
+
+        // Cut short inside the directory, or inside the table that ends last: nothing.
+        size_t end = 0;
+
+        for (const auto& t : *tables)
+            end = std::max (end, (size_t) t.offset + t.bytes.size);
+
+        for (size_t size : { (size_t) 11, 12 + 16 * tables->size() - 1, end - 1 })
+        {
+            EXPECT_FALSE (KoSfnt::readTables ({ font.data.data, size })) << size;
+            EXPECT_FALSE (KoSfnt::findTable ({ font.data.data, size }, KoSfnt::tag ("head"))) << size;
+        }
+
+        if (hasCffOutlines (font))
+            EXPECT_FALSE (KoCffOutlines (font.data.data, end - 1).isValid());
+    }
 }
 
 TEST (CffOutlines, ReadsOnlyFontsWithCffOutlines)
@@ -234,7 +252,7 @@ TEST (CffOutlines, ReadsOnlyFontsWithCffOutlines)
 
     for (const auto& font : embeddedFonts())
     {
-        EXPECT_EQ (KoCffOutlines (font.data.getData(), font.data.getSize()).isValid(), hasCffOutlines (font)) << font.typefaceName;
+        EXPECT_EQ (KoCffOutlines (font.data.data, font.data.size).isValid(), hasCffOutlines (font)) << font.typefaceName;
         withCff += hasCffOutlines (font) ? 1 : 0;
     }
 
@@ -242,7 +260,7 @@ TEST (CffOutlines, ReadsOnlyFontsWithCffOutlines)
 
     juce::Path outline;
     const auto data = KoEmbeddedTypefaces::getFontData ("Nevis");
-    KoCffOutlines nevis (data.getData(), data.getSize());
+    KoCffOutlines nevis (data.data, data.size);
     EXPECT_FALSE (nevis.getOutline (-1, outline));
     EXPECT_FALSE (nevis.getOutline (100000, outline));
 }
@@ -260,9 +278,9 @@ TEST (CffOutlines, EveryGlyphEqualsWhatTheFrameworkMakesOfFreeTypesOutline)
 
         SCOPED_TRACE (font.typefaceName);
         FT_Face face = nullptr;
-        ASSERT_EQ (FT_New_Memory_Face (library, static_cast<const FT_Byte*> (font.data.getData()), (FT_Long) font.data.getSize(), 0, &face), 0);
+        ASSERT_EQ (FT_New_Memory_Face (library, font.data.data, (FT_Long) font.data.size, 0, &face), 0);
 
-        const KoCffOutlines cff (font.data.getData(), font.data.getSize());
+        const KoCffOutlines cff (font.data.data, font.data.size);
         const auto freeType = KoEmbeddedTypefaces::createTypeface (font.typefaceName);
         int glyphs = 0;
         FT_UInt glyphIndex = 0;

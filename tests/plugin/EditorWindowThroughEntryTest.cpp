@@ -118,10 +118,10 @@ TEST (EditorWindowThroughEntry, ClicksOnADirectionButton)
     ASSERT_TRUE (window.open());
     ASSERT_EQ (window.getWidth(), 1126);
 
-    // Drawn (the header's grey), so the editor is on screen and takes the pointer.
-    const auto idleUntil = [&] (const std::function<bool()>& done)
+    // Idles the window until done() holds or maxMs have passed.
+    const auto idleUntil = [&] (const std::function<bool()>& done, int maxMs = 3000)
     {
-        for (int i = 0; i < 300 && ! done(); ++i)
+        for (int i = 0; i < maxMs / 10 && ! done(); ++i)
         {
             if (i % 10 == 0)
                 window.invalidate();   // every 100 ms: see KoWin32EditorWindow::invalidate
@@ -131,6 +131,8 @@ TEST (EditorWindowThroughEntry, ClicksOnADirectionButton)
         }
         return done();
     };
+
+    // Drawn (the header's grey), so the editor is on screen and takes the pointer.
     ASSERT_TRUE (idleUntil ([&] { return window.readPixel (4, 4) == 0x5c5c5c; }));
 
     // At 1126 x 684 "<" covers x 46 to 76 and y 81 to 106 (the in-process mouse test checks
@@ -150,11 +152,9 @@ TEST (EditorWindowThroughEntry, ClicksOnADirectionButton)
 
     ASSERT_TRUE (window.click (154, 94, 3));
 
-    for (int i = 0; i < 30; ++i)    // longer than the direction buttons' 100 ms poll
-    {
-        window.idle();
-        std::this_thread::sleep_for (std::chrono::milliseconds (10));
-    }
+    // Longer than the direction buttons' 100 ms poll, the window invalidated in the last
+    // round too, so that the pixels read show what the editor shows now.
+    idleUntil ([] { return false; }, 310);
     EXPECT_EQ (host.getParameter (direction), 1.0f / 6.0f);
     EXPECT_EQ (shown(), shownBefore);
 

@@ -57,6 +57,15 @@ TEST (HostArguments, AcceptsTheDocumentedForms)
 
     for (std::size_t i = 0; i < steps.size(); ++i)
         EXPECT_EQ (std::make_tuple (steps[i].byBlock, steps[i].at, steps[i].action, steps[i].first, steps[i].second), expected[i]) << i;
+
+    // With --block-size too, in either order, that is the block size if it holds the largest.
+    for (const auto& args : { Args { "p.so", "--bars", "1", "--tempo", "90", "--block-size", "512", "--blocks", "0,1,333" },
+                              Args { "p.so", "--bars", "1", "--tempo", "90", "--blocks", "0,1,333", "--block-size", "512" } })
+    {
+        ASSERT_TRUE (koParseHostArguments (args, o, error)) << error;
+        EXPECT_EQ (o.blockPattern, (std::vector<int> { 0, 1, 333 }));
+        EXPECT_EQ (o.blockSize, 512);
+    }
 }
 
 TEST (HostArguments, RejectsBadInputWithAReason)
@@ -87,6 +96,11 @@ TEST (HostArguments, RejectsBadInputWithAReason)
         { { "p.so", "--bars", "4", "--tempo", "120", "--blocks", "0,0" }, "--blocks takes whole numbers" },
         { { "p.so", "--bars", "4", "--tempo", "120", "--blocks", "1,,2" }, "--blocks takes whole numbers" },
         { { "p.so", "--bars", "4", "--tempo", "120", "--blocks", "-1,2" }, "--blocks takes whole numbers" },
+        // A block larger than the block size the plug-in is told of, given before or after.
+        { { "p.so", "--bars", "4", "--tempo", "120", "--blocks", "0,256", "--block-size", "64" },
+          "--blocks has a block of 256 samples, more than --block-size 64" },
+        { { "p.so", "--bars", "4", "--tempo", "120", "--block-size", "255", "--blocks", "256,0" },
+          "--blocks has a block of 256 samples, more than --block-size 255" },
         { { "p.so", "--bars", "4", "--tempo", "120", "--script", "b1=pause" }, "bad transport step 'b1=pause'" },
         { { "p.so", "--bars", "4", "--tempo", "120", "--script", "x1=play" }, "bad transport step 'x1=play'" },
         { { "p.so", "--bars", "4", "--tempo", "120", "--script", "b2=play,q1=loop:3:1" }, "bad transport step 'q1=loop:3:1'" },

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "KoPluginMessages.h"
 #include "host/KoTransportPlayer.h"
 
 #include <thread>
@@ -96,15 +95,26 @@ TEST (FeaturesThroughEntry, CustomScaleQuantisesRowOne)
     for (int step = 1; step <= 16; ++step)
         host.setParameter (row1Step (step, 0), (float) (step - 1) / 12.0f);
 
-    // The map is rebuilt on the plug-in's message thread.
-    koLetPluginRun (200);
+    // From the first block on, with no message handled in between: the map follows the keys
+    // at once, whether they were set one by one or restored with a state.
+    KoVstHost restored;
+    ASSERT_TRUE (restored.load (pluginPath)) << restored.getError();
+    ASSERT_TRUE (restored.setChunk (host.getChunk()));
 
-    for (const auto& e : play (host, 200))
-        if (e.message.isNoteOn())
-        {
-            const int pitchClass = e.message.getNoteNumber() % 12;
-            EXPECT_TRUE (pitchClass == 0 || pitchClass == 4 || pitchClass == 7) << e.message.getNoteNumber();
-        }
+    for (auto* h : { &host, &restored })
+    {
+        int notes = 0;
+
+        for (const auto& e : play (*h, 200))
+            if (e.message.isNoteOn())
+            {
+                const int pitchClass = e.message.getNoteNumber() % 12;
+                EXPECT_TRUE (pitchClass == 0 || pitchClass == 4 || pitchClass == 7) << e.message.getNoteNumber();
+                ++notes;
+            }
+
+        EXPECT_GE (notes, 16);
+    }
 }
 
 TEST (FeaturesThroughEntry, SnapshotsSelectAndSurviveAStateRoundTrip)

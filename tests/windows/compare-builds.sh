@@ -2,18 +2,31 @@
 # The Windows build against the Linux build: each build's headless host plays its own
 # plug-in (the Windows one under wine) over a table of sample rates, tempos, block sizes and
 # patterns (0-sample and 1-sample blocks included) and transport scripts, from the default
-# state and from a changed one. The MIDI file, the printed events (apart from the line ends)
-# and the saved state must be the same byte for byte; and the state each build saved,
-# restored in the other build, must give the same MIDI and state again.
+# state and from each state file given. The MIDI file, the printed events (apart from the
+# line ends) and the saved state must be the same byte for byte. And a project moved between
+# machines: the state each build saved, restored in the other build, must play what the
+# original state played and save the same state again. (The saved states are the same
+# bytes, so which build saved one does not matter; what the round trip adds is the restore
+# of a saved state against the original. A state saved after another case's history would
+# add nothing: playing changes no parameter in this host, which sends no MIDI, automation or
+# editor input, so every case saves the state it started from.)
 #
-#   compare-builds.sh <linux host> <linux plug-in> <wine runner> <windows host> <windows plug-in> <changed state>
+#   compare-builds.sh <linux host> <linux plug-in> <wine runner> <windows host> <windows plug-in> <state file>...
 set -euo pipefail
-linux_host=$1 linux_plugin=$2 runner=$3 windows_host=$4 windows_plugin=$5 changed_state=$6
+linux_host=$1 linux_plugin=$2 runner=$3 windows_host=$4 windows_plugin=$5
+shift 5
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ko-compare-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-cp "$changed_state" "$work/changed.state"
+states=(default)
 : > "$work/default.state"
+
+for file in "$@"; do
+    name=$(basename "$file" .kostate)
+    cp "$file" "$work/$name.state"
+    states+=("$name")
+done
+
 cd "$work"
 
 # sample rate, tempo, bars, then the block options and the transport script
@@ -54,7 +67,7 @@ same()
 passed=0 failed=0
 
 for c in "${cases[@]}"; do
-    for state in default changed; do
+    for state in "${states[@]}"; do
         read -r rate tempo bars options <<< "$c"
         read -r -a extra <<< "$options"
         label="$rate Hz, $tempo BPM, $bars bars, ${options}, $state state"
@@ -71,9 +84,12 @@ for c in "${cases[@]}"; do
         same "MIDI files" l.mid w.mid || ok=0
         same "events" l.txt w.txt || ok=0
         same "saved states" l.saved w.saved || ok=0
-        same "MIDI after a restore across builds" lx.mid wx.mid || ok=0
-        same "events after a restore across builds" lx.txt wx.txt || ok=0
-        same "states after a restore across builds" lx.saved wx.saved || ok=0
+        same "MIDI after a restore of the Windows state" w.mid lx.mid || ok=0
+        same "events after a restore of the Windows state" w.txt lx.txt || ok=0
+        same "states after a restore of the Windows state" w.saved lx.saved || ok=0
+        same "MIDI after a restore of the Linux state" l.mid wx.mid || ok=0
+        same "events after a restore of the Linux state" l.txt wx.txt || ok=0
+        same "states after a restore of the Linux state" l.saved wx.saved || ok=0
 
         if [ $ok = 1 ]; then
             passed=$((passed + 1))
