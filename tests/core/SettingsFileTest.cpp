@@ -407,6 +407,7 @@ TEST_F (SettingsFile, AFileThatCannotBeReadIsLeftAsItIs)
         EXPECT_EQ (fresh->getSkinColor(), 0);
         EXPECT_EQ (fresh->getBaseMidiNote(), 36);
         EXPECT_EQ (fresh->getWindowSize(), (KoWindowSize { 1126, 684 }));
+        EXPECT_EQ (fresh->getPresetFolder(), documentsPresetFolder());
     }));
     ASSERT_TRUE (whileUnreadable (dir.tableFile(), [&]
     {
