@@ -84,15 +84,21 @@ void KoMidiLearnHandler::loadMidiTable()
     });
 }
 
-// Applies one change (an identifier moved to a controller, or removed) to the file as it
-// is on disk now, so that other instances' bindings stay. Without an identifier nothing
-// changes, and the file is only written when it is missing. A file that is missing or
-// does not parse is written from this instance's table, which already holds the change.
-void KoMidiLearnHandler::saveBinding (const juce::String& id, int controller)
+// Applies this instance's changes (an identifier moved to a controller, or removed) to the
+// file as it is on disk now, so that other instances' bindings stay. A change that could
+// not be written (the file could not be read or replaced) is kept and goes with the next
+// save: each identifier changed since the last write takes its binding from this
+// instance's table. With no change the file is only written when it is missing. A file
+// that is missing or does not parse is written from this instance's table, which holds
+// every change.
+void KoMidiLearnHandler::saveBinding (const juce::String& changedId)
 {
+    if (changedId.isNotEmpty())
+        unsavedIds.addIfNotAlreadyThere (changedId);
+
     KoSettingsFiles::createFolderIfMissing();
 
-    KoSettingsFiles::update (getMidiTableFile(), [&] (std::unique_ptr<juce::XmlElement>& root)
+    const bool written = KoSettingsFiles::update (getMidiTableFile(), [this] (std::unique_ptr<juce::XmlElement>& root)
     {
         Table merged;
 
@@ -102,16 +108,21 @@ void KoMidiLearnHandler::saveBinding (const juce::String& id, int controller)
         }
         else
         {
-            if (id.isEmpty())
+            if (unsavedIds.isEmpty())
                 return false;
 
             fillTable (merged, *root);
-            bind (merged, id, controller);
+
+            for (const auto& changed : unsavedIds)
+                bind (merged, changed, findAssignedController (changed));
         }
 
         root = createTableXml (merged);
         return true;
     });
+
+    if (written)
+        unsavedIds.clear();
 }
 
 //==============================================================================
@@ -144,14 +155,14 @@ void KoMidiLearnHandler::assignController (int controller)
     }
 
     disarm();
-    saveBinding (id, controller);
+    saveBinding (id);
 }
 
 void KoMidiLearnHandler::unlearn (const juce::String& id)
 {
     bind (table, id, -1);
     disarm();
-    saveBinding (id, -1);
+    saveBinding (id);
 }
 
 //==============================================================================

@@ -11,8 +11,10 @@
     "KO-VARDELO.miditable" in the settings folder, shared by every instance.
 
     The table file is rewritten on every change. Each rewrite re-reads the file under the
-    settings folder's lock and applies only this instance's change to what it finds, so
-    bindings another instance made in the meantime survive.
+    settings folder's lock and applies only this instance's changes to what it finds, so
+    bindings another instance made in the meantime survive. A change that could not be
+    written (the file there but unreadable, a failed replace) stays in the table and is
+    written with the next change.
 
     Threads: everything runs on the message thread, the table included. The audio thread
     only claims the armed flag (claimArmedLearn) and hands the controller number over; the
@@ -101,12 +103,13 @@ private:
     void fillTable (Table& table, const juce::XmlElement& root) const;
     static std::unique_ptr<juce::XmlElement> createTableXml (const Table& table);
     static void bind (Table& table, const juce::String& id, int controller);
-    void saveBinding (const juce::String& id, int controller);
+    void saveBinding (const juce::String& changedId);
 
     juce::String armedId;
     std::atomic<bool> armed { false };
     Table table;
     juce::StringArray learnableIds;
+    juce::StringArray unsavedIds;     // changed in the table, not yet in the file
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (KoMidiLearnHandler)
     JUCE_DECLARE_NON_COPYABLE (KoMidiLearnHandler)

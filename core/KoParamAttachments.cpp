@@ -173,7 +173,7 @@ void KoSliderAttachment::sliderValueChanged (juce::Slider*)
 
     // A right-button press or drag belongs to the learn menu, not to the value: the slider
     // goes back at once, so it never shows a value that does not play.
-    if (juce::ModifierKeys::currentModifiers.isRightButtonDown())
+    if (isRightButtonDown())
     {
         showCurrentValue();
         return;
@@ -187,14 +187,26 @@ void KoSliderAttachment::sliderValueChanged (juce::Slider*)
 
 void KoSliderAttachment::sliderDragStarted (juce::Slider*)
 {
+    // A right-button drag writes nothing, so it begins no change (nor an undo step).
+    if (isRightButtonDown())
+        return;
+
     dragging = true;
     beginGesture();
 }
 
 void KoSliderAttachment::sliderDragEnded (juce::Slider*)
 {
+    if (! dragging)
+        return;
+
     dragging = false;
     endGesture();
+}
+
+bool KoSliderAttachment::isRightButtonDown()
+{
+    return juce::ModifierKeys::currentModifiers.isRightButtonDown();
 }
 
 //==============================================================================

@@ -77,7 +77,7 @@ private:
 /** Gives the slider the parameter's range and interval and its default on double-click,
     and keeps slider and parameter in step. A drag is one gesture. Changes made while the
     right mouse button is down are not written, and the slider goes back to the parameter's
-    value. */
+    value; a right-button drag begins no gesture. */
 class KoSliderAttachment : private KoParamAttachmentBase,
                            private juce::Slider::Listener
 {
@@ -90,6 +90,7 @@ private:
     void sliderValueChanged (juce::Slider*) override;
     void sliderDragStarted (juce::Slider*) override;
     void sliderDragEnded (juce::Slider*) override;
+    static bool isRightButtonDown();
 
     juce::Slider& slider;
     bool dragging = false;

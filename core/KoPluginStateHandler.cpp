@@ -184,19 +184,20 @@ bool KoPluginStateHandler::rewriteSettingsFile (bool createFolder,
 
 void KoPluginStateHandler::loadSettings()
 {
-    const bool created = rewriteSettingsFile (true, [this] (juce::XmlElement& root) { readSettings (root); },
-                                              { { presetLocationAttr, getDefaultPresetFolder() },
-                                                { windowWidthAttr, defaultWindowSize.width },
-                                                { windowHeightAttr, defaultWindowSize.height },
-                                                { transposeNoteAttr, getTransposeAssignedNote() },
-                                                { skinColourAttr, skinColour },
-                                                { retriggerAttrs[0], noRetrigger },
-                                                { retriggerAttrs[1], noRetrigger },
-                                                { retriggerAttrs[2], noRetrigger },
-                                                { baseNoteAttr, getBaseMidiNote() } });
+    // The defaults hold until a file is read: a new file is written with them, and a file
+    // that is there but cannot be read is left alone while this instance runs on them.
+    presetFolder = getDefaultPresetFolder();
 
-    if (created)
-        presetFolder = getDefaultPresetFolder();
+    rewriteSettingsFile (true, [this] (juce::XmlElement& root) { readSettings (root); },
+                         { { presetLocationAttr, getDefaultPresetFolder() },
+                           { windowWidthAttr, defaultWindowSize.width },
+                           { windowHeightAttr, defaultWindowSize.height },
+                           { transposeNoteAttr, getTransposeAssignedNote() },
+                           { skinColourAttr, skinColour },
+                           { retriggerAttrs[0], noRetrigger },
+                           { retriggerAttrs[1], noRetrigger },
+                           { retriggerAttrs[2], noRetrigger },
+                           { baseNoteAttr, getBaseMidiNote() } });
 }
 
 // Takes the settings from a parsed file and puts into the root what is to be written

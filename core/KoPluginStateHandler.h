@@ -28,8 +28,10 @@ struct KoWindowSize
 // The per-user settings live in "KO-VARDELO.settings" in the settings folder (see
 // KoSettingsFiles), shared by every instance: loadSettings() reads it once, and each
 // writer re-reads the file and changes only its own attributes, so values other
-// instances wrote survive. A file that is missing, does not parse or cannot be read
-// counts as missing and is created anew; out-of-range values get fixed fallbacks.
+// instances wrote survive. A file that is missing or does not parse is created anew; one
+// that is there but cannot be read is left alone, the instance runs on the defaults (the
+// default preset folder included) and a write meanwhile is not made. Out-of-range values
+// get fixed fallbacks.
 //
 // Threads: everything here runs on the message thread, except that the audio thread
 // reads the MIDI note assignments, the transpose table and the transpose-on copy (atomics

@@ -24,6 +24,14 @@ inline bool koOnAtOne (float v) noexcept             { return koWholePart (v) ==
 // kept within the twelve notes (the range's 12 plays B).
 inline int koRootNote (float v) noexcept             { return std::clamp (koRounded (v), 0, 11); }
 
+// A target's main choice: 0 none, 1 the SEQ menu, 2 the MIDI menu, 3 control change. The
+// whole part, kept within the four (the range's 4 is control change too).
+inline int koTargetMainChoice (float v) noexcept     { return std::clamp (koWholePart (v), 0, 3); }
+
+// The controller number of a control-change target, 0 to 127: the whole part, kept within
+// the controller numbers (the range's 128 sends controller 127).
+inline int koControllerNumber (float v) noexcept     { return std::clamp (koWholePart (v), 0, 127); }
+
 // The knob range: whole parts 0 to 4 span 1 to 5 octaves; anything else spans one.
 inline int koKnobRangeOctaves (float v) noexcept
 {

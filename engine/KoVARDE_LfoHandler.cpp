@@ -182,17 +182,17 @@ void KoVARDE_LfoHandler::setLfoDepth (int lfo, float value) noexcept
         lfoSettings[(size_t) lfo].depth = 2.0f * value - 1.0f;
 }
 
-void KoVARDE_LfoHandler::setLfoTargetMenuMain (int lfo, float value) noexcept { setLfoTargetMenu (lfo, &KoVARDE_LfoSettings::menuMain, value); }
-void KoVARDE_LfoHandler::setLfoTargetMenuSeq (int lfo, float value) noexcept  { setLfoTargetMenu (lfo, &KoVARDE_LfoSettings::menuSeq, value); }
-void KoVARDE_LfoHandler::setLfoTargetMenuMidi (int lfo, float value) noexcept { setLfoTargetMenu (lfo, &KoVARDE_LfoSettings::menuMidi, value); }
-void KoVARDE_LfoHandler::setLfoTargetMenuCc (int lfo, float value) noexcept   { setLfoTargetMenu (lfo, &KoVARDE_LfoSettings::menuCc, value); }
+void KoVARDE_LfoHandler::setLfoTargetMenuMain (int lfo, float value) noexcept { setLfoTargetMenu (lfo, &KoVARDE_LfoSettings::menuMain, koTargetMainChoice (value)); }
+void KoVARDE_LfoHandler::setLfoTargetMenuSeq (int lfo, float value) noexcept  { setLfoTargetMenu (lfo, &KoVARDE_LfoSettings::menuSeq, koWholePart (value)); }
+void KoVARDE_LfoHandler::setLfoTargetMenuMidi (int lfo, float value) noexcept { setLfoTargetMenu (lfo, &KoVARDE_LfoSettings::menuMidi, koWholePart (value)); }
+void KoVARDE_LfoHandler::setLfoTargetMenuCc (int lfo, float value) noexcept   { setLfoTargetMenu (lfo, &KoVARDE_LfoSettings::menuCc, koControllerNumber (value)); }
 
-void KoVARDE_LfoHandler::setLfoTargetMenu (int lfo, KoRelaxed<int> KoVARDE_LfoSettings::* menu, float value) noexcept
+void KoVARDE_LfoHandler::setLfoTargetMenu (int lfo, KoRelaxed<int> KoVARDE_LfoSettings::* menu, int reading) noexcept
 {
     if (! isValidLfo (lfo))
         return;
 
-    lfoSettings[(size_t) lfo].*menu = koWholePart (value);
+    lfoSettings[(size_t) lfo].*menu = reading;
     resolveLfoTargetKind (lfo);
 }
 

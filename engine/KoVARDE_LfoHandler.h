@@ -15,6 +15,7 @@ struct KoVARDE_LfoSettings
     KoRelaxed<bool> rateSync { false };
     KoRelaxed<float> rate { 0.3f };           // the rate knob, 0 to 1
     KoRelaxed<float> depth { 0.0f };          // -1 to 1
+    // The four target menus as read: koTargetMainChoice, koWholePart, koWholePart, koControllerNumber.
     KoRelaxed<int> menuMain { 0 }, menuSeq { 0 }, menuMidi { 0 }, menuCc { 0 };
     KoRelaxed<int> targetKind { lfoTargetNone };
 
@@ -139,7 +140,7 @@ protected:
     // of the latest rate and the latest tempo, whichever call finishes last.
     void updateLfoIncrement (int lfo) noexcept;
 
-    void setLfoTargetMenu (int lfo, KoRelaxed<int> KoVARDE_LfoSettings::* menu, float value) noexcept;
+    void setLfoTargetMenu (int lfo, KoRelaxed<int> KoVARDE_LfoSettings::* menu, int reading) noexcept;
 
     static bool isValidLfo (int lfo) noexcept     { return lfo == 0 || lfo == 1; }
     static int clampLfo (int lfo) noexcept        { return lfo == 1 ? 1 : 0; }

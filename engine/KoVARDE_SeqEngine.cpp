@@ -441,7 +441,7 @@ void KoVARDE_SeqEngine::runningSample (juce::MidiBuffer& out, int s) noexcept
             const float depth = settings.depth;
 
             if (settings.targetKind == lfoTargetControlChange && depth != 0.0f)
-                addMessage (out, s, 0xb0 + channel - 1, std::clamp ((int) settings.menuCc, 0, 127),
+                addMessage (out, s, 0xb0 + channel - 1, settings.menuCc,
                             std::clamp ((int) (std::abs (depth) * settings.currentOutput * 127.0f), 0, 127));
         }
     }
@@ -576,7 +576,7 @@ void KoVARDE_SeqEngine::stepValueRow (juce::MidiBuffer& out, int s, int row) noe
         return;
 
     const float output = rowOutput (row, lfoSettings[0].currentOutput, lfoSettings[1].currentOutput);
-    addMessage (out, s, 0xb0 + midiChannel - 1, std::clamp ((int) state.menuCc, 0, 127), (int) (output * 127.0f));
+    addMessage (out, s, 0xb0 + midiChannel - 1, state.menuCc, (int) (output * 127.0f));
 }
 
 void KoVARDE_SeqEngine::updateDisplayValues() noexcept
@@ -650,14 +650,13 @@ void KoVARDE_SeqEngine::handleParameterChange (const juce::String& identifier, f
 void KoVARDE_SeqEngine::setRowTargetMenu (int valueRow, int menu, float value) noexcept
 {
     auto& state = rowStates[(size_t) valueRow + 1];
-    const int w = koWholePart (value);
 
     switch (menu)
     {
-        case 0:  state.menuMain = w; break;
-        case 1:  state.menuSeq = w; break;
-        case 2:  state.menuMidi = w; break;
-        default: state.menuCc = w; break;
+        case 0:  state.menuMain = koTargetMainChoice (value); break;
+        case 1:  state.menuSeq = koWholePart (value); break;
+        case 2:  state.menuMidi = koWholePart (value); break;
+        default: state.menuCc = koControllerNumber (value); break;
     }
 
     resolveRowTargetKind (valueRow);

@@ -1,6 +1,6 @@
 #include "gui/panels/KoVARDELO_LfoTargetParamSelectButton.h"
 
-#include "engine/KoWholeNumbers.h"
+#include "engine/KoParameterReadings.h"
 #include "gui/KoLayout.h"
 #include "gui/KoVARDELO_PanelWidgets.h"
 #include "gui/KoVARDELO_SnapKnobs.h"
@@ -55,15 +55,15 @@ KoVARDELO_LfoTargetParamSelectButton::~KoVARDELO_LfoTargetParamSelectButton()
 
 void KoVARDELO_LfoTargetParamSelectButton::timerCallback()
 {
-    // Nothing to do while the lit button matches. The whole part, as the engine and the
-    // target panel's menus take it: a value between two choices lights the shown menu's.
-    if (koWholePart ((float) selector.getValue()) != lastLit)
+    // Nothing to do while the lit button matches. Read as the engine and the target panel
+    // read it: a value between two choices lights the shown menu's, the range's 4 lights "CC".
+    if (koTargetMainChoice ((float) selector.getValue()) != lastLit)
         triggerAsyncUpdate();
 }
 
 void KoVARDELO_LfoTargetParamSelectButton::handleAsyncUpdate()
 {
-    const int a = koWholePart ((float) selector.getValue());
+    const int a = koTargetMainChoice ((float) selector.getValue());
 
     if (a == lastLit)
         return;

@@ -1,6 +1,6 @@
 #include "gui/panels/KoVARDELO_TargetParamPanel.h"
 
-#include "engine/KoWholeNumbers.h"
+#include "engine/KoParameterReadings.h"
 #include "gui/KoLayout.h"
 #include "gui/KoVARDELO_PanelWidgets.h"
 
@@ -26,6 +26,7 @@ KoVARDELO_TargetParamPanel::KoVARDELO_TargetParamPanel (juce::AudioProcessorValu
 
     const char* const noChoiceTexts[] = { "(Seq Menu)", "(Midi Menu)", "(CC Menu)" };
     const char* const suffixes[] = { "_targetmenu_seq", "_targetmenu_midi", "_targetmenu_cc" };
+    const KoComboBoxAttachment::Reading readings[] = { koWholePart, koWholePart, koControllerNumber };
 
     for (size_t m = 0; m < menus.size(); ++m)
     {
@@ -35,7 +36,7 @@ KoVARDELO_TargetParamPanel::KoVARDELO_TargetParamPanel (juce::AudioProcessorValu
         koWidgets::setMenuColours (menu, *this);
         menu.setTextWhenNoChoicesAvailable (noChoiceTexts[m]);
         attachments[m] = std::make_unique<KoComboBoxAttachment> (
-            parameters, KoVARDELO_LfoTargetParamSelectButton::parameterId (isValueRow, index, suffixes[m]), menu, koWholePart);
+            parameters, KoVARDELO_LfoTargetParamSelectButton::parameterId (isValueRow, index, suffixes[m]), menu, readings[m]);
         addAndMakeVisible (menu);
     }
 
@@ -57,13 +58,13 @@ KoVARDELO_TargetParamPanel::~KoVARDELO_TargetParamPanel()
 void KoVARDELO_TargetParamPanel::timerCallback()
 {
     // Nothing to do while the shown menu matches.
-    if (koWholePart ((float) mainSelector->getSelectorSlider().getValue()) != lastShown)
+    if (koTargetMainChoice ((float) mainSelector->getSelectorSlider().getValue()) != lastShown)
         triggerAsyncUpdate();
 }
 
 void KoVARDELO_TargetParamPanel::handleAsyncUpdate()
 {
-    const int a = koWholePart ((float) mainSelector->getSelectorSlider().getValue());
+    const int a = koTargetMainChoice ((float) mainSelector->getSelectorSlider().getValue());
 
     if (a == lastShown)
         return;

@@ -360,6 +360,7 @@ TEST_F (SettingsFile, AFailedWriteLeavesTheOldFileWhole)
 // sharing for half a second, on Linux no permission) is not taken for a missing one: a
 // setting or binding written meanwhile is not written (no file of defaults replaces the
 // user's), a new instance keeps its defaults in memory, and the files keep every value.
+// A binding learned meanwhile is written with the next one.
 TEST_F (SettingsFile, AFileThatCannotBeReadIsLeftAsItIs)
 {
     const juce::StringArray learnable { "vardelo_lfo1_rate", "vardelo_lfo1_depth" };
@@ -407,6 +408,7 @@ TEST_F (SettingsFile, AFileThatCannotBeReadIsLeftAsItIs)
         EXPECT_EQ (fresh->getSkinColor(), 0);
         EXPECT_EQ (fresh->getBaseMidiNote(), 36);
         EXPECT_EQ (fresh->getWindowSize(), (KoWindowSize { 1126, 684 }));
+        EXPECT_EQ (fresh->getPresetFolder(), documentsPresetFolder());
     }));
     ASSERT_TRUE (whileUnreadable (dir.tableFile(), [&]
     {
@@ -426,6 +428,13 @@ TEST_F (SettingsFile, AFileThatCannotBeReadIsLeftAsItIs)
     EXPECT_EQ (later->getSkinColor(), 3);
     EXPECT_EQ (later->getWindowSize(), (KoWindowSize { 800, 486 }));
     EXPECT_EQ (newLearnHandler()->getAssignedId (74), "vardelo_lfo1_rate");
+    learn->armLearn ("vardelo_lfo1_rate");   // the next binding brings the one learned meanwhile along
+    ASSERT_TRUE (learn->claimArmedLearn());
+    learn->assignController (75);
+    const auto reread = newLearnHandler();
+    EXPECT_EQ (reread->getAssignedId (75), "vardelo_lfo1_rate");
+    EXPECT_EQ (reread->getAssignedId (7), "vardelo_lfo1_depth");
+    EXPECT_EQ (reread->getAssignedId (74), "");
     h->setRetriggerNote (1, 50);
     EXPECT_EQ (attribute ("midisettings_retriggernote2"), "50");
     EXPECT_EQ (attribute ("basemidinote"), "24");

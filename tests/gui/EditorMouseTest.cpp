@@ -447,3 +447,32 @@ TEST_F (EditorMouseTest, OutOfLearnModeARightPressOrDragLeavesASliderShowingWhat
     mouse->click (leftOf (directionR1));
     EXPECT_EQ (plainValue ("vardelo_row1_seqdir"), 4.0f);
 }
+
+TEST_F (EditorMouseTest, OutOfLearnModeARightPressOrDragOnAKnobOrNumberBoxBeginsNoChange)
+{
+    // A right press writes nothing, so it opens no change gesture (and no undo step) either;
+    // a left drag afterwards is one gesture as before.
+    openInWindow();
+    showTab (0);
+
+    // The knob, and the number box, whose slider lies in the box it draws.
+    const struct { const char* id; bool inParent; } controls[] = { { "vardelo_row1_step3note", false }, { "vardelo_row1_step3velo", true } };
+
+    for (const auto& [id, inParent] : controls)
+    {
+        SCOPED_TRACE (id);
+        auto& control = find (id);
+        const auto at = centreOf (inEditor (inParent ? *control.getParentComponent() : control));
+        const GestureCounter gestures (*processor->getValueTreeState().getParameter (id));
+
+        rightClickAndDrag (at);
+        EXPECT_EQ (gestures.begins, 0);
+        EXPECT_EQ (gestures.ends, 0);
+
+        mouse->press (at);
+        mouse->dragTo (at + Point (0, -30));
+        mouse->release (at + Point (0, -30));
+        EXPECT_EQ (gestures.begins, 1);
+        EXPECT_EQ (gestures.ends, 1);
+    }
+}

@@ -19,17 +19,17 @@ TEST_F (TargetPanelTest, MainChoiceLightsItsButtonAndShowsItsMenu)
     openEditor();
     auto& panel = row2Target();
 
-    // main value -> lit button and shown menu (-1: none)
-    const std::pair<float, int> cases[] = { { 1.0f, 1 }, { 2.0f, 2 }, { 3.0f, 3 }, { 0.0f, 0 }, { 4.0f, -1 } };
+    // main value -> lit button and shown menu (0: none); the range's 4 plays control change
+    const std::pair<float, int> cases[] = { { 1.0f, 1 }, { 2.0f, 2 }, { 3.0f, 3 }, { 0.0f, 0 }, { 4.0f, 3 } };
 
     for (const auto& [main, shown] : cases)
     {
         SCOPED_TRACE (main);
         setPlainAsHost ("vardelo_row2_targetmenu_main", main);
-        pumpUntil ([&, main = main, shown = shown]
+        pumpUntil ([&, shown = shown]
         {
             for (int i = 0; i < 4; ++i)
-                if (panel.getMainSelector().getIndicator (i).getToggleState() != (i == (int) main))
+                if (panel.getMainSelector().getIndicator (i).getToggleState() != (i == shown))
                     return false;
 
             for (int m = 0; m < 3; ++m)
@@ -40,7 +40,7 @@ TEST_F (TargetPanelTest, MainChoiceLightsItsButtonAndShowsItsMenu)
         });
 
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ (panel.getMainSelector().getIndicator (i).getToggleState(), i == (int) main) << "button " << i;
+            EXPECT_EQ (panel.getMainSelector().getIndicator (i).getToggleState(), i == shown) << "button " << i;
 
         for (int m = 0; m < 3; ++m)
             EXPECT_EQ (panel.getMenu ((KoVARDELO_TargetParamPanel::Menu) m).isVisible(), m + 1 == shown) << "menu " << m;
@@ -103,27 +103,30 @@ TEST_F (TargetPanelTest, MenusListTheirTargets)
     EXPECT_EQ (lfo.getMenu (M::ccMenu).getItemId (127), 128);
 }
 
-TEST_F (TargetPanelTest, ValuesBeyondAMenuShowNoSelection)
+// A SEQ or MIDI value past its menu's list keeps the kind that played before (no item stands
+// for it): the menu shows none. The CC range's 128 sends controller 127: the menu shows "CC 127".
+TEST_F (TargetPanelTest, ValuesBeyondAMenuShowWhatPlays)
 {
     openEditor();
     auto& panel = row2Target();
     using M = KoVARDELO_TargetParamPanel;
 
-    const std::tuple<const char*, float, M::Menu> cases[] =
+    // parameter, value past the list, menu, item id shown (0: none)
+    const std::tuple<const char*, float, M::Menu, int> cases[] =
     {
-        { "vardelo_row2_targetmenu_seq", 7.0f, M::seqMenu },
-        { "vardelo_row2_targetmenu_midi", 4.0f, M::midiMenu },
-        { "vardelo_row2_targetmenu_cc", 128.0f, M::ccMenu },
+        { "vardelo_row2_targetmenu_seq", 7.0f, M::seqMenu, 0 },
+        { "vardelo_row2_targetmenu_midi", 4.0f, M::midiMenu, 0 },
+        { "vardelo_row2_targetmenu_cc", 128.0f, M::ccMenu, 128 },
     };
 
-    for (const auto& [id, value, menu] : cases)
+    for (const auto& [id, value, menu, shown] : cases)
     {
         setPlainAsHost (id, 1.0f);
         pump (5);
         ASSERT_EQ (panel.getMenu (menu).getSelectedId(), 2) << id;
         setPlainAsHost (id, value);
         pump (5);
-        EXPECT_EQ (panel.getMenu (menu).getSelectedId(), 0) << id;
+        EXPECT_EQ (panel.getMenu (menu).getSelectedId(), shown) << id;
     }
 }
 
@@ -257,6 +260,9 @@ TEST (TargetChosenInTheEditor, ReachesTheEngineAsTheHostsWriteDoes)
               EXPECT_GE (count (e, [] (auto& m) { return isController (m, 74) && m.bytes[2] == 127; }), 8);   // one a step
               EXPECT_EQ (count (e, [] (auto& m) { return m.type() == 0xe0; }), 0);
           } },
+        { "the ranges' tops, controller 127", "targetpanel_row2", { { "Lfo Target Param Select", 3 }, { "panel menu[2]", 128 } },
+          { { "vardelo_row2_targetmenu_main", 4.0f }, { "vardelo_row2_targetmenu_cc", 128.0f } }, 1.0f,
+          [] (const Events& e, const Events&) { EXPECT_GE (count (e, [] (auto& m) { return isController (m, 127); }), 8); } },
         { "LFO 1 controller 20", "targetpanel_lfo1", { { "Lfo Target Param Select", 3 }, { "panel menu[2]", 21 } },
           { { "vardelo_lfo1_targetmenu_main", 3.0f }, { "vardelo_lfo1_targetmenu_cc", 20.0f } }, 0.0f,
           [] (const Events& e, const Events&)
