@@ -13,6 +13,7 @@
 
 #include "KoBenchSupport.h"
 #include "host/KoTransportPlayer.h"
+#include "host/KoVstHost.h"
 
 // The collection toggles do nothing outside callgrind, and nothing at all where valgrind's
 // headers are not installed (count_instructions.sh needs valgrind anyway).

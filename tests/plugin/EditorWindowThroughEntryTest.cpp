@@ -5,6 +5,7 @@
 
 #include "host/KoEditorWindow.h"
 #include "host/KoTransportPlayer.h"
+#include "host/KoVstHost.h"
 #include "common/KoResidentMemory.h"
 #include "common/KoSanitizerBuild.h"
 
