@@ -354,41 +354,16 @@ bool koWriteMidiFile (const std::vector<KoRecordedEvent>& events, double tempo, 
     return writeFileSafely (path, [&file] (juce::OutputStream& out) { return file.writeTo (out); }, error);
 }
 
-int koRunHost (const KoHostOptions& options, std::ostream& out, std::ostream& err)
+bool koPlayBars (KoTransportPlayer& player, const KoHostOptions& options)
 {
-    const auto hostOfFormat = koCreatePluginHost (options.pluginPath);
-    auto& host = *hostOfFormat;
-
-    if (! host.load (options.pluginPath))
-    {
-        err << "kovardelo-host: " << host.getError() << "\n";
-        return 1;
-    }
-
-    if (! options.stateFile.empty())
-    {
-        juce::MemoryBlock chunk;
-
-        if (! resolve (options.stateFile).loadFileAsData (chunk))
-        {
-            err << "kovardelo-host: cannot read state file " << options.stateFile << "\n";
-            return 1;
-        }
-
-        if (chunk.getSize() == 0)
-            err << "kovardelo-host: warning: state file " << options.stateFile << " is empty; nothing restored\n";
-        else
-            host.setChunk (chunk.getData(), chunk.getSize());
-    }
-
-    KoTransportPlayer player (host, { options.sampleRate, options.blockSize, options.tempo });
+    auto& host = player.getHost();
 
     // As a host's message loop does while it plays: on Windows the plug-in's timers and
     // asynchronous calls run on this thread, which loaded it, and the framework's hosting of
-    // the other formats runs its messages here. Messages are dispatched after
-    // the block that completes each further 10 ms of audio, so when they run depends on the
-    // audio alone, and runs of many tiny blocks do not wait on the message queue after each
-    // (every look at it is a round trip to the wine server, about 75 microseconds).
+    // the other formats runs its messages here. Messages are dispatched after the block that
+    // completes each further 10 ms of audio, so when they run depends on the audio alone,
+    // and runs of many tiny blocks do not wait on the message queue after each (every look
+    // at it is a round trip to the wine server, about 75 microseconds).
     const auto dispatchInterval = std::max<std::int64_t> (1, std::llround (options.sampleRate / 100.0));
     std::int64_t sinceDispatch = 0;
 
@@ -420,10 +395,7 @@ int koRunHost (const KoHostOptions& options, std::ostream& out, std::ostream& er
         player.applyDueSteps (options.script, block, fired);
 
         if (! processBlock (n))
-        {
-            err << "kovardelo-host: the plug-in could not process a block\n";
-            return 1;
-        }
+            return false;
 
         done += n;
     }
@@ -431,7 +403,46 @@ int koRunHost (const KoHostOptions& options, std::ostream& out, std::ostream& er
     player.stop();
 
     for (int i = 0; i < options.tailBlocks; ++i)
-        processBlock (options.blockSize);
+        if (! processBlock (options.blockSize))
+            return false;
+
+    return true;
+}
+
+int koRunHost (const KoHostOptions& options, std::ostream& out, std::ostream& err)
+{
+    const auto hostOfFormat = koCreatePluginHost (options.pluginPath);
+    auto& host = *hostOfFormat;
+
+    if (! host.load (options.pluginPath))
+    {
+        err << "kovardelo-host: " << host.getError() << "\n";
+        return 1;
+    }
+
+    if (! options.stateFile.empty())
+    {
+        juce::MemoryBlock chunk;
+
+        if (! resolve (options.stateFile).loadFileAsData (chunk))
+        {
+            err << "kovardelo-host: cannot read state file " << options.stateFile << "\n";
+            return 1;
+        }
+
+        if (chunk.getSize() == 0)
+            err << "kovardelo-host: warning: state file " << options.stateFile << " is empty; nothing restored\n";
+        else
+            host.setChunk (chunk.getData(), chunk.getSize());
+    }
+
+    KoTransportPlayer player (host, { options.sampleRate, options.blockSize, options.tempo });
+
+    if (! koPlayBars (player, options))
+    {
+        err << "kovardelo-host: the plug-in could not process a block\n";
+        return 1;
+    }
 
     for (const auto& e : player.getEvents())
         out << koFormatEventLine (e) << "\n";

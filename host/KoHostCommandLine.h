@@ -47,9 +47,14 @@ std::string koFormatEventLine (const KoRecordedEvent& event);
 bool koWriteMidiFile (const std::vector<KoRecordedEvent>& events, double tempo, double sampleRate,
                       const std::string& path, std::string& error);
 
+/** Plays options.bars bars of the block pattern (or block size) from song position 0 with
+    the script's steps, stops and runs options.tailBlocks stopped blocks, through a player
+    whose host has the plug-in loaded; the events stay in the player. Between blocks, after
+    every 10 ms of audio, the host's messages are dispatched (KoPluginHost::dispatchMessages).
+    False when the plug-in could not process a block. */
+bool koPlayBars (KoTransportPlayer& player, const KoHostOptions& options);
+
 /** Loads the plug-in (koCreatePluginHost picks the format), plays options.bars bars from
-    song position 0, stops, runs the stopped tail, lists the MIDI on out and writes the
-    requested files. Between blocks, after every 10 ms of audio, the host's messages are
-    dispatched (KoPluginHost::dispatchMessages). Messages go to err. Returns the process
-    exit code. */
+    song position 0 (koPlayBars), lists the MIDI on out and writes the requested files.
+    Messages go to err. Returns the process exit code. */
 int koRunHost (const KoHostOptions& options, std::ostream& out, std::ostream& err);
