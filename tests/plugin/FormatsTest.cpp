@@ -25,8 +25,16 @@ struct Format
 
 const Format vst2 { "VST 2", KO_PLUGIN_PATH };
 const Format vst3 { "VST3", KO_VST3_PATH };
+
+// LV2 is built on Linux only.
+#ifdef KO_LV2_PATH
 const Format lv2 { "LV2", KO_LV2_PATH };
-const Format otherFormats[] = { vst3, lv2 };
+const std::vector<Format> otherFormats { vst3, lv2 };
+#else
+const std::vector<Format> otherFormats { vst3 };
+#endif
+
+const std::vector<Format> allFormats = [] { auto all = otherFormats; all.insert (all.begin(), vst2); return all; }();
 
 std::unique_ptr<KoPluginHost> load (const Format& format)
 {
@@ -138,13 +146,15 @@ Run play (const Format& format, const std::string& arguments, const std::vector<
     return host->isLoaded() ? play (*host, arguments, state) : Run {};
 }
 
-// The VST3 carries a note-on of velocity 0 (MIDI's other form of a note-off) as a note-off
-// event: the framework's VST3 wrapper makes one of it, and the host hands out a note-off.
-std::vector<Event> asTheVst3SendsThem (std::vector<Event> events)
+// The VST 2's events as a format hands them to its host. The VST3 carries a note-on of
+// velocity 0 (MIDI's other form of a note-off) as a note-off event: the framework's VST3
+// wrapper makes one of it, and the host hands out a note-off.
+std::vector<Event> asSentThrough (const Format& format, std::vector<Event> events)
 {
-    for (auto& e : events)
-        if (e.bytes.size() == 3 && (e.bytes[0] & 0xf0) == 0x90 && e.bytes[2] == 0)
-            e.bytes[0] = (juce::uint8) (0x80 | (e.bytes[0] & 0x0f));
+    if (std::string (format.name) == vst3.name)
+        for (auto& e : events)
+            if (e.bytes.size() == 3 && (e.bytes[0] & 0xf0) == 0x90 && e.bytes[2] == 0)
+                e.bytes[0] = (juce::uint8) (0x80 | (e.bytes[0] & 0x0f));
 
     return events;
 }
@@ -205,7 +215,7 @@ TEST (PluginFormats, EachFormatShowsTheSameInstrument)
         if (formatHost.getFormat() == KoFormatHost::Format::vst3)
             EXPECT_EQ (description.version, "1.4.2.3");
         else
-            EXPECT_TRUE (juce::File (KO_LV2_PATH).getChildFile ("dsp.ttl").loadFileAsString().contains ("doap:revision \"1.4.2.3\""));
+            EXPECT_TRUE (juce::File (format.path).getChildFile ("dsp.ttl").loadFileAsString().contains ("doap:revision \"1.4.2.3\""));
 
         // The 265 with the VST 2's names and defaults. The LV2 data files give the defaults
         // as plain values with six digits.
@@ -290,15 +300,14 @@ TEST (PluginFormats, EachFormatPlaysTheVst2sMidi)
             ASSERT_FALSE (reference.savedState.empty());
 
             if (stateName == "silent steps")
-                EXPECT_NE (asTheVst3SendsThem (reference.events), reference.events) << "no note-on of velocity 0 played";
+                EXPECT_NE (asSentThrough (vst3, reference.events), reference.events) << "no note-on of velocity 0 played";
 
-            const auto viaVst3 = play (vst3, transport, state);
-            EXPECT_EQ (viaVst3.events, asTheVst3SendsThem (reference.events));
-            EXPECT_EQ (viaVst3.savedState, reference.savedState);
-
-            const auto viaLv2 = play (lv2, transport, state);
-            EXPECT_EQ (viaLv2.events, reference.events);
-            EXPECT_EQ (viaLv2.savedState, reference.savedState);
+            for (const auto& format : otherFormats)
+            {
+                const auto run = play (format, transport, state);
+                EXPECT_EQ (run.events, asSentThrough (format, reference.events)) << format.name;
+                EXPECT_EQ (run.savedState, reference.savedState) << format.name;
+            }
         }
     }
 }
@@ -309,20 +318,18 @@ TEST (PluginFormats, StatesMoveBetweenFormats)
 {
     const auto* transport = "--bars 4 --tempo 133 --sample-rate 48000 --block-size 256 --tail-blocks 60";
     const auto reference = play (vst2, transport, readFile (KO_STATE_DATA_DIR "/varied.kostate"));
-    const Format all[] = { vst2, vst3, lv2 };
-
-    for (const auto& from : all)
+    for (const auto& from : allFormats)
     {
         const auto host = load (from);
         host->setChunk (reference.savedState);
         const auto saved = host->getChunk();
         EXPECT_EQ (saved, reference.savedState) << "saved through " << from.name;
 
-        for (const auto& to : all)
+        for (const auto& to : allFormats)
         {
             SCOPED_TRACE (std::string ("saved through ") + from.name + ", restored through " + to.name);
             const auto run = play (to, transport, saved);
-            EXPECT_EQ (run.events, std::string (to.name) == vst3.name ? asTheVst3SendsThem (reference.events) : reference.events);
+            EXPECT_EQ (run.events, asSentThrough (to, reference.events));
             EXPECT_EQ (run.savedState, reference.savedState);
         }
     }
