@@ -557,6 +557,12 @@ bool KoFormatHost::openEditor (void* parentWindow)
     editor->setTopLeftPosition (0, 0);
     editor->addToDesktop (0, parentWindow);
     editor->setVisible (true);
+
+    // The framework's LV2 editor on Linux sizes the window it shows the plug-in's view in
+    // only when the editor is resized after going on screen (until then the view is cut to
+    // one pixel), as in a host's window that is laid out after the editor is placed in it.
+    editor->setSize (width + 1, height);
+    editor->setSize (width, height);
     dispatchMessages();
     return editor->isOnDesktop();
 }
