@@ -169,6 +169,21 @@ void KovardeloAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     midi.swapWith (outputMidi);
 }
 
+// The host's bypass (the VST3's bypass parameter, an LV2 host's "enabled" port, effSetBypass):
+// no step plays, the notes still sounding end at once instead of hanging, and incoming MIDI
+// passes through, as through any bypassed MIDI effect.
+void KovardeloAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    buffer.clear();
+    outputMidi.clear();
+
+    if (buffer.getNumSamples() > 0)
+        engine->releaseHeldNotes (outputMidi, 0);
+
+    outputMidi.addEvents (midi, 0, -1, 0);
+    midi.swapWith (outputMidi);
+}
+
 void KovardeloAudioProcessor::handleIncomingMidi (const juce::MidiBuffer& input, int numSamples) noexcept
 {
     // Incoming events are consumed here; none reaches the output.

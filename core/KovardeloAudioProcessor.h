@@ -32,6 +32,8 @@ public:
     void releaseResources() override                             {}
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlockBypassed;
     double getTailLengthSeconds() const override                 { return 0.0; }
     bool acceptsMidi() const override                            { return true; }
     bool producesMidi() const override                           { return true; }

@@ -490,6 +490,15 @@ void KoFormatHost::suspend()
     }
 }
 
+void KoFormatHost::setBypassed (bool shouldBeBypassed)
+{
+    if (instance == nullptr)
+        return;
+
+    if (auto* bypass = instance->getBypassParameter())
+        bypass->setValue (shouldBeBypassed ? 1.0f : 0.0f);
+}
+
 bool KoFormatHost::queueMidiIn (const juce::MidiMessage& message, int deltaFrames)
 {
     const int size = message.getRawDataSize();

@@ -70,6 +70,7 @@ public:
     void suspend() override;
     bool isResumed() const noexcept override        { return resumed; }
 
+    void setBypassed (bool shouldBeBypassed) override;
     bool queueMidiIn (const juce::MidiMessage& message, int deltaFrames) override;
     bool processBlock (int numSamples) override;
 

@@ -88,6 +88,10 @@ public:
     virtual void suspend() = 0;
     virtual bool isResumed() const noexcept = 0;
 
+    /** The host's bypass, from the next block on: effSetBypass for a VST 2, the VST3's
+        bypass parameter, the LV2's "enabled" port. */
+    virtual void setBypassed (bool shouldBeBypassed) = 0;
+
     /** Queues a short MIDI message (1 to 3 bytes) for the next block. Returns false for
         anything else (SysEx, empty messages). */
     virtual bool queueMidiIn (const juce::MidiMessage& message, int deltaFrames) = 0;

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 
 namespace
@@ -509,5 +510,75 @@ TEST (PluginFormats, CorruptStatesChangeNothing)
         }
 
         EXPECT_EQ (play (*host, transport, {}).events, reference.events) << format.name;
+    }
+}
+
+// The host's bypass in each format: the notes sounding end at once (no note hangs), no step
+// plays while bypassed, incoming MIDI passes through, and the sequence plays on afterwards.
+TEST (PluginFormats, BypassEndsTheSoundingNotes)
+{
+    for (const auto& format : allFormats)
+    {
+        SCOPED_TRACE (format.name);
+        const auto host = load (format);
+        KoTransportPlayer player (*host, { 44100.0, 512, 120.0 });
+        player.play();
+
+        // Play until a note sounds at a block's end.
+        std::set<int> sounding;
+
+        for (int block = 0; block < 400 && (block < 10 || sounding.empty()); ++block)
+        {
+            player.processBlock();
+
+            for (const auto& e : host->getBlockEvents())
+            {
+                if (e.message.isNoteOn())
+                    sounding.insert (e.message.getNoteNumber());
+                else if (e.message.isNoteOff())
+                    sounding.erase (e.message.getNoteNumber());
+            }
+        }
+
+        ASSERT_FALSE (sounding.empty());
+
+        host->setBypassed (true);
+        host->queueMidiIn (juce::MidiMessage::noteOn (16, 100, (juce::uint8) 1), 3);
+        player.processBlock();
+
+        std::set<int> ended;
+        bool passedThrough = false;
+
+        for (const auto& e : host->getBlockEvents())
+        {
+            if (e.message.isNoteOff() && e.deltaFrames == 0)
+                ended.insert (e.message.getNoteNumber());
+            else if (e.message.isNoteOn() && e.message.getChannel() == 16 && e.deltaFrames == 3)
+                passedThrough = true;
+            else
+                ADD_FAILURE() << "while bypassed: " << e.message.getDescription();
+        }
+
+        EXPECT_EQ (ended, sounding);
+        EXPECT_TRUE (passedThrough);
+
+        for (int block = 0; block < 100; ++block)
+        {
+            player.processBlock();
+            EXPECT_TRUE (host->getBlockEvents().empty()) << "block " << block;
+        }
+
+        host->setBypassed (false);
+        int notes = 0;
+
+        for (int block = 0; block < 200; ++block)
+        {
+            player.processBlock();
+
+            for (const auto& e : host->getBlockEvents())
+                notes += e.message.isNoteOn() ? 1 : 0;
+        }
+
+        EXPECT_GT (notes, 0);
     }
 }
