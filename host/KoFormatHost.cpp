@@ -213,6 +213,12 @@ bool KoFormatHost::findDescription (const juce::File& bundle, juce::PluginDescri
     if (pluginFormat == nullptr)
         return fail ("cannot load " + path.toStdString() + ": this build hosts no LV2 plug-ins");
 
+   #if JUCE_WINDOWS
+    // The framework's VST3 hosting on Windows takes the module inside a bundle folder only.
+    if (format == Format::vst3 && bundle.isDirectory())
+        identifier = bundle.getChildFile ("Contents").getChildFile ("x86_64-win").getChildFile (bundle.getFileName()).getFullPathName();
+   #endif
+
     if (format == Format::lv2)
     {
         // LV2 plug-ins are known by URI: the bundle's folder is added to those the format
