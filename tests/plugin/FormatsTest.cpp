@@ -10,6 +10,7 @@
 #include "host/KoVstHost.h"
 #include "KoParameterTable.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <random>
@@ -173,21 +174,45 @@ const char* const transports[] = {
     "--bars 6 --tempo 128 --sample-rate 176400 --block-size 2048 --script q8=stop,b200=play,q14=tempo:90",
 };
 
-// The default state; changed step notes, velocities, gates and LFO 1; the custom scale
-// with swing, other directions, speeds and targets for rows 2 and 3 (controllers and pitch
-// bend) and LFO 2; and the default state with steps of velocity 0.
-std::vector<std::pair<std::string, std::vector<std::uint8_t>>> states()
+// The default state with these parameters written (identifier, normalised value).
+std::vector<std::uint8_t> defaultStateWith (const std::vector<std::pair<std::string, float>>& writes)
 {
     KoVstHost host;
     EXPECT_TRUE (host.load (vst2.path)) << host.getError();
 
+    for (const auto& [id, value] : writes)
+        host.setParameter (indexOf (id), value);
+
+    return host.getChunk();
+}
+
+// The default state; changed step notes, velocities, gates and LFO 1; the custom scale
+// with swing, other directions, speeds, a controller from row 2 and LFO 2; the default state
+// with steps of velocity 0; and pitch bend from row 2 and LFO 1 with the mod wheel from
+// row 3.
+std::vector<std::pair<std::string, std::vector<std::uint8_t>>> states()
+{
+    std::vector<std::pair<std::string, float>> silentSteps, bends {
+        { "vardelo_row2_targetmenu_main", 0.5f }, { "vardelo_row2_targetmenu_midi", 0.5f },      // pitch bend
+        { "vardelo_row3_targetmenu_main", 0.5f }, { "vardelo_row3_targetmenu_midi", 0.25f },     // mod wheel
+        { "vardelo_lfo1_targetmenu_main", 0.5f }, { "vardelo_lfo1_targetmenu_midi", 0.5f },      // pitch bend
+        { "vardelo_lfo1_depth", 1.0f },
+    };
+
+    for (int step = 1; step <= 16; ++step)
+    {
+        bends.push_back ({ "vardelo_row2_step" + std::to_string (step) + "val", (float) (step % 5) / 4.0f });
+        bends.push_back ({ "vardelo_row3_step" + std::to_string (step) + "val", (float) (step % 3) / 2.0f });
+    }
+
     for (int step : { 1, 4, 6, 11 })
-        host.setParameter (indexOf ("vardelo_row1_step" + std::to_string (step) + "velo"), 0.0f);
+        silentSteps.push_back ({ "vardelo_row1_step" + std::to_string (step) + "velo", 0.0f });
 
     return { { "default", {} },
              { "changed", readFile (KO_STATE_DATA_DIR "/changed.kostate") },
              { "varied", readFile (KO_STATE_DATA_DIR "/varied.kostate") },
-             { "silent steps", host.getChunk() } };
+             { "silent steps", defaultStateWith (silentSteps) },
+             { "bends", defaultStateWith (bends) } };
 }
 } // namespace
 
@@ -302,6 +327,18 @@ TEST (PluginFormats, EachFormatPlaysTheVst2sMidi)
 
             if (stateName == "silent steps")
                 EXPECT_NE (asSentThrough (vst3, reference.events), reference.events) << "no note-on of velocity 0 played";
+
+            if (stateName == "bends")
+            {
+                const auto sends = [&] (juce::uint8 status, int controller)
+                {
+                    return std::any_of (reference.events.begin(), reference.events.end(), [&] (const Event& e)
+                                        { return (e.bytes[0] & 0xf0) == status && (controller < 0 || e.bytes[1] == controller); });
+                };
+
+                EXPECT_TRUE (sends (0xe0, -1)) << "no pitch bend played";
+                EXPECT_TRUE (sends (0xb0, 1)) << "no mod wheel played";
+            }
 
             for (const auto& format : otherFormats)
             {
