@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "KoPluginMessages.h"
+#include "common/KoTestHome.h"
 #include "host/KoFormatHost.h"
 #include "host/KoHostCommandLine.h"
 #include "host/KoVstHost.h"
@@ -617,5 +619,44 @@ TEST (PluginFormats, BypassEndsTheSoundingNotes)
         }
 
         EXPECT_GT (notes, 0);
+    }
+}
+
+// The per-user files are the same for every format: a base note set in the settings file and
+// a controller learned in the MIDI-learn table take effect in each. (The learned controller
+// moves its parameter without telling the host, in every format: a VST 2 host reads the new
+// value when it asks for it; the state holds it in every format.)
+TEST (PluginFormats, EveryFormatReadsTheSameSettingsAndLearnedControllers)
+{
+    KoScopedTestHome home;
+    const auto folder = juce::File (home.applicationDataFolder()).getChildFile ("KO-Plugins");
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (folder.getChildFile ("KO-VARDELO.settings").replaceWithText ("<KOVARDELO basemidinote=\"48\"/>"));
+    ASSERT_TRUE (folder.getChildFile ("KO-VARDELO.miditable").replaceWithText ("<KOVARDELO_MIDITABLE vardelo_lfo1_depth=\"7\"/>"));
+
+    for (const auto& format : allFormats)
+    {
+        SCOPED_TRACE (format.name);
+        const auto host = load (format);
+        KoTransportPlayer player (*host, { 44100.0, 512, 120.0 });
+        player.play();
+        player.processBlocks (2);
+
+        const auto firstNote = std::find_if (player.getEvents().begin(), player.getEvents().end(),
+                                             [] (const KoRecordedEvent& e) { return e.message.isNoteOn(); });
+        ASSERT_NE (firstNote, player.getEvents().end());
+        EXPECT_EQ (firstNote->message.getNoteNumber(), 48);   // 36 with the default base note
+
+        const auto depthInState = [&]
+        {
+            const auto chunk = host->getChunk();
+            const auto element = juce::parseXML (juce::String::fromUTF8 ((const char*) chunk.data() + 8, (int) chunk.size() - 9));
+            return element != nullptr ? element->getStringAttribute ("vardelo_lfo1_depth") : juce::String();
+        };
+
+        EXPECT_EQ (depthInState(), "0.5");
+        host->queueMidiIn (juce::MidiMessage::controllerEvent (1, 7, 127), 0);
+        EXPECT_TRUE (koPluginEventually ([&] { player.processBlock(); host->dispatchMessages(); return depthInState() == "1"; }))
+            << "depth " << depthInState();
     }
 }
