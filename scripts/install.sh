@@ -2,13 +2,15 @@
 # Installs the plug-in for the user running it, no root needed: the VST 2 library into
 # ~/.vst, the VST3 bundle into ~/.vst3 and the LV2 bundle into ~/.lv2 (the folders Linux
 # hosts scan for a user's plug-ins), printing where each went. Builds them first (in
-# KO_BUILD_DIR, default build/) when they are not built yet, as scripts/demo.sh does.
+# KO_BUILD_DIR, default build/) when they are not built yet, as scripts/demo.sh does (an
+# existing build keeps its configuration).
 # An installed copy is replaced whole: each file or bundle is copied beside its place under
 # a temporary name and then renamed into it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KO_BUILD_DIR:-$root/build}
-artefacts=$build/Kovardelo_artefacts/Release
+config=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt" 2> /dev/null || true)
+artefacts=$build/Kovardelo_artefacts/${config:-Release}
 
 formats=(
     "VST 2|$artefacts/VST/KO-VARDELO.so|$HOME/.vst"
@@ -24,7 +26,7 @@ done
 
 if [ "$built" = 0 ]; then
     "$root/scripts/install-deps.sh"
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+    [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
     cmake --build "$build" -j "${KO_JOBS:-$(nproc)}" --target Kovardelo_VST Kovardelo_VST3 Kovardelo_LV2
 fi
 

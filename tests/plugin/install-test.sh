@@ -4,10 +4,9 @@
 # the headless host plays each installed copy as it plays the built one; the LV2 bundle is
 # found in ~/.lv2, where the framework's LV2 host looks.
 #
-#   install-test.sh <install.sh> <build folder> <headless host>
+#   install-test.sh <install.sh> <build folder> <its plug-ins' folder> <headless host>
 set -euo pipefail
-install=$1 build=$2 host=$3
-artefacts=$build/Kovardelo_artefacts/Release
+install=$1 build=$2 artefacts=$3 host=$4
 home=$(mktemp -d "${TMPDIR:-/tmp}/ko-install-XXXXXX")
 trap 'rm -rf "$home"' EXIT
 
