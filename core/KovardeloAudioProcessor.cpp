@@ -30,6 +30,7 @@ KovardeloAudioProcessor::KovardeloAudioProcessor()
 
 KovardeloAudioProcessor::~KovardeloAudioProcessor()
 {
+    lockMessageThreadForDestruction();
     juce::MultiTimer::stopTimer (undoGroupingTimer);
     juce::MultiTimer::stopTimer (transpositionTimer);
     juce::MultiTimer::stopTimer (learnedControllerTimer);

@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "core/KoLockedDestruction.h"
 #include "core/KoMidiInput.h"
 #include "core/KoParamBase.h"
 #include "core/KoPluginState.h"
@@ -16,7 +17,9 @@
 // The plug-in's audio processor: the host drives it block by block; it clears the audio,
 // follows the host's transport, runs the sequencer engine's tick once per sample and hands
 // the MIDI it produced back to the host. It receives every parameter change and routes it.
-class KovardeloAudioProcessor : public juce::AudioProcessor,
+// (KoLockedDestruction keeps its timers from running while a host deletes it.)
+class KovardeloAudioProcessor : private KoLockedDestruction,
+                                public juce::AudioProcessor,
                                 public KoParamBase,
                                 public juce::MultiTimer,
                                 public KoPluginStateHandler,
