@@ -1,7 +1,8 @@
 // The editor's own mouse handling, with the editor in a window of a private X server and the
 // pointer events going through the framework's dispatch (KoDesktopMouse): clicks on every
 // indicator of every hidden selector, drags across them, double clicks on each kind of
-// control, and right clicks in MIDI-learn mode.
+// control, the wheel, drags to the ends of the knobs' ranges, and right clicks in and out of
+// MIDI-learn mode.
 
 #include "KoDesktopMouse.h"
 #include "KoEditorHarness.h"
@@ -474,5 +475,95 @@ TEST_F (EditorMouseTest, OutOfLearnModeARightPressOrDragOnAKnobOrNumberBoxBegins
         mouse->release (at + Point (0, -30));
         EXPECT_EQ (gestures.begins, 1);
         EXPECT_EQ (gestures.ends, 1);
+    }
+}
+
+TEST_F (EditorMouseTest, KnobsAndNumberBoxesStopAtTheEndsOfTheirRanges)
+{
+    openInWindow();
+
+    // The control (the number boxes' hidden knobs lie in the boxes they draw), and its tab.
+    const struct { const char* id; const char* path; int tab; bool inParent; } controls[] = {
+        { "vardelo_row1_step8note", "vardelo_row1_step8note", 0, false },
+        { "vardelo_row1_step8velo", "vardelo_row1_step8velo", 0, true },
+        { "vardelo_row1_step8gate", "vardelo_row1_step8gate", 0, true },
+        { "vardelo_row1_step8prob", "vardelo_row1_step8prob", 0, true },
+        { "vardelo_row2_step8val", "vardelo_row2_step8val", 0, false },
+        { "vardelo_swing_amount", "vardelo_swing_amount", 0, false },
+        { "vardelo_row2_outputmin", "vardelo_row2_outputmin", 0, false },
+        { "vardelo_row2_outputrange", "vardelo_row2_outputrange", 0, false },
+        { "vardelo_row3_rndrange", "vardelo_row3_rndrange", 0, false },
+        { "vardelo_row1_knobrange", "vardelo_row1_knobrange", 0, false },
+        { "vardelo_row1_goct", "vardelo_row1_goct", 0, false },
+        { "vardelo_row1_tp", "vardelo_row1_tp", 0, false },
+        { "vardelo_lfo1_rate", "vardelo_lfo1_rate", 1, false },
+        { "vardelo_lfo2_phase", "vardelo_lfo2_phase", 1, false },
+        { "vardelo_lfo1_shape", "vardelo_lfo1_shape", 1, false },
+        { "vardelo_lfo2_depth", "vardelo_lfo2_depth", 1, false },
+        { "vardelo_midi_midich", "ch", 2, false },
+    };
+
+    for (const auto& c : controls)
+    {
+        SCOPED_TRACE (c.id);
+        showTab (c.tab);
+        const auto& range = processor->getValueTreeState().getParameter (c.id)->getNormalisableRange();
+        auto& knob = find (c.path);
+        const auto at = centreOf (inEditor (c.inParent ? *knob.getParentComponent() : knob));
+
+        // A wheel notch past either end.
+        setPlainAsHost (c.id, range.start);
+        mouse->wheel (at, -1);
+        EXPECT_EQ (plainValue (c.id), range.start) << "a notch down at the bottom";
+        setPlainAsHost (c.id, range.end);
+        mouse->wheel (at, 1);
+        EXPECT_EQ (plainValue (c.id), range.end) << "a notch up at the top";
+
+        // Drags to the right push the value up and drags downwards pull it down, each in
+        // three moves of 90 pixels; the value follows the way the pointer goes, up to the end.
+        const auto drag = [&] (Point step)
+        {
+            const int way = step.x > 0 ? 1 : -1;
+            auto p = at;
+            mouse->press (p);
+
+            for (int i = 0; i < 3; ++i)
+            {
+                const float before = plainValue (c.id);
+                mouse->dragTo (p += step);
+                EXPECT_GE ((float) way * (plainValue (c.id) - before), 0.0f) << "from " << before << " the wrong way at " << p.toString();
+            }
+            mouse->release (p);
+        };
+
+        setPlainAsHost (c.id, range.start);
+        for (int i = 0; i < 3; ++i)
+            drag ({ 90, 0 });
+        EXPECT_EQ (plainValue (c.id), range.end) << "dragged past the top";
+
+        for (int i = 0; i < 3; ++i)
+            drag ({ 0, 90 });
+        EXPECT_EQ (plainValue (c.id), range.start) << "dragged past the bottom";
+    }
+
+    // The drags the wrap was first seen with: the velocity box up 60 pixels from 114, the
+    // transposition knob up 200 pixels from no transposition (12).
+    showTab (0);
+    const struct { const char* id; bool inParent; float from; int pixels; } upwards[] = {
+        { "vardelo_row1_step1velo", true, 114.0f / 127.0f, 60 },
+        { "vardelo_row1_tp", false, 12.0f, 200 },
+    };
+
+    for (const auto& u : upwards)
+    {
+        SCOPED_TRACE (u.id);
+        auto& knob = find (u.id);
+        const auto at = centreOf (inEditor (u.inParent ? *knob.getParentComponent() : knob));
+        ASSERT_GE (at.y - u.pixels, 0);
+        setPlainAsHost (u.id, u.from);
+        mouse->press (at);
+        mouse->dragTo (at - Point (0, u.pixels));
+        mouse->release (at - Point (0, u.pixels));
+        EXPECT_EQ (plainValue (u.id), processor->getValueTreeState().getParameter (u.id)->getNormalisableRange().end);
     }
 }
