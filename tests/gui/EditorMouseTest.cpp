@@ -478,6 +478,69 @@ TEST_F (EditorMouseTest, OutOfLearnModeARightPressOrDragOnAKnobOrNumberBoxBegins
     }
 }
 
+namespace
+{
+// A control that stands for a row of positions: a selector (its indicators) or a knob that
+// stops on whole steps. at: where the wheel turns over it.
+struct Stepped
+{
+    juce::String name;
+    Point at;
+    int positions;
+    std::function<void (int)> set;
+    std::function<float()> chosen;
+};
+} // namespace
+
+TEST_F (EditorMouseTest, EachWheelNotchMovesASelectorOrASteppedKnobOnePositionUpOrDown)
+{
+    for (const auto size : { Point (1126, 684), Point (500, 304) })
+    {
+        SCOPED_TRACE (size.toString());
+        openInWindow (size.x, size.y);
+        int checked = 0;
+
+        // Up through every position and one notch past the top, then down likewise.
+        const auto check = [&] (const Stepped& c)
+        {
+            SCOPED_TRACE (c.name);
+            ++checked;
+            c.set (0);
+
+            for (int i = 1; i < c.positions; ++i)
+            {
+                mouse->wheel (c.at, 1);
+                ASSERT_EQ (c.chosen(), (float) i) << "a notch up to position " << i;
+            }
+            mouse->wheel (c.at, 1);
+            EXPECT_EQ (c.chosen(), (float) (c.positions - 1)) << "a notch up at the top";
+
+            for (int i = c.positions - 1; --i >= 0;)
+            {
+                mouse->wheel (c.at, -1);
+                ASSERT_EQ (c.chosen(), (float) i) << "a notch down to position " << i;
+            }
+            mouse->wheel (c.at, -1);
+            EXPECT_EQ (c.chosen(), 0.0f) << "a notch down at the bottom";
+        };
+
+        forEachSelector ([&] (Selector& s)
+        {
+            check ({ s.name, centreOf (s.indicators[(size_t) s.size() / 2]), s.size(),
+                     [&s] (int i) { s.slider.setValue (s.slider.snapValue ((double) i, juce::Slider::notDragging), juce::sendNotificationSync); },
+                     s.chosen });
+        });
+
+        showTab (0);
+        const struct { const char* id; int positions; } knobs[] = { { "vardelo_row1_knobrange", 5 }, { "vardelo_row1_goct", 5 }, { "vardelo_row1_tp", 25 } };
+        for (const auto& k : knobs)
+            check ({ k.id, centreOf (inEditor (find (k.id))), k.positions, [this, id = juce::String (k.id)] (int i) { setPlainAsHost (id, (float) i); },
+                     parameter (k.id) });
+
+        EXPECT_EQ (checked, 25 + 3);
+    }
+}
+
 TEST_F (EditorMouseTest, KnobsAndNumberBoxesStopAtTheEndsOfTheirRanges)
 {
     openInWindow();
