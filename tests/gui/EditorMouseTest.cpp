@@ -6,13 +6,16 @@
 
 #include "KoDesktopMouse.h"
 #include "KoEditorHarness.h"
+#include "KoScriptedEditor.h"
 
 #include "gui/panels/KoVARDELO_GeneralRowPanel.h"
 #include "gui/panels/KoVARDELO_Row1PanelMain.h"
 #include "gui/panels/KoVARDELO_TargetParamPanel.h"
 #include "host/KoX11EditorWindow.h"
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace
@@ -104,11 +107,24 @@ protected:
 
     LearnProbe& probe()     { return static_cast<LearnProbe&> (*processor); }
 
-    // The editor on the desktop, at its stored size or the given one.
-    void openInWindow (int width = 0, int height = 0)
+    // The editor on the desktop, at its stored size or the given one; a scripted editor
+    // records its menus, dialogs and messages instead of showing them.
+    void openInWindow (int width = 0, int height = 0, bool scripted = false)
     {
         ASSERT_TRUE (xServerUp) << xServer.getError();
-        openEditor (width, height);
+
+        if (scripted)
+        {
+            closeEditor();
+            editor = std::make_unique<KoScriptedEditor> (*processor);
+            if (width > 0)
+                editor->setSize (width, height);
+        }
+        else
+        {
+            openEditor (width, height);
+        }
+
         editor->setTopLeftPosition (0, 0);
         editor->addToDesktop (0);
         editor->setVisible (true);
@@ -403,11 +419,11 @@ TEST_F (EditorMouseTest, ARightClickInLearnModeOpensTheLearnMenuAndChangesNothin
     EXPECT_EQ (plainValue ("vardelo_row1_step2tie"), 1.0f);
     EXPECT_TRUE (probe().shownFor.isEmpty());
 
-    // Out of learn mode a right click does what it did before: a toggle flips.
+    // Out of learn mode a right click opens no learn menu (and changes nothing).
     mouse->click (centreOf (inEditor (learn)));
     ASSERT_FALSE (editor->isMidiLearnMode());
     mouse->click (centreOf (inEditor (find ("vardelo_row1_step2tie"))), KoDesktopMouse::right);
-    EXPECT_EQ (plainValue ("vardelo_row1_step2tie"), 0.0f);
+    EXPECT_EQ (plainValue ("vardelo_row1_step2tie"), 1.0f);
     EXPECT_TRUE (probe().shownFor.isEmpty());
 }
 
@@ -490,6 +506,23 @@ struct Stepped
     std::function<void (int)> set;
     std::function<float()> chosen;
 };
+
+// Counts a button's clicks.
+struct ClickCounter : juce::Button::Listener
+{
+    explicit ClickCounter (juce::Button& b) : button (b)    { button.addListener (this); }
+    ~ClickCounter() override                                { button.removeListener (this); }
+    void buttonClicked (juce::Button*) override             { ++clicks; }
+
+    juce::Button& button;
+    int clicks = 0;
+};
+
+juce::String nameOf (juce::Component& c)
+{
+    const auto text = dynamic_cast<juce::Button*> (&c) != nullptr ? static_cast<juce::Button&> (c).getButtonText() : juce::String();
+    return (c.getComponentID().isNotEmpty() ? c.getComponentID() : c.getName()) + " \"" + text + "\"";
+}
 } // namespace
 
 TEST_F (EditorMouseTest, EachWheelNotchMovesASelectorOrASteppedKnobOnePositionUpOrDown)
@@ -629,4 +662,102 @@ TEST_F (EditorMouseTest, KnobsAndNumberBoxesStopAtTheEndsOfTheirRanges)
         mouse->release (at - Point (0, u.pixels));
         EXPECT_EQ (plainValue (u.id), processor->getValueTreeState().getParameter (u.id)->getNormalisableRange().end);
     }
+}
+
+TEST_F (EditorMouseTest, OutOfLearnModeARightClickOnAButtonOrSwitchChangesNothing)
+{
+    openInWindow (0, 0, true);
+    auto& scripted = static_cast<KoScriptedEditor&> (*editor);
+    auto& tabs = editor->getMainPanel().getModePanel().getTabView();
+    showTab (0);
+
+    // Something to undo and something to redo, so that both buttons are enabled.
+    for (const auto* id : { "vardelo_row1_step3tie", "vardelo_row1_step4tie", "undo" })
+    {
+        mouse->click (centreOf (inEditor (find (id))));
+        pump (80);   // longer than the undo grouping, so each click is its own step
+    }
+    ASSERT_TRUE (pumpUntil ([&] { return find ("undo").isEnabled() && find ("redo").isEnabled(); }));
+
+    // All that a button's click can change, by name: the parameters, every switch and lit
+    // button, the processor's set-all target and undo history, the menus, dialogs and
+    // messages the editor asked for, learn mode, the tab shown, and the MIDI the next block
+    // sends (the panic's CC 123).
+    std::vector<juce::Button*> allButtons;
+    const auto state = [&]
+    {
+        std::map<juce::String, juce::String> s;
+        for (auto* p : processor->getParameters())
+            s[dynamic_cast<juce::AudioProcessorParameterWithID*> (p)->paramID] = juce::String (p->getValue());
+        for (size_t i = 0; i < allButtons.size(); ++i)
+            s["button " + juce::String ((int) i) + " " + nameOf (*allButtons[i])] = allButtons[i]->getToggleState() ? "on" : "off";
+        s["set-all target"] = juce::String (processor->getSetAllTarget());
+        s["undo"] = find ("undo").isEnabled() ? "enabled" : "disabled";
+        s["redo"] = find ("redo").isEnabled() ? "enabled" : "disabled";
+        s["menus"] = juce::String ((int) scripted.menus.size());
+        s["dialogs"] = juce::String ((int) scripted.dialogs.size());
+        s["messages"] = juce::String ((int) scripted.messages.size());
+        s["opened"] = juce::String ((int) scripted.opened.size());
+        s["learn mode"] = editor->isMidiLearnMode() ? "on" : "off";
+        s["tab"] = juce::String (tabs.getCurrentTabIndex());
+        juce::MidiBuffer midi;
+        processor->getEngine().processSamples (midi, 1, false, false);
+        s["MIDI events"] = juce::String (midi.getNumEvents());
+        return s;
+    };
+    const auto changes = [] (const std::map<juce::String, juce::String>& before, const std::map<juce::String, juce::String>& after)
+    {
+        juce::StringArray changed;
+        for (const auto& [name, value] : after)
+            if (before.at (name) != value)
+                changed.add (name + ": " + before.at (name) + " -> " + value);
+        return changed.joinIntoString (", ");
+    };
+
+    juce::StringArray clicked;
+
+    for (int tab = 0; tab < tabs.getNumTabs(); ++tab)
+    {
+        showTab (tab);
+
+        // Every button on show that the pointer reaches at its centre.
+        allButtons.clear();
+        std::vector<juce::Button*> reachable;
+        std::function<void (juce::Component&)> collect = [&] (juce::Component& c)
+        {
+            for (auto* child : c.getChildren())
+            {
+                if (auto* b = dynamic_cast<juce::Button*> (child); b != nullptr && b->isShowing())
+                {
+                    allButtons.push_back (b);
+                    auto* hit = editor->getComponentAt (centreOf (inEditor (*b)));
+                    if (b->isEnabled() && (hit == b || b->isParentOf (hit)))
+                        reachable.push_back (b);
+                }
+                collect (*child);
+            }
+        };
+        collect (*editor);
+
+        // Learn mode last: a right click that turned it on would leave the rest to the learn
+        // menu.
+        std::stable_partition (reachable.begin(), reachable.end(), [] (auto* b) { return b->getComponentID() != "midilearn"; });
+
+        for (auto* b : reachable)
+        {
+            SCOPED_TRACE ("tab " + juce::String (tab) + " " + nameOf (*b));
+            const auto before = state();
+            const ClickCounter counter (*b);
+            mouse->click (centreOf (inEditor (*b)), KoDesktopMouse::right);
+            pump (10);
+            EXPECT_EQ (counter.clicks, 0);
+            EXPECT_EQ (changes (before, state()), "");
+            clicked.add (b->getComponentID());
+        }
+    }
+
+    // Among them the ones a right click was seen to work: randomize the notes, the panic,
+    // the set-all minimum and maximum, undo and redo.
+    for (const auto* id : { "rnd_seq1_note", "midipanic", "setall_row1_button0", "setall_row1_button6", "undo", "redo" })
+        EXPECT_TRUE (clicked.contains (id)) << id;
 }
