@@ -41,7 +41,6 @@ public:
     explicit KovardeloAudioProcessorEditor (KovardeloAudioProcessor&);
     ~KovardeloAudioProcessorEditor() override;
 
-    void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
 

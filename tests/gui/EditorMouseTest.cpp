@@ -761,3 +761,42 @@ TEST_F (EditorMouseTest, OutOfLearnModeARightClickOnAButtonOrSwitchChangesNothin
     for (const auto* id : { "rnd_seq1_note", "midipanic", "setall_row1_button0", "setall_row1_button6", "undo", "redo" })
         EXPECT_TRUE (clicked.contains (id)) << id;
 }
+
+TEST_F (EditorMouseTest, InLearnModeALeftPressIsOneChangeGesture)
+{
+    openInWindow();
+    showTab (0);
+    mouse->click (centreOf (inEditor (find ("midilearn"))));
+    ASSERT_TRUE (editor->isMidiLearnMode());
+
+    // Two knobs and a number box dragged up from their bottoms, a switch clicked, two
+    // selectors clicked at their middles from their first positions.
+    const struct { const char* id; bool inParent; bool drag; } controls[] = {
+        { "vardelo_row1_step5note", false, true },
+        { "vardelo_row1_step5velo", true, true },
+        { "vardelo_row2_outputmin", false, true },
+        { "vardelo_row1_step5tie", false, false },
+        { "vardelo_row1_seqdir", false, false },
+        { "vardelo_row1_step5oct", false, false },
+    };
+
+    for (const auto& c : controls)
+    {
+        SCOPED_TRACE (c.id);
+        auto& control = find (c.id);
+        const auto at = centreOf (inEditor (c.inParent ? *control.getParentComponent() : control));
+        const GestureCounter gestures (*processor->getValueTreeState().getParameter (c.id));
+        setPlainAsHost (c.id, 0.0f);
+        const auto before = plainValue (c.id);
+
+        mouse->press (at);
+        if (c.drag)
+            mouse->dragTo (at + Point (0, -30));
+        mouse->release (c.drag ? at + Point (0, -30) : at);
+
+        EXPECT_NE (plainValue (c.id), before) << "the press worked the control";
+        EXPECT_EQ (gestures.begins, 1);
+        EXPECT_EQ (gestures.ends, 1);
+    }
+    EXPECT_TRUE (probe().shownFor.isEmpty());
+}
