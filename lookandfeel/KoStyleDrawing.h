@@ -8,7 +8,7 @@ namespace KoStyleDrawing
 // Draws the text as Graphics::drawFittedText does, in the current font, with one difference:
 // a single line that is too wide for the area even at the minimum horizontal scale is drawn
 // in a font just small enough for it, where the framework would cut it short with an
-// ellipsis ("1/..."). A text is shown whole at every size.
+// ellipsis ("1/..."), so that the styles' texts show whole at every size of the editor.
 void drawWholeFittedText (juce::Graphics&, const juce::String& text, juce::Rectangle<int> area,
                           juce::Justification, int maximumNumberOfLines, float minimumHorizontalScale);
 
