@@ -205,14 +205,6 @@ juce::String KoMidiLearnHandler::findLearnableId (const juce::Component& clicked
     return {};
 }
 
-void KoMidiLearnHandler::handleMouseDown (const juce::MouseEvent& event)
-{
-    auto* clicked = event.originalComponent;
-
-    if (clicked != nullptr && findLearnableId (*clicked).isNotEmpty())
-        clicked->mouseDown (event.getEventRelativeTo (clicked));
-}
-
 void KoMidiLearnHandler::openLearnMenu (juce::Component& control, juce::Rectangle<int> bounds)
 {
     const auto id = findLearnableId (control);

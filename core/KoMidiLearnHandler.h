@@ -68,16 +68,10 @@ public:
     //==============================================================================
     enum MenuItems { learnItem = 1, unlearnItem = 2, assignedItem = 3 };
 
-    /** A press in learn mode that the clicked control has already seen (the editor hears
-        presses after its controls): passed on to that control once more when it carries a
-        learnable identifier, so that a left click still works it; a press on anything else
-        is not passed on. Right presses never come here: the editor hands those to
-        openLearnMenu before any control sees them. */
-    void handleMouseDown (const juce::MouseEvent& event);
-
     /** A right press in learn mode on a control: the learn popup for the control's
         parameter (see findLearnableId), or nothing when it has none. The rectangle is the
-        editor's local bounds, which size the popup. */
+        editor's local bounds, which size the popup. The editor hands right presses here
+        before any control sees them; left presses reach the controls as in any mode, once. */
     void openLearnMenu (juce::Component& control, juce::Rectangle<int> bounds);
 
     /** The learn popup: "Midi Learn", "Midi UnLearn", a separator and the disabled

@@ -28,6 +28,14 @@ inline int koRootNote (float v) noexcept             { return std::clamp (koRoun
 // whole part, kept within the four (the range's 4 is control change too).
 inline int koTargetMainChoice (float v) noexcept     { return std::clamp (koWholePart (v), 0, 3); }
 
+// The item of a target's SEQ or MIDI menu: the whole part, kept within the menu's list. The
+// parameters reach past their lists (a value row's SEQ menu and every MIDI menu list four
+// items, 0 to 3, the LFOs' SEQ menus seven, 0 to 6, while the ranges run to 7 or 4): a value
+// past the list plays, and shows, the last item.
+inline int koValueRowSeqItem (float v) noexcept      { return std::clamp (koWholePart (v), 0, 3); }
+inline int koLfoSeqItem (float v) noexcept           { return std::clamp (koWholePart (v), 0, 6); }
+inline int koTargetMidiItem (float v) noexcept       { return std::clamp (koWholePart (v), 0, 3); }
+
 // The controller number of a control-change target, 0 to 127: the whole part, kept within
 // the controller numbers (the range's 128 sends controller 127).
 inline int koControllerNumber (float v) noexcept     { return std::clamp (koWholePart (v), 0, 127); }

@@ -183,8 +183,8 @@ void KoVARDE_LfoHandler::setLfoDepth (int lfo, float value) noexcept
 }
 
 void KoVARDE_LfoHandler::setLfoTargetMenuMain (int lfo, float value) noexcept { setLfoTargetMenu (lfo, &KoVARDE_LfoSettings::menuMain, koTargetMainChoice (value)); }
-void KoVARDE_LfoHandler::setLfoTargetMenuSeq (int lfo, float value) noexcept  { setLfoTargetMenu (lfo, &KoVARDE_LfoSettings::menuSeq, koWholePart (value)); }
-void KoVARDE_LfoHandler::setLfoTargetMenuMidi (int lfo, float value) noexcept { setLfoTargetMenu (lfo, &KoVARDE_LfoSettings::menuMidi, koWholePart (value)); }
+void KoVARDE_LfoHandler::setLfoTargetMenuSeq (int lfo, float value) noexcept  { setLfoTargetMenu (lfo, &KoVARDE_LfoSettings::menuSeq, koLfoSeqItem (value)); }
+void KoVARDE_LfoHandler::setLfoTargetMenuMidi (int lfo, float value) noexcept { setLfoTargetMenu (lfo, &KoVARDE_LfoSettings::menuMidi, koTargetMidiItem (value)); }
 void KoVARDE_LfoHandler::setLfoTargetMenuCc (int lfo, float value) noexcept   { setLfoTargetMenu (lfo, &KoVARDE_LfoSettings::menuCc, koControllerNumber (value)); }
 
 void KoVARDE_LfoHandler::setLfoTargetMenu (int lfo, KoRelaxed<int> KoVARDE_LfoSettings::* menu, int reading) noexcept
@@ -203,8 +203,7 @@ void KoVARDE_LfoHandler::resolveLfoTargetKind (int lfo) noexcept
 
     static constexpr int midiKinds[] = { lfoTargetNone, lfoTargetModWheel, lfoTargetPitchBend, lfoTargetAftertouch };
     auto& s = lfoSettings[(size_t) lfo];
-    const int kind = resolveTargetMenus (s.targetKind, s.menuMain, s.menuSeq, s.menuMidi,
-                                         lfoTargetRow3Value + 1, midiKinds, lfoTargetControlChange);
+    const int kind = resolveTargetMenus (s.menuMain, s.menuSeq, s.menuMidi, midiKinds, lfoTargetControlChange);
     s.targetKind = kind;
     s.active = kind != lfoTargetNone;
 

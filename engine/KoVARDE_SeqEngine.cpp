@@ -654,8 +654,8 @@ void KoVARDE_SeqEngine::setRowTargetMenu (int valueRow, int menu, float value) n
     switch (menu)
     {
         case 0:  state.menuMain = koTargetMainChoice (value); break;
-        case 1:  state.menuSeq = koWholePart (value); break;
-        case 2:  state.menuMidi = koWholePart (value); break;
+        case 1:  state.menuSeq = koValueRowSeqItem (value); break;
+        case 2:  state.menuMidi = koTargetMidiItem (value); break;
         default: state.menuCc = koControllerNumber (value); break;
     }
 
@@ -668,14 +668,12 @@ void KoVARDE_SeqEngine::resolveRowTargetKind (int valueRow) noexcept
         return;
 
     auto& state = rowStates[(size_t) valueRow + 1];
-    int kind = state.targetKind;
 
-    if (kind == rowTargetPitchBend)
+    if (state.targetKind == rowTargetPitchBend)
         pitchBendResetRequest = true;
 
     static constexpr int midiKinds[] = { rowTargetNone, rowTargetModWheel, rowTargetPitchBend, rowTargetAftertouch };
-    kind = resolveTargetMenus (kind, state.menuMain, state.menuSeq, state.menuMidi,
-                               rowTargetProbability + 1, midiKinds, rowTargetControlChange);
+    const int kind = resolveTargetMenus (state.menuMain, state.menuSeq, state.menuMidi, midiKinds, rowTargetControlChange);
 
     state.targetKind = kind;
     state.active = kind != rowTargetNone;

@@ -102,7 +102,6 @@ KovardeloAudioProcessorEditor::KovardeloAudioProcessorEditor (KovardeloAudioProc
     mainPanel->setCustomScaleMapString (processor.getCustomScaleMap());
 
     addAndMakeVisible (*mainPanel);
-    mainPanel->addMouseListener (this, true);
 
     customScaleMapValue.referTo (processor.getCustomScaleMapValue());
     customScaleMapValue.addListener (this);
@@ -141,9 +140,6 @@ KovardeloAudioProcessorEditor::~KovardeloAudioProcessorEditor()
 
     customScaleMapValue.removeListener (this);
 
-    if (mainPanel != nullptr)
-        mainPanel->removeMouseListener (this);
-
     learnClickCatcher = nullptr;
     mainPanel = nullptr;
     resizeCorner = nullptr;
@@ -181,14 +177,6 @@ void KovardeloAudioProcessorEditor::resized()
 
     if (learnClickCatcher != nullptr)
         learnClickCatcher->setBounds (getLocalBounds());
-}
-
-void KovardeloAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
-{
-    // In learn mode, right presses never get here: learnClickCatcher takes them before the
-    // controls. This sees the other presses after the control has.
-    if (midiLearnMode)
-        processor.handleMouseDown (event);
 }
 
 //==============================================================================

@@ -41,7 +41,6 @@ public:
     explicit KovardeloAudioProcessorEditor (KovardeloAudioProcessor&);
     ~KovardeloAudioProcessorEditor() override;
 
-    void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
 
@@ -168,8 +167,8 @@ private:
     std::unique_ptr<KoVARDELO_GuiMain> mainPanel;
     std::unique_ptr<juce::ResizableCornerComponent> resizeCorner;
 
-    // Over everything: in learn mode, right presses open the learn menu without reaching
-    // the controls.
+    // Over everything: right presses never reach the controls; in learn mode they open the
+    // learn menu.
     std::unique_ptr<KoLearnClickCatcher> learnClickCatcher;
     juce::ComponentBoundsConstrainer sizeConstrainer;
     KovardeloAudioProcessor& processor;

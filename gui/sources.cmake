@@ -6,6 +6,7 @@ set(KO_GUI_SOURCES
     gui/KoVARDELO_Palette.cpp
     gui/KoVARDELO_StyleSet.cpp
     gui/KoVARDELO_GuiCommon.cpp
+    gui/KoSteppedSlider.cpp
     gui/KoSelectorSlider.cpp
     gui/KoLearnClickCatcher.cpp
     gui/KoVARDELO_ComboBox_MenuItemHandler.cpp

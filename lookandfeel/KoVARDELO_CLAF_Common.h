@@ -39,9 +39,13 @@ public:
     virtual bool isPointerButtonDown (const juce::Component&);       // without children
 
     // Every fitted text the styles draw goes through here, in the graphics context's current
-    // font and colour.
+    // font and colour; a line too wide for its area is drawn smaller rather than cut short
+    // (KoStyleDrawing::drawWholeFittedText).
     virtual void drawStyleText (juce::Graphics&, const juce::String& text, juce::Rectangle<int> area,
                                 juce::Justification, int maximumNumberOfLines, float minimumHorizontalScale);
+
+    // The framework's label, its text drawn through drawStyleText (the combo boxes' text).
+    void drawLabel (juce::Graphics&, juce::Label&) override;
 
     // Twelve note names, filled and read by the step note read-out style only.
     juce::StringArray noteNames;

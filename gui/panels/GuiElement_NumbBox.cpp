@@ -20,7 +20,8 @@ GuiElement_NumbBox::GuiElement_NumbBox (int type, int stepNumber, juce::AudioPro
     knob.setTextValueSuffix (knobSuffix);
     knob.setVelocityBasedMode (true);
     knob.setVelocityModeParameters (1.0, 1, 0.07, true);
-    knob.setRotaryParameters (juce::MathConstants<float>::pi, juce::MathConstants<float>::pi * 3.0f, false);
+    // Drag and wheel stop at the ends of the range rather than wrap round to the other end.
+    knob.setRotaryParameters (juce::MathConstants<float>::pi, juce::MathConstants<float>::pi * 3.0f, true);
     knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 80, 20);
     for (auto id : { juce::Slider::rotarySliderOutlineColourId, juce::Slider::rotarySliderFillColourId, juce::Slider::textBoxTextColourId })
         knob.setColour (id, juce::Colour (0x00ffffff));

@@ -85,7 +85,8 @@ KoVARDELO_GuiElement_KnobUnit::KoVARDELO_GuiElement_KnobUnit (int step, juce::Au
     if (rowNumber == 1)
         knob.addListener (this);
 
-    knob.setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, false);
+    // Drag and wheel stop at the ends of the range rather than wrap round to the other end.
+    knob.setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, true);
     knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 80, 20);
     addAndMakeVisible (knob);

@@ -3,9 +3,22 @@
 #include "gui/KoVARDELO_SnapKnobs.h"
 #include "engine/KoWholeNumbers.h"
 
+// The button that shows a direction: the selector's value rounded as the engine rounds it
+// (halves away from zero) and limited to the six buttons, so a direction of 6 set from
+// elsewhere lights "R2", the direction the engine plays for it.
+static int shownDirection (double v)
+{
+    return juce::jlimit (0, KoVARDELO_SeqDirPanel::numDirections - 1, koRounded ((float) v));
+}
+
 double KoVARDELO_SeqDirPanel::SnapSlider::snapValue (double v, DragMode)
 {
     return koSnapToWholeStep (v, numDirections - 1);
+}
+
+int KoVARDELO_SeqDirPanel::SnapSlider::getShownPosition() const
+{
+    return shownDirection (getValue());
 }
 
 KoVARDELO_SeqDirPanel::KoVARDELO_SeqDirPanel (juce::AudioProcessorValueTreeState& parameters, int rowNumber)
@@ -73,14 +86,6 @@ void KoVARDELO_SeqDirPanel::resized()
 
     buttons[numDirections - 1].setBounds (1 + 5 * bw, 1, w - 5 * bw, h);
     selector.setBounds (getLocalBounds());
-}
-
-// The button that shows a direction: the selector's value rounded as the engine rounds it
-// (halves away from zero) and limited to the six buttons, so a direction of 6 set from
-// elsewhere lights "R2", the direction the engine plays for it.
-static int shownDirection (double v)
-{
-    return juce::jlimit (0, KoVARDELO_SeqDirPanel::numDirections - 1, koRounded ((float) v));
 }
 
 void KoVARDELO_SeqDirPanel::timerCallback()

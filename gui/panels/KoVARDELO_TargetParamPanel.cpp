@@ -26,7 +26,9 @@ KoVARDELO_TargetParamPanel::KoVARDELO_TargetParamPanel (juce::AudioProcessorValu
 
     const char* const noChoiceTexts[] = { "(Seq Menu)", "(Midi Menu)", "(CC Menu)" };
     const char* const suffixes[] = { "_targetmenu_seq", "_targetmenu_midi", "_targetmenu_cc" };
-    const KoComboBoxAttachment::Reading readings[] = { koWholePart, koWholePart, koControllerNumber };
+    // Read as the engine reads them: a value past a menu's list shows the last item, which plays.
+    const KoComboBoxAttachment::Reading readings[] = { isValueRow ? koValueRowSeqItem : koLfoSeqItem, koTargetMidiItem,
+                                                       koControllerNumber };
 
     for (size_t m = 0; m < menus.size(); ++m)
     {
