@@ -63,9 +63,7 @@ void KoVARDE_LfoOscillator::setFreeRate (float r) noexcept
 
 float KoVARDE_LfoOscillator::freeRateIncrement (float r, float sr) noexcept
 {
-    static const float lnMin = std::log (0.1f);
-    static const float lnMax = std::log (20.0f);
-    return std::exp (lnMin + (lnMax - lnMin) * r) / sr;
+    return getFreeRateHz (r) / sr;
 }
 
 float KoVARDE_LfoOscillator::tableValue (int s, int index) noexcept

@@ -1,6 +1,5 @@
 #include "lookandfeel/KoCLAF_KnobStyles.h"
 
-#include <charconv>
 #include <cmath>
 #include <functional>
 
@@ -238,18 +237,15 @@ void KoVARDELO_CLAF_Knob4::drawRotarySlider (Graphics& g, int x, int y, int widt
 }
 
 //==============================================================================
-String KoVARDELO_CLAF_LfoKnob2::getFreeRateText (float value)
+String KoVARDELO_CLAF_LfoKnob2::getRateText (const String& suffix, double value)
 {
-    // 0.05 Hz to 20 Hz on a logarithmic scale, cut to hundredths. The small allowance keeps
-    // rounding error from cutting a whole hundredth: exp (ln 0.05) is 0.049999997 in single
-    // precision and would read 0.04Hz at the bottom of the scale.
-    const auto rate = std::exp (std::log (0.05f) + value * (std::log (20.0f) - std::log (0.05f)));
-    const auto shown = std::floor (rate * 100.0f + 1.0e-4f) * 0.01;
+    if (suffix == "rate")
+        return getFreeRateText ((float) value);
 
-    // Six significant digits, no trailing zeros, independent of the process locale.
-    char buffer[32];
-    const auto result = std::to_chars (buffer, buffer + sizeof (buffer), shown, std::chars_format::general, 6);
-    return String (buffer, (size_t) (result.ptr - buffer)) + "Hz";
+    if (suffix == "ratesync")
+        return getTempoSyncRateName (getTempoSyncRateIndex ((float) value));
+
+    return {};
 }
 
 void KoVARDELO_CLAF_LfoKnob2::drawRotarySlider (Graphics& g, int x, int y, int width, int height, float position,
@@ -271,14 +267,10 @@ void KoVARDELO_CLAF_LfoKnob2::drawRotarySlider (Graphics& g, int x, int y, int w
     if (slider.getName() == "Shape" && slider.isEnabled())
         drawWavePicture (g, body.outerSquare.reduced (0.1f * body.outerSquare.getWidth()), knob.diameter, position);
 
-    const auto suffix = slider.getTextValueSuffix();
+    const auto text = getRateText (slider.getTextValueSuffix(), slider.getValue());
 
-    if (suffix != "rate" && suffix != "ratesync")
+    if (text.isEmpty())
         return;
-
-    const auto value = (float) slider.getValue();
-    const auto text = suffix == "rate" ? getFreeRateText (value)
-                                       : getTempoSyncRateName (getTempoSyncRateIndex (value));
 
     const auto bounds = slider.getLocalBounds();
     const auto box = bounds.reduced ((int) (0.29f * (float) bounds.getWidth()), (int) (0.305f * (float) bounds.getHeight()));
