@@ -171,7 +171,7 @@ void KoVARDE_LfoHandler::setLfoPhaseOffset (int lfo, float value) noexcept
 void KoVARDE_LfoHandler::setLfoShape (int lfo, float value) noexcept
 {
     if (isValidLfo (lfo))
-        oscillators[(size_t) lfo].setShape (std::clamp ((int) (5.0f * value), 0, 5));
+        oscillators[(size_t) lfo].setShape (koLfoShape (value));
 }
 
 void KoVARDE_LfoHandler::setLfoDepth (int lfo, float value) noexcept

@@ -5,6 +5,7 @@
 
 #include "engine/KoParameterReadings.h"
 #include "engine/KoVARDE_LfoRates.h"
+#include "engine/KoValueTexts.h"
 #include "lookandfeel/KoStyleDrawing.h"
 
 using namespace juce;
@@ -96,18 +97,10 @@ void drawPointerAndValue (KoVARDELO_CLAF_Common& style, Graphics& g, Slider& sli
     style.drawStyleText (g, text, box, Justification::centred, 1, 0.5f);
 }
 
-String signedText (int n, const char* unit)
-{
-    return (n > 0 ? "+" : "") + String (n) + unit;
-}
-
 // The wave shape picture inside the LFO shape knob, by the engine's shape order.
 void drawWavePicture (Graphics& g, Rectangle<float> s, float diameter, float position)
 {
-    const auto shape = (int) (5.0f * position);
-
-    if (shape < 0 || shape > 5)
-        return;
+    const auto shape = koLfoShape (position);
 
     const auto k = (float) roundToInt (0.09f * diameter);
     const auto r = s.reduced (k);
@@ -283,23 +276,14 @@ void KoVARDELO_CLAF_LfoKnob2::drawRotarySlider (Graphics& g, int x, int y, int w
 String KoVARDELO_CLAF_LfoDepthKnob::getValueText (const String& name, double v)
 {
     if (name == "lfo depth")
-    {
-        const auto n = v < 0.5 ? (int) ((1.0 - 2.0 * v) * -100.0) : (int) ((v - 0.49999991059303284) * 200.0);
-        return signedText (n, "%");
-    }
+        return koDepthText (v);
 
     // The octave and the transposition as the engine plays them.
     if (name == "goct")
-    {
-        const auto n = koGlobalOctaves ((float) v);
-        return n == 0 ? String ("----") : signedText (n, "Oct");
-    }
+        return koOctaveShiftText (koGlobalOctaves ((float) v));
 
     if (name == "tp")
-    {
-        const auto n = koTransposeSemitones ((float) v);
-        return n == 0 ? String ("----") : signedText (n, "st");
-    }
+        return koTransposeText (koTransposeSemitones ((float) v));
 
     return {};
 }
@@ -327,13 +311,13 @@ String KoVARDELO_CLAF_FlatNormalKnob::getValueText (const String& name, double v
 {
     // The knob range and the channel as the engine plays them.
     if (name == "knobRange")
-        return String (koKnobRangeOctaves ((float) v)) + "Oct";
+        return koKnobRangeText (koKnobRangeOctaves ((float) v));
 
     if (name == "swing" || name == "range")
-        return String ((int) (v * 100.01)).paddedLeft ('0', 3) + "%";
+        return String (koKnobPercent (v)).paddedLeft ('0', 3) + "%";
 
     if (name == "min")
-        return String ((int) (v * 127.01));
+        return String (koOutputMinimumNumber (v));
 
     if (name == "ch")
         return String (koMidiOutputChannel ((float) v));

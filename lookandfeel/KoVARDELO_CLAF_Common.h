@@ -43,9 +43,6 @@ public:
     virtual void drawStyleText (juce::Graphics&, const juce::String& text, juce::Rectangle<int> area,
                                 juce::Justification, int maximumNumberOfLines, float minimumHorizontalScale);
 
-    // Twelve note names, filled and read by the step note read-out style only.
-    juce::StringArray noteNames;
-
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KoVARDELO_CLAF_Common)
 };
