@@ -1,4 +1,5 @@
 #include "engine/KoValueTexts.h"
+#include "engine/KoVARDE_TargetKinds.h"
 
 #include <cmath>
 
@@ -31,6 +32,25 @@ juce::String comparable (const juce::String& text)
 juce::String koControllerName (int controller)
 {
     return "CC " + juce::String (controller);
+}
+
+juce::String koTargetKindName (int kind, bool valueRow, int controller)
+{
+    // A value row's kinds: its SEQ items, then the MIDI items after "--", then control
+    // change; an LFO's the same with its longer SEQ menu.
+    const int controlChange = valueRow ? (int) rowTargetControlChange : (int) lfoTargetControlChange;
+    const int seqItems = controlChange - 3;
+
+    if (kind > 0 && kind < seqItems)
+        return valueRow ? kRowSeqTargetNames[kind] : kLfoSeqTargetNames[kind];
+
+    if (kind >= seqItems && kind < seqItems + 3)
+        return kMidiTargetNames[kind - seqItems + 1];
+
+    if (kind == controlChange)
+        return koControllerName (controller);
+
+    return kRowSeqTargetNames[0];
 }
 
 juce::String koStepCountName (int steps, bool withWord)

@@ -26,6 +26,10 @@ extern const char* const kSwingPolarityNames[2];   // "+", "-"
 // A controller target: "CC 0" to "CC 127".
 juce::String koControllerName (int controller);
 
+// The menu item that names a value row's or an LFO's target kind (KoVARDE_TargetKinds.h):
+// the SEQ menu's item, the MIDI menu's item or the controller, "---" for none.
+juce::String koTargetKindName (int kind, bool valueRow, int controller);
+
 // A row's step count (2 to 16): "16 Step" in row 1's menu, "16" in the value rows'.
 juce::String koStepCountName (int steps, bool withWord);
 
