@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+class KoVARDE_SeqEngine;
+
 /** The parameter layer under the audio processor.
 
     It creates the parameters of KoParamRegistry in the processor's value-tree state, in
@@ -35,8 +37,6 @@
     automation); nothing here allocates or locks on a write. Creation and destruction
     happen on the message thread.
 */
-class KoVARDE_SeqEngine;
-
 class KoParamBase : public juce::AudioProcessorValueTreeState::Listener,
                     public KoMidiLearnHandler
 {
