@@ -17,7 +17,7 @@ KovardeloAudioProcessor::KovardeloAudioProcessor()
     engine = std::make_unique<KoVARDE_SeqEngine> (sampleRate, 120.0f);
 
     // Dispatches every parameter's default, so the engine starts from the defaults.
-    createParameters();
+    createParameters (engine.get());
 
     loadSettings();
     loadMidiTable();

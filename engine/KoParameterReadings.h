@@ -47,6 +47,18 @@ inline int koKnobRangeOctaves (float v) noexcept
     return k >= 0 && k <= 4 ? k + 1 : 1;
 }
 
+// A row's play direction, forward to random walk as 0 to 5: the nearest whole number
+// (halves away from zero), kept within the six (the range's 6 plays the random walk).
+inline int koPlayDirection (float v) noexcept       { return std::clamp (koRounded (v), 0, 5); }
+
+// The octave a row-1 step's octave selector shows, -2 to +2: the whole part of 0 to 4,
+// less 2.
+inline int koStepOctaves (float v) noexcept          { return std::clamp (koWholePart (v), 0, 4) - 2; }
+
+// An LFO's wave shape, sine to sample-and-hold as 0 to 5: the whole part of five times the
+// value (0 to 1, so only the top gives sample-and-hold).
+inline int koLfoShape (float v) noexcept             { return std::clamp ((int) (5.0f * v), 0, 5); }
+
 // The global octave: whole parts 0 to 4 shift by -2 to +2 octaves.
 inline int koGlobalOctaves (float v) noexcept        { return koWholePart (v) - 2; }
 

@@ -63,9 +63,7 @@ void KoVARDE_LfoOscillator::setFreeRate (float r) noexcept
 
 float KoVARDE_LfoOscillator::freeRateIncrement (float r, float sr) noexcept
 {
-    static const float lnMin = std::log (0.1f);
-    static const float lnMax = std::log (20.0f);
-    return std::exp (lnMin + (lnMax - lnMin) * r) / sr;
+    return getFreeRateHz (r) / sr;
 }
 
 float KoVARDE_LfoOscillator::tableValue (int s, int index) noexcept
@@ -173,7 +171,7 @@ void KoVARDE_LfoHandler::setLfoPhaseOffset (int lfo, float value) noexcept
 void KoVARDE_LfoHandler::setLfoShape (int lfo, float value) noexcept
 {
     if (isValidLfo (lfo))
-        oscillators[(size_t) lfo].setShape (std::clamp ((int) (5.0f * value), 0, 5));
+        oscillators[(size_t) lfo].setShape (koLfoShape (value));
 }
 
 void KoVARDE_LfoHandler::setLfoDepth (int lfo, float value) noexcept

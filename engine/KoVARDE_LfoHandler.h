@@ -37,7 +37,7 @@ public:
     void setSampleRate (float sr) noexcept;
     float getSampleRate() const noexcept            { return sampleRate; }
 
-    // Free rate from a knob value 0 to 1: 0.1 Hz to 20 Hz, exponentially.
+    // Free rate from a knob value 0 to 1 (getFreeRateHz).
     void setFreeRate (float rateKnobValue) noexcept;
     static float freeRateIncrement (float rateKnobValue, float sampleRate) noexcept;
     void setIncrement (float cyclesPerSample) noexcept { increment.set (cyclesPerSample); }

@@ -601,7 +601,7 @@ void KoVARDE_SeqEngine::handleParameterChange (const juce::String& identifier, f
         switch (t.action)
         {
             case Action::midiMute:      midiMute = koOnAboveZero (v); break;
-            case Action::rowDirection:  rowPositions[(size_t) t.unit].setDirection (koRounded (v)); break;
+            case Action::rowDirection:  rowPositions[(size_t) t.unit].setDirection (koPlayDirection (v)); break;
             case Action::rowSpeed:      setRowSpeedIndex (t.unit, koRounded (v)); break;
             case Action::rowStepSize:   rowPositions[(size_t) t.unit].setStepCount (koRounded (v) + 2); break;
             case Action::rowStartStep:  rowPositions[(size_t) t.unit].setStartStep (koRounded (v)); break;

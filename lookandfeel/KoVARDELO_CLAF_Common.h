@@ -47,9 +47,6 @@ public:
     // The framework's label, its text drawn through drawStyleText (the combo boxes' text).
     void drawLabel (juce::Graphics&, juce::Label&) override;
 
-    // Twelve note names, filled and read by the step note read-out style only.
-    juce::StringArray noteNames;
-
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KoVARDELO_CLAF_Common)
 };

@@ -1,5 +1,7 @@
 #include "gui/panels/GuiElement_NumbBox.h"
 
+#include "engine/KoValueTexts.h"
+
 namespace
 {
 const char* const suffixes[] = { "velo", "gate", "prob" };
@@ -45,9 +47,9 @@ juce::String GuiElement_NumbBox::textFor (int type, double v)
 {
     switch (type)
     {
-        case velocity:  return "V-" + threeDigits (juce::roundToInt (v * 127.0));
-        case gate:      return "G-" + threeDigits (juce::roundToInt (v * 100.0)) + "%";
-        default:        return "P-" + threeDigits (juce::roundToInt (v * 100.0)) + "%";
+        case velocity:  return "V-" + threeDigits (koVelocityNumber (v));
+        case gate:      return "G-" + threeDigits (koPercentNumber (v)) + "%";
+        default:        return "P-" + threeDigits (koPercentNumber (v)) + "%";
     }
 }
 
