@@ -188,21 +188,54 @@ NewFileResult writeNewFile (const std::string& path, const void* data, std::size
     return ok ? NewFileResult::written : NewFileResult::failed;
 }
 
-bool replaceFile (const std::string& source, const std::string& target, int retryMs)
+namespace
+{
+    // Whether a replace refused with ERROR_ACCESS_DENIED may pass when tried again. Windows
+    // gives that error for a target that another handle holds without sharing its deletion,
+    // which passes, but also for one whose permissions deny us its deletion, which does not.
+    // Opening the target for deletion tells them apart: a sharing violation is a holder, a
+    // refusal the permissions.
+    bool accessDeniedMayPass (const std::wstring& target)
+    {
+        const HANDLE file = CreateFileW (target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+
+        if (file == INVALID_HANDLE_VALUE)
+            return GetLastError() == ERROR_SHARING_VIOLATION;
+
+        CloseHandle (file);
+        return true;   // free now: the holder has let go
+    }
+}
+
+ReplaceResult replaceFile (const std::string& source, const std::string& target, int retryMs)
 {
     const auto from = wide (source), to = wide (target);
+
+    // Windows refuses to replace a read-only file (with ERROR_ACCESS_DENIED); wine replaces
+    // it. Told first, it is refused alike on both, and at once.
+    const auto attributes = GetFileAttributesW (to.c_str());
+
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return ReplaceResult::refused;
+
+    bool lasting = false;
 
     // A reader that has the target open (without sharing delete access, as the
     // framework's file streams open files) makes the replace fail for as long as it reads,
     // which for our files is well under a millisecond: the first tries only yield.
-    return retryFor (retryMs, 1, 100, [&] (bool& retry)
+    const bool replaced = retryFor (retryMs, 1, 100, [&] (bool& retry)
     {
         if (MoveFileExW (from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return true;
 
-        retry = GetLastError() == ERROR_ACCESS_DENIED || GetLastError() == ERROR_SHARING_VIOLATION;
+        const auto error = GetLastError();
+        retry = error == ERROR_SHARING_VIOLATION || (error == ERROR_ACCESS_DENIED && accessDeniedMayPass (to));
+        lasting = ! retry;
         return false;
     });
+
+    return replaced ? ReplaceResult::replaced : lasting ? ReplaceResult::refused : ReplaceResult::busy;
 }
 
 bool removeFile (const std::string& path)
@@ -360,10 +393,10 @@ NewFileResult writeNewFile (const std::string& path, const void* data, std::size
     return ok ? NewFileResult::written : NewFileResult::failed;
 }
 
-bool replaceFile (const std::string& source, const std::string& target, int)
+ReplaceResult replaceFile (const std::string& source, const std::string& target, int)
 {
-    // rename() replaces the target in one step, whoever has it open.
-    return ::rename (source.c_str(), target.c_str()) == 0;
+    // rename() replaces the target in one step, whoever has it open: nothing passes by waiting.
+    return ::rename (source.c_str(), target.c_str()) == 0 ? ReplaceResult::replaced : ReplaceResult::refused;
 }
 
 bool removeFile (const std::string& path)

@@ -12,8 +12,9 @@
 namespace KoPlatform
 {
     // An exclusive lock on a lock file (created when missing), waiting up to timeoutMs for
-    // it. Locks taken through separate objects exclude each other within one process as
-    // well as between processes; the lock ends with the object or the process.
+    // it; isLocked() says whether it was had. Locks taken through separate objects exclude
+    // each other within one process as well as between processes; the lock ends with the
+    // object or the process.
     class FileLock
     {
     public:
@@ -35,11 +36,18 @@ namespace KoPlatform
     // disk and closes it. On failure after creating it, the file is removed again.
     NewFileResult writeNewFile (const std::string& path, const void* data, std::size_t size);
 
+    // What became of a replace: replaced; busy, for a passing cause that outlasted the
+    // retries (another program has the target open without sharing its deletion); or
+    // refused, for a cause that no retry passes (a read-only target, no permission, any
+    // other error).
+    enum class ReplaceResult { replaced, busy, refused };
+
     // Puts source in the place of target in one step (target may exist; it is never removed
     // first), so a reader opens either the old file or the new one. Windows refuses while
-    // another open handle holds the target (a reader): the replace is retried for up to
-    // retryMs. False when it did not happen; source is then still there.
-    bool replaceFile (const std::string& source, const std::string& target, int retryMs = 2000);
+    // another open handle holds the target (a reader, a backup or scanning program): the
+    // replace is retried for up to retryMs then. A lasting refusal is not retried. Unless it
+    // was replaced, source is still there.
+    ReplaceResult replaceFile (const std::string& source, const std::string& target, int retryMs);
 
     bool removeFile (const std::string& path);
 

@@ -26,14 +26,23 @@
 #endif
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
+
+#if defined (_WIN32)
+/** A UTF-8 path as the system's wide calls take it. */
+inline std::wstring koWidePath (const std::string& path)
+{
+    return std::filesystem::u8path (path).wstring();
+}
+#endif
 
 /** The file system's number for the file (its inode, or Windows' file index): it changes
     when a new file replaces the old under the same name. 0 when the file cannot be read. */
 inline std::uint64_t koFileIdentity (const std::string& path)
 {
 #if defined (_WIN32)
-    const HANDLE file = CreateFileA (path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    const HANDLE file = CreateFileW (koWidePath (path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     BY_HANDLE_FILE_INFORMATION info {};
     const bool ok = file != INVALID_HANDLE_VALUE && GetFileInformationByHandle (file, &info);
@@ -78,7 +87,7 @@ public:
     explicit KoScopedWriteFailure (const std::string& target)
     {
 #if defined (_WIN32)
-        reader = CreateFileA (target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        reader = CreateFileW (koWidePath (target).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         active = reader != INVALID_HANDLE_VALUE;
 #else
         (void) target;
@@ -116,33 +125,18 @@ private:
 #endif
 };
 
-/** Makes an existing file unreadable to the calling thread while it lives (on Windows to
-    the whole process), as another program or a permission can. On Windows a handle opened without any sharing stands for a program
-    (a backup, a virus scanner) that holds the file for a moment: it lets go after
-    releaseAfterMs, or when this object goes. On Linux the file's permissions are taken away
-    until this object goes; a root user, whom permissions do not stop, drops the capability
-    to pass over them on this thread meanwhile. isActive() says whether the file really
-    cannot be opened for reading. */
-class KoScopedUnreadableFile
+#if ! defined (_WIN32)
+/** Takes a file's or folder's permissions down to mode while it lives, and holds the calling
+    thread to permissions meanwhile: a root user, whom they do not stop, drops the
+    capability to pass over them on this thread. */
+class KoScopedPermissions
 {
 public:
-    KoScopedUnreadableFile (const std::string& path, int releaseAfterMs)
+    KoScopedPermissions (const std::string& path, mode_t newMode)
     {
-#if defined (_WIN32)
-        holder = CreateFileA (path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        active = ! opensForReading (path);
-
-        if (holder != INVALID_HANDLE_VALUE)
-            releaser = std::thread ([this, releaseAfterMs]
-            {
-                std::this_thread::sleep_for (std::chrono::milliseconds (releaseAfterMs));
-                CloseHandle (holder);
-            });
-#else
-        (void) releaseAfterMs;
         struct stat info {};
 
-        if (::stat (path.c_str(), &info) == 0 && ::chmod (path.c_str(), 0) == 0)
+        if (::stat (path.c_str(), &info) == 0 && ::chmod (path.c_str(), newMode) == 0)
         {
             file = path;
             mode = info.st_mode & 07777;
@@ -156,7 +150,109 @@ public:
             fewer[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
             capabilitiesDropped = ::syscall (SYS_capset, &header, fewer) == 0;
         }
+    }
 
+    ~KoScopedPermissions()
+    {
+        if (capabilitiesDropped)
+            ::syscall (SYS_capset, &header, capabilities);
+
+        if (! file.empty())
+            ::chmod (file.c_str(), mode);
+    }
+
+    KoScopedPermissions (const KoScopedPermissions&) = delete;
+    KoScopedPermissions& operator= (const KoScopedPermissions&) = delete;
+
+private:
+    std::string file;
+    mode_t mode = 0;
+    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct capabilities[2] {};
+    bool capabilitiesDropped = false;
+};
+#endif
+
+/** Makes an existing file one that no rewrite can replace while this object lives, as a
+    user's read-only flag or a permission does, for good: on Windows the file's read-only
+    attribute; on Linux, where renaming over a read-only file replaces it, the file's folder
+    is made read-only to the calling thread. isActive() says whether no new file can be put
+    in its place now. */
+class KoScopedReadOnlyTarget
+{
+public:
+    explicit KoScopedReadOnlyTarget (const std::string& path)
+#if ! defined (_WIN32)
+        : permissions (std::filesystem::path (path).parent_path().string(), 0555)
+#endif
+    {
+#if defined (_WIN32)
+        file = koWidePath (path);
+        attributes = GetFileAttributesW (file.c_str());
+        active = attributes != INVALID_FILE_ATTRIBUTES && SetFileAttributesW (file.c_str(), attributes | FILE_ATTRIBUTE_READONLY);
+#else
+        const auto probe = std::filesystem::path (path).parent_path() / ".ko-read-only-probe";
+        const int fd = ::open (probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        active = fd < 0;
+
+        if (fd >= 0)
+        {
+            ::close (fd);
+            ::unlink (probe.c_str());
+        }
+#endif
+    }
+
+    ~KoScopedReadOnlyTarget()
+    {
+#if defined (_WIN32)
+        if (active)
+            SetFileAttributesW (file.c_str(), attributes);
+#endif
+    }
+
+    bool isActive() const noexcept   { return active; }
+
+    KoScopedReadOnlyTarget (const KoScopedReadOnlyTarget&) = delete;
+    KoScopedReadOnlyTarget& operator= (const KoScopedReadOnlyTarget&) = delete;
+
+private:
+    bool active = false;
+#if defined (_WIN32)
+    std::wstring file;
+    DWORD attributes = INVALID_FILE_ATTRIBUTES;
+#else
+    KoScopedPermissions permissions;
+#endif
+};
+
+/** Makes an existing file unreadable to the calling thread while it lives (on Windows to
+    the whole process), as another program or a permission can. On Windows a handle opened without any sharing stands for a program
+    (a backup, a virus scanner) that holds the file for a moment: it lets go after
+    releaseAfterMs, or when this object goes. On Linux the file's permissions are taken away
+    until this object goes; a root user, whom permissions do not stop, drops the capability
+    to pass over them on this thread meanwhile. isActive() says whether the file really
+    cannot be opened for reading. */
+class KoScopedUnreadableFile
+{
+public:
+    KoScopedUnreadableFile (const std::string& path, int releaseAfterMs)
+#if ! defined (_WIN32)
+        : permissions (path, 0)
+#endif
+    {
+#if defined (_WIN32)
+        holder = CreateFileW (koWidePath (path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        active = ! opensForReading (path);
+
+        if (holder != INVALID_HANDLE_VALUE)
+            releaser = std::thread ([this, releaseAfterMs]
+            {
+                std::this_thread::sleep_for (std::chrono::milliseconds (releaseAfterMs));
+                CloseHandle (holder);
+            });
+#else
+        (void) releaseAfterMs;
         active = ! opensForReading (path);
 #endif
     }
@@ -166,12 +262,6 @@ public:
 #if defined (_WIN32)
         if (releaser.joinable())
             releaser.join();
-#else
-        if (capabilitiesDropped)
-            ::syscall (SYS_capset, &header, capabilities);
-
-        if (! file.empty())
-            ::chmod (file.c_str(), mode);
 #endif
     }
 
@@ -184,7 +274,7 @@ private:
     static bool opensForReading (const std::string& path)
     {
 #if defined (_WIN32)
-        const HANDLE h = CreateFileA (path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        const HANDLE h = CreateFileW (koWidePath (path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 
         if (h != INVALID_HANDLE_VALUE)
@@ -206,11 +296,7 @@ private:
     HANDLE holder = INVALID_HANDLE_VALUE;
     std::thread releaser;
 #else
-    std::string file;
-    mode_t mode = 0;
-    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
-    __user_cap_data_struct capabilities[2] {};
-    bool capabilitiesDropped = false;
+    KoScopedPermissions permissions;
 #endif
 };
 
