@@ -25,6 +25,7 @@
  #include <unistd.h>
 #endif
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -297,6 +298,138 @@ private:
     std::thread releaser;
 #else
     KoScopedPermissions permissions;
+#endif
+};
+
+#if defined (_WIN32)
+namespace KoImportTable
+{
+    /** The slot of this program's import table through which it calls a DLL's function;
+        nullptr when it calls no such function. */
+    inline void** slot (const char* dll, const char* function)
+    {
+        auto* base = reinterpret_cast<BYTE*> (GetModuleHandleW (nullptr));
+        auto* headers = reinterpret_cast<IMAGE_NT_HEADERS*> (base + reinterpret_cast<IMAGE_DOS_HEADER*> (base)->e_lfanew);
+        const auto& imports = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+
+        for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*> (base + imports.VirtualAddress); imports.Size != 0 && d->Name != 0; ++d)
+        {
+            if (lstrcmpiA (reinterpret_cast<const char*> (base + d->Name), dll) != 0)
+                continue;
+
+            auto* names = reinterpret_cast<IMAGE_THUNK_DATA*> (base + (d->OriginalFirstThunk != 0 ? d->OriginalFirstThunk : d->FirstThunk));
+            auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*> (base + d->FirstThunk);
+
+            for (; names->u1.AddressOfData != 0; ++names, ++slots)
+                if (! IMAGE_SNAP_BY_ORDINAL (names->u1.Ordinal)
+                    && lstrcmpA (reinterpret_cast<const char*> (reinterpret_cast<IMAGE_IMPORT_BY_NAME*> (base + names->u1.AddressOfData)->Name), function) == 0)
+                    return reinterpret_cast<void**> (&slots->u1.Function);
+        }
+
+        return nullptr;
+    }
+
+    /** Puts a function into a slot; returns the one the slot held. */
+    inline void* exchange (void** slot, void* function)
+    {
+        DWORD protection = 0;
+        VirtualProtect (slot, sizeof (void*), PAGE_READWRITE, &protection);
+        void* previous = *slot;
+        *slot = function;
+        VirtualProtect (slot, sizeof (void*), protection, &protection);
+        return previous;
+    }
+}
+#endif
+
+/** Counts, while it lives, the font data this program registers with the system's text
+    drawing and gives back again: on Windows GDI's AddFontMemResourceEx and
+    RemoveFontMemResourceEx, whose calls through the program's import table are counted and
+    passed on. Other systems register no font data so: isActive() is false there. One at a
+    time. */
+class KoScopedFontRegistrations
+{
+public:
+    KoScopedFontRegistrations()
+    {
+#if defined (_WIN32)
+        addSlot = KoImportTable::slot ("gdi32.dll", "AddFontMemResourceEx");
+        removeSlot = KoImportTable::slot ("gdi32.dll", "RemoveFontMemResourceEx");
+
+        if (addSlot != nullptr && removeSlot != nullptr)
+        {
+            counts().registered = 0;
+            counts().released = 0;
+            counts().add = reinterpret_cast<AddFunction> (KoImportTable::exchange (addSlot, reinterpret_cast<void*> (&countedAdd)));
+            counts().remove = reinterpret_cast<RemoveFunction> (KoImportTable::exchange (removeSlot, reinterpret_cast<void*> (&countedRemove)));
+        }
+#endif
+    }
+
+    ~KoScopedFontRegistrations()
+    {
+#if defined (_WIN32)
+        if (isActive())
+        {
+            KoImportTable::exchange (addSlot, reinterpret_cast<void*> (counts().add));
+            KoImportTable::exchange (removeSlot, reinterpret_cast<void*> (counts().remove));
+        }
+#endif
+    }
+
+    bool isActive() const noexcept
+    {
+#if defined (_WIN32)
+        return addSlot != nullptr && removeSlot != nullptr;
+#else
+        return false;
+#endif
+    }
+
+#if defined (_WIN32)
+    int registered() const noexcept    { return counts().registered; }
+    int released() const noexcept      { return counts().released; }
+#else
+    int registered() const noexcept    { return 0; }
+    int released() const noexcept      { return 0; }
+#endif
+
+    KoScopedFontRegistrations (const KoScopedFontRegistrations&) = delete;
+    KoScopedFontRegistrations& operator= (const KoScopedFontRegistrations&) = delete;
+
+private:
+#if defined (_WIN32)
+    using AddFunction = HANDLE (WINAPI*) (PVOID, DWORD, PVOID, DWORD*);
+    using RemoveFunction = BOOL (WINAPI*) (HANDLE);
+
+    struct Counts
+    {
+        AddFunction add = nullptr;
+        RemoveFunction remove = nullptr;
+        std::atomic<int> registered { 0 }, released { 0 };
+    };
+
+    static Counts& counts()
+    {
+        static Counts c;
+        return c;
+    }
+
+    static HANDLE WINAPI countedAdd (PVOID data, DWORD size, PVOID reserved, DWORD* fonts)
+    {
+        const HANDLE handle = counts().add (data, size, reserved, fonts);
+        counts().registered += handle != nullptr ? 1 : 0;
+        return handle;
+    }
+
+    static BOOL WINAPI countedRemove (HANDLE handle)
+    {
+        ++counts().released;
+        return counts().remove (handle);
+    }
+
+    void** addSlot = nullptr;
+    void** removeSlot = nullptr;
 #endif
 };
 
