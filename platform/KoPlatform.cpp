@@ -295,6 +295,19 @@ void dispatchWindowMessages()
     }
 }
 
+std::string getEnvironment (const char* name)
+{
+    const auto key = wide (name);
+    const auto length = GetEnvironmentVariableW (key.c_str(), nullptr, 0);
+
+    if (length == 0)
+        return {};
+
+    std::wstring value (length, L'\0');
+    value.resize (GetEnvironmentVariableW (key.c_str(), value.data(), length));
+    return utf8 (value);
+}
+
 void setEnvironment (const char* name, const std::string& value)
 {
     // Both the system's copy (other libraries, child processes) and the C runtime's
@@ -444,6 +457,12 @@ void freeLibrary (void* library)
 
 void dispatchWindowMessages()
 {
+}
+
+std::string getEnvironment (const char* name)
+{
+    const char* value = std::getenv (name);
+    return value != nullptr ? value : "";
 }
 
 void setEnvironment (const char* name, const std::string& value)

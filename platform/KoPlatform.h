@@ -68,6 +68,9 @@ namespace KoPlatform
     // (the framework's Linux plug-ins run a message thread of their own).
     void dispatchWindowMessages();
 
+    // An environment variable of this process; empty when it is not set.
+    std::string getEnvironment (const char* name);
+
     // Sets (or, with an empty value, removes) an environment variable of this process.
     void setEnvironment (const char* name, const std::string& value);
 

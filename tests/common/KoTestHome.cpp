@@ -18,16 +18,14 @@
 
 namespace
 {
+// The user's name in the folder holds characters beyond ASCII and a space, as many users'
+// names do: every path the plug-in builds from it must keep them.
+constexpr const char* homePrefix = "ko-test-home-J\xc3\xb6rg \xe9\x9f\xb3-";
+
 [[noreturn]] void refuse (const char* why)
 {
     std::fprintf (stderr, "test home: %s\n", why);
     std::abort();   // never fall back to the real home
-}
-
-std::string variable (const char* name)
-{
-    const char* value = std::getenv (name);
-    return value != nullptr ? value : "";
 }
 
 #if defined (_WIN32)
@@ -48,7 +46,7 @@ std::string shellFolder (int which)
 std::string makeHome()
 {
     const auto profiles = std::filesystem::u8path (shellFolder (CSIDL_PROFILE)).parent_path();
-    auto home = KoPlatform::makeUniqueFolder ((profiles / "ko-test-home-").u8string());
+    auto home = KoPlatform::makeUniqueFolder ((profiles / std::filesystem::u8path (homePrefix)).u8string());
 
     if (home.empty())
         refuse ("cannot create a user profile folder");
@@ -79,7 +77,7 @@ std::string makeHome()
     if (error)
         base = "/tmp";
 
-    auto home = KoPlatform::makeUniqueFolder ((base / "ko-test-home-").string());
+    auto home = KoPlatform::makeUniqueFolder ((base / homePrefix).string());
 
     if (home.empty())
         refuse ("cannot create a temporary folder");
@@ -91,7 +89,7 @@ std::string makeHome()
 } // namespace
 
 KoScopedTestHome::KoScopedTestHome()
-    : previous (variable (userVariable))
+    : previous (KoPlatform::getEnvironment (userVariable))
 {
     folder = makeHome();
 }
