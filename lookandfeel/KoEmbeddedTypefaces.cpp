@@ -1,6 +1,7 @@
 #include "lookandfeel/KoEmbeddedTypefaces.h"
 #include "lookandfeel/KoCffOutlines.h"
 #include "lookandfeel/KoGdiFontData.h"
+#include "platform/KoPlatform.h"
 
 #include "KoEmbeddedFontData.h"
 #include "resources/KoArrowTypefaces.h"
@@ -29,7 +30,6 @@ const EmbeddedFace kFaces[] = {
     { "Arrows3",                   nullptr, 0, &createKoArrows3Typeface },
 };
 
-#if JUCE_WINDOWS
 // A Windows build makes typefaces from memory through GDI (see KoGdiFontData.h): each face's
 // data goes there renamed to a family of its own, with the line metrics FreeType uses.
 // Made once, for the life of the program.
@@ -126,7 +126,6 @@ private:
 };
 
 JUCE_IMPLEMENT_SINGLETON (GdiTypefaces)
-#endif
 } // namespace
 
 namespace KoEmbeddedTypefaces
@@ -174,10 +173,9 @@ juce::Typeface::Ptr createTypeface (const juce::String& typefaceName)
     if (face.create != nullptr)
         return face.create();
 
-   #if JUCE_WINDOWS
-    if (auto typeface = GdiTypefaces::getInstance()->get (index))
-        return typeface;
-   #endif
+    if constexpr (KoPlatform::typefacesFromMemoryThroughGdi)
+        if (auto typeface = GdiTypefaces::getInstance()->get (index))
+            return typeface;
 
     return juce::Typeface::createSystemTypefaceFor (face.data, (size_t) face.size);
 }

@@ -10,6 +10,7 @@
   #define NOMINMAX
  #endif
  #include <windows.h>
+ #include <shellapi.h>
  #include <cstdlib>
 #else
  #include <cerrno>
@@ -17,9 +18,13 @@
  #include <dlfcn.h>
  #include <fcntl.h>
  #include <signal.h>
+ #include <spawn.h>
  #include <sys/file.h>
  #include <sys/stat.h>
+ #include <sys/wait.h>
  #include <unistd.h>
+
+extern char** environ;
 #endif
 
 namespace KoPlatform
@@ -243,6 +248,13 @@ bool removeFile (const std::string& path)
     return DeleteFileW (wide (path).c_str()) != 0;
 }
 
+void openExternally (const std::string& pathOrUrl)
+{
+    // The shell opens the folder in the file manager and the address in the browser; it is
+    // given the path or address as the document, no command line is built from it.
+    ShellExecuteW (nullptr, nullptr, wide (pathOrUrl).c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
+}
+
 int currentProcessId()
 {
     return (int) GetCurrentProcessId();
@@ -415,6 +427,29 @@ ReplaceResult replaceFile (const std::string& source, const std::string& target,
 bool removeFile (const std::string& path)
 {
     return ::unlink (path.c_str()) == 0;
+}
+
+void openExternally (const std::string& pathOrUrl)
+{
+    // The desktop's opener gets the path or address as its one argument; no shell reads it.
+    // "setsid -f" starts it in a process of its own and returns at once, so the opener is
+    // never a child of the host: nothing is left to wait for, however long it runs. Its
+    // output goes nowhere.
+    std::string arguments[] = { "setsid", "-f", "xdg-open", pathOrUrl };
+    char* argv[] = { arguments[0].data(), arguments[1].data(), arguments[2].data(), arguments[3].data(), nullptr };
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
+
+    pid_t pid = 0;
+    const bool started = ::posix_spawnp (&pid, argv[0], &actions, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy (&actions);
+
+    if (started)
+        while (::waitpid (pid, nullptr, 0) < 0 && errno == EINTR) {}
 }
 
 int currentProcessId()

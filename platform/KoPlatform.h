@@ -2,7 +2,8 @@
 
 // The few operating-system calls that differ between Linux and Windows, each with the same
 // behaviour on both: the plug-in's whole-file writes and folder lock, the writer-alive
-// check, the host's library loading, and the tests' temporary folders and environment.
+// check, opening a folder or a web page for the user, the host's library loading, and the
+// tests' temporary folders and environment.
 // Paths are UTF-8. Nothing here is called on the audio thread.
 
 #include <cstddef>
@@ -11,6 +12,16 @@
 
 namespace KoPlatform
 {
+    // Whether the framework makes a typeface from font data in memory through the system's
+    // GDI, as a Windows build without DirectWrite (mingw's) does: GDI finds the face by its
+    // family name and sizes it by the font's Windows line metrics. Elsewhere FreeType reads
+    // the data as it is.
+#if defined (_WIN32)
+    constexpr bool typefacesFromMemoryThroughGdi = true;
+#else
+    constexpr bool typefacesFromMemoryThroughGdi = false;
+#endif
+
     // An exclusive lock on a lock file (created when missing), waiting up to timeoutMs for
     // it; isLocked() says whether it was had. Locks taken through separate objects exclude
     // each other within one process as well as between processes; the lock ends with the
@@ -50,6 +61,11 @@ namespace KoPlatform
     ReplaceResult replaceFile (const std::string& source, const std::string& target, int retryMs);
 
     bool removeFile (const std::string& path);
+
+    // Opens a folder in the file manager or a web address in the browser, as the desktop
+    // opens them, without waiting for it; the path or address is handed over as it is, never
+    // read by a shell. A failure stays silent.
+    void openExternally (const std::string& pathOrUrl);
 
     int currentProcessId();
 

@@ -14,10 +14,14 @@
   #define NOMINMAX
  #endif
  #include <windows.h>
+ #include <shlobj.h>
  #include <tlhelp32.h>
+ #define PSAPI_VERSION 2
+ #include <psapi.h>
 #else
  #include <csignal>
  #include <fcntl.h>
+ #include <fstream>
  #include <linux/capability.h>
  #include <sys/resource.h>
  #include <sys/stat.h>
@@ -28,6 +32,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <system_error>
 #include <thread>
 
 #if defined (_WIN32)
@@ -36,6 +41,120 @@ inline std::wstring koWidePath (const std::string& path)
 {
     return std::filesystem::u8path (path).wstring();
 }
+#endif
+
+/** The environment variable that names the user's home, which the user's special folders
+    follow: HOME on Linux; on Windows (the tests run under wine) WINEUSERNAME, the user name
+    from which wine builds the user profile's path. */
+#if defined (_WIN32)
+constexpr const char* koHomeVariable = "WINEUSERNAME";
+#else
+constexpr const char* koHomeVariable = "HOME";
+#endif
+
+#if defined (_WIN32)
+/** A folder the shell names (CSIDL_...), in UTF-8; empty when it names none. */
+inline std::string koShellFolder (int which)
+{
+    wchar_t path[MAX_PATH] = {};
+
+    if (SHGetFolderPathW (nullptr, which, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK)
+        return {};
+
+    return std::filesystem::path (path).u8string();
+}
+#endif
+
+/** Makes a fresh folder, named prefix followed by characters no other process gets, and
+    points the user's home at it (on Windows: a new user profile beside the others, with
+    the folders of one). Returns it; empty, with the reason in error, when it cannot. */
+inline std::string koMakeTestHome (const std::string& prefix, std::string& error)
+{
+#if defined (_WIN32)
+    const auto profiles = std::filesystem::u8path (koShellFolder (CSIDL_PROFILE)).parent_path();
+    auto home = KoPlatform::makeUniqueFolder ((profiles / std::filesystem::u8path (prefix)).u8string());
+
+    if (home.empty())
+    {
+        error = "cannot create a user profile folder";
+        return {};
+    }
+
+    // The folders of a user profile: the shell names only folders that exist.
+    std::error_code ignored;
+    std::filesystem::create_directories (std::filesystem::u8path (home) / "AppData" / "Roaming", ignored);
+    std::filesystem::create_directories (std::filesystem::u8path (home) / "Documents", ignored);
+
+    KoPlatform::setEnvironment (koHomeVariable, std::filesystem::u8path (home).filename().u8string());
+
+    if (koShellFolder (CSIDL_APPDATA).rfind (home + "\\", 0) != 0)
+    {
+        std::filesystem::remove_all (std::filesystem::u8path (home), ignored);
+        error = "the application-data folder does not follow a new user profile (the tests need wine on Windows)";
+        return {};
+    }
+#else
+    std::error_code ignored;
+    auto base = std::filesystem::temp_directory_path (ignored);
+
+    if (ignored)
+        base = "/tmp";
+
+    auto home = KoPlatform::makeUniqueFolder ((base / prefix).string());
+
+    if (home.empty())
+    {
+        error = "cannot create a temporary folder";
+        return {};
+    }
+
+    KoPlatform::setEnvironment (koHomeVariable, home);
+#endif
+    return home;
+}
+
+/** The user's application-data folder below a home made by koMakeTestHome (".config" on
+    Linux, "AppData\Roaming" on Windows), and the documents folder. */
+inline std::string koApplicationDataFolder (const std::string& home)
+{
+#if defined (_WIN32)
+    return home + "\\AppData\\Roaming";
+#else
+    return home + "/.config";
+#endif
+}
+
+inline std::string koDocumentsFolder (const std::string& home)
+{
+#if defined (_WIN32)
+    return home + "\\Documents";
+#else
+    return home + "/Documents";
+#endif
+}
+
+/** The resident memory (on Windows the working set) of this process, in kilobytes. */
+inline long koResidentKilobytes()
+{
+#if defined (_WIN32)
+    PROCESS_MEMORY_COUNTERS counters {};
+    GetProcessMemoryInfo (GetCurrentProcess(), &counters, sizeof (counters));
+    return (long) (counters.WorkingSetSize / 1024);
+#else
+    std::ifstream statm ("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (::sysconf (_SC_PAGESIZE) / 1024);
+#endif
+}
+
+/** Whether a test program can put its own C allocator (malloc and the rest) in place of the
+    system's: on Windows the C allocator lives in the system's C runtime DLL, which frees
+    memory of its own through it. */
+#if defined (_WIN32)
+ #define KO_TEST_C_ALLOCATOR_REPLACEABLE 0
+#else
+ #define KO_TEST_C_ALLOCATOR_REPLACEABLE 1
 #endif
 
 /** The file system's number for the file (its inode, or Windows' file index): it changes

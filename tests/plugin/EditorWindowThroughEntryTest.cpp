@@ -5,7 +5,7 @@
 
 #include "host/KoEditorWindow.h"
 #include "host/KoTransportPlayer.h"
-#include "common/KoResidentMemory.h"
+#include "common/KoTestPlatform.h"
 #include "common/KoSanitizerBuild.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +27,8 @@ std::vector<std::string> describe (const std::vector<KoRecordedEvent>& events)
 
 TEST (EditorWindowThroughEntry, OpensDrawsAndSurvivesTenCyclesWhileBlocksPlay)
 {
-#if ! defined (_WIN32)
-    KoXvfb xvfb;
-    ASSERT_TRUE (xvfb.start()) << xvfb.getError();
-#endif
+    KoEditorDisplay display;
+    ASSERT_TRUE (display.start()) << display.getError();
 
     KoVstHost host, reference;
     ASSERT_TRUE (host.load (KO_PLUGIN_PATH)) << host.getError();
@@ -98,10 +96,8 @@ TEST (EditorWindowThroughEntry, OpensDrawsAndSurvivesTenCyclesWhileBlocksPlay)
 // mode a right click on "R1" changes neither the direction nor the lit button.
 TEST (EditorWindowThroughEntry, ClicksOnADirectionButton)
 {
-#if ! defined (_WIN32)
-    KoXvfb xvfb;
-    ASSERT_TRUE (xvfb.start()) << xvfb.getError();
-#endif
+    KoEditorDisplay display;
+    ASSERT_TRUE (display.start()) << display.getError();
 
     KoVstHost host;
     ASSERT_TRUE (host.load (KO_PLUGIN_PATH)) << host.getError();
