@@ -540,7 +540,7 @@ TEST_F (SettingsFile, ChangesTheFilesCouldNotTakeAreWrittenLater)
                     break;
 
                 case WayOut::retry:
-                    koRunMessageLoop (60000, [&]
+                    koRunMessageLoop (koWaitLimitMs, [&]
                     {
                         const auto table = SettingsTestFolder::read (dir.tableFile());
                         return attribute ("midisettings_retriggernote1") == juce::String (retrigger)
@@ -656,7 +656,7 @@ TEST_F (SettingsFile, ReadersAlwaysSeeAWholeFile)
     EXPECT_EQ (bad.load(), 0);
 
     // A rewrite the reader held up for too long goes out with the retry.
-    koRunMessageLoop (60000, [&] { return attribute ("window_width") == "899"; });
+    koRunMessageLoop (koWaitLimitMs, [&] { return attribute ("window_width") == "899"; });
     EXPECT_EQ (attribute ("window_width"), "899");
 }
 
@@ -680,7 +680,7 @@ TEST_F (SettingsFile, EveryRewriteLandsWhileAReaderKeepsOpeningTheFile)
         }
     });
 
-    const auto until = juce::Time::getMillisecondCounter() + 60000;
+    const auto until = juce::Time::getMillisecondCounter() + (juce::uint32) koWaitLimitMs;
     int landed = 0;
 
     for (int i = 1; i <= 100; ++i)
@@ -727,7 +727,7 @@ TEST_F (SettingsFile, TwoInstancesWritingAtOnceKeepBothValues)
     second.join();
 
     // A write that found the other instance holding the lock goes out with the retry.
-    koRunMessageLoop (60000, [&]
+    koRunMessageLoop (koWaitLimitMs, [&]
     {
         return attribute ("skincolor") == juce::String (writes) && attribute ("window_width") == juce::String (600 + writes)
             && attribute ("midisettings_retriggernote3") == juce::String (writes % 100);

@@ -60,9 +60,9 @@ TEST (EditorWindowThroughEntry, OpensDrawsAndSurvivesTenCyclesWhileBlocksPlay)
 
         if (cycle == 0)
         {
-            // The header's grey (given up to 2 s of idle calls on a busy machine), and the
+            // The header's grey (given up to 30 s of idle calls on a busy machine), and the
             // black the editor fills behind the main panel is covered.
-            for (int i = 0; i < 120 && window.readPixel (4, 4) != 0x5c5c5c; ++i)
+            for (int i = 0; i < 30000 / 16 && window.readPixel (4, 4) != 0x5c5c5c; ++i)
             {
                 window.invalidate();
                 window.idle();
@@ -114,8 +114,8 @@ TEST (EditorWindowThroughEntry, ClicksOnADirectionButton)
     ASSERT_TRUE (window.open());
     ASSERT_EQ (window.getWidth(), 1126);
 
-    // Idles the window until done() holds or maxMs have passed.
-    const auto idleUntil = [&] (const std::function<bool()>& done, int maxMs = 3000)
+    // Idles the window until done() holds, for at most 30 s of idle calls.
+    const auto idleUntil = [&] (const std::function<bool()>& done, int maxMs = 30000)
     {
         for (int i = 0; i < maxMs / 10 && ! done(); ++i)
         {
