@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/KoSettingsFiles.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -13,8 +15,9 @@
     The table file is rewritten on every change. Each rewrite re-reads the file under the
     settings folder's lock and applies only this instance's changes to what it finds, so
     bindings another instance made in the meantime survive. A change that could not be
-    written (the file there but unreadable, a failed replace) stays in the table and is
-    written with the next change.
+    written (the file there but unreadable, a failed replace, the folder's lock busy) stays
+    in the table and is written with the next change, by a retry every second, and at the
+    latest when the instance goes.
 
     Threads: everything runs on the message thread, the table included. The audio thread
     only claims the armed flag (claimArmedLearn) and hands the controller number over; the
@@ -98,12 +101,14 @@ private:
     static std::unique_ptr<juce::XmlElement> createTableXml (const Table& table);
     static void bind (Table& table, const juce::String& id, int controller);
     void saveBinding (const juce::String& changedId);
+    bool writeUnsavedBindings();
 
     juce::String armedId;
     std::atomic<bool> armed { false };
     Table table;
     juce::StringArray learnableIds;
     juce::StringArray unsavedIds;     // changed in the table, not yet in the file
+    KoSettingsFiles::RetriedWrite tableWrite { [this] { return writeUnsavedBindings(); } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (KoMidiLearnHandler)
     JUCE_DECLARE_NON_COPYABLE (KoMidiLearnHandler)

@@ -5,18 +5,11 @@
 #include "gui/menus/KoPresetFiles.h"
 #include "gui/panels/KoVARDELO_SetAllVeloGateProb_TargetParamSelectButton.h"
 
+#include "platform/KoPlatform.h"
+
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <string>
-
-#if ! JUCE_WINDOWS
- #include <fcntl.h>
- #include <spawn.h>
- #include <sys/wait.h>
-
-extern char** environ;
-#endif
 
 namespace
 {
@@ -684,29 +677,5 @@ void KovardeloAudioProcessorEditor::openExternally (const juce::String& pathOrUr
     if (! juce::File::isAbsolutePath (pathOrUrl) && ! pathOrUrl.startsWith ("https://"))
         return;
 
-   #if JUCE_WINDOWS
-    // The shell opens the folder in the file manager and the address in the browser; it is
-    // given the path or address as the document, no command line is built from it.
-    juce::Process::openDocument (pathOrUrl, {});
-   #else
-    // The desktop's opener gets the path or address as its one argument; no shell reads it.
-    // "setsid -f" starts it in a process of its own and returns at once, so the opener is
-    // never a child of the host: nothing is left to wait for, however long it runs and
-    // whenever the editor closes. Its output goes nowhere; a failure stays silent.
-    std::string arguments[] = { "setsid", "-f", "xdg-open", pathOrUrl.toStdString() };
-    char* argv[] = { arguments[0].data(), arguments[1].data(), arguments[2].data(), arguments[3].data(), nullptr };
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
-
-    pid_t pid = 0;
-    const bool started = ::posix_spawnp (&pid, argv[0], &actions, nullptr, argv, environ) == 0;
-    posix_spawn_file_actions_destroy (&actions);
-
-    if (started)
-        while (::waitpid (pid, nullptr, 0) < 0 && errno == EINTR) {}
-   #endif
+    KoPlatform::openExternally (pathOrUrl.toStdString());
 }

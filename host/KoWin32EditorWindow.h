@@ -7,6 +7,20 @@
 
 #include "host/KoVstHost.h"
 
+#include <string>
+
+/** The display the editor's windows open on: the desktop, there already (under wine, the X
+    server the tests' script starts). The operations of KoXvfb. */
+class KoWin32Display
+{
+public:
+    bool start()                                     { return true; }
+    const std::string& getError() const noexcept     { return error; }
+
+private:
+    std::string error;
+};
+
 /** The host side of one open editor. */
 class KoWin32EditorWindow
 {
@@ -48,3 +62,6 @@ private:
     void* window = nullptr;      // HWND, the editor's parent
     int width = 0, height = 0;
 };
+
+using KoEditorDisplay = KoWin32Display;
+using KoEditorWindow = KoWin32EditorWindow;

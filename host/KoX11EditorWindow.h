@@ -72,3 +72,6 @@ private:
     unsigned long window = 0;    // Window
     int width = 0, height = 0;
 };
+
+using KoEditorDisplay = KoXvfb;
+using KoEditorWindow = KoX11EditorWindow;

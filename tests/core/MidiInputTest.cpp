@@ -240,11 +240,11 @@ TEST_F (MidiInput, TheProcessorsTimersServeTheInput)
     p.armLearn ("vardelo_lfo1_depth");
     transposerOn (true);
     send ({ { cc (7, 1), 0 }, { noteOn (64), 1 } });
-    koRunMessageLoop (2000, [this] { return p.getAssignedId (7).isNotEmpty() && plain ("vardelo_row1_tp") == 16.0f; });
+    koRunMessageLoop (koWaitLimitMs, [this] { return p.getAssignedId (7).isNotEmpty() && plain ("vardelo_row1_tp") == 16.0f; });
     EXPECT_EQ (p.getAssignedId (7), "vardelo_lfo1_depth");
     EXPECT_EQ (plain ("vardelo_row1_tp"), 16.0f);
 
     send ({ { cc (7, 127), 0 } });
-    koRunMessageLoop (2000, [this] { return p.getValueTreeState().getParameter ("vardelo_lfo1_depth")->getValue() == 1.0f; });
+    koRunMessageLoop (koWaitLimitMs, [this] { return p.getValueTreeState().getParameter ("vardelo_lfo1_depth")->getValue() == 1.0f; });
     EXPECT_EQ (p.getValueTreeState().getParameter ("vardelo_lfo1_depth")->getValue(), 1.0f);
 }

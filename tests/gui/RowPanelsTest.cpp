@@ -166,10 +166,10 @@ protected:
     KoVARDELO_GuiElement_RowKnobs& valueGrid (int row) { return mode().getValueRowPanel (row - 2).getStepGrid(); }
     juce::String readout (int step)                 { return row1Grid().getColumn (step - 1).getKnobUnit().getReadout().getText(); }
 
-    // Runs the message loop until the condition holds, at most two seconds; true if it holds.
+    // Runs the message loop until the condition holds (koWaitLimitMs at most); true if it holds.
     static bool waitUntil (std::function<bool()> condition)
     {
-        koRunMessageLoop (2000, condition);
+        koRunMessageLoop (koWaitLimitMs, condition);
         return condition();
     }
 
@@ -287,7 +287,8 @@ protected:
     }
 
     // Publishes the rows' steps now and runs the message loop until every row's LEDs show
-    // its step (a row whose step never changed shows none), at most about 3 s.
+    // its step (a row whose step never changed shows none), for at most 600 rounds of the
+    // shortest polls.
     bool publishAndSettle()
     {
         processor->getEngine().publishDisplayValues();

@@ -388,7 +388,7 @@ TEST (TargetChosenInTheEditor, ReachesTheEngineAsTheHostsWriteDoes)
                 pick (*control, value);
             }
 
-            koRunMessageLoop (20);
+            koRunPendingWork (20);
             h.processor->editorBeingDeleted (editor.get());
         });
 
