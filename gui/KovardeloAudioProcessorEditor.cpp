@@ -136,6 +136,8 @@ KovardeloAudioProcessorEditor::KovardeloAudioProcessorEditor (KovardeloAudioProc
 
 KovardeloAudioProcessorEditor::~KovardeloAudioProcessorEditor()
 {
+    closeMenus();
+
     for (int id : { kUndoRedoTimerId, kWindowSizeTimerId, kScaleMapTimerId })
         stopTimer (id);
 
@@ -658,6 +660,27 @@ void KovardeloAudioProcessorEditor::runMenu (const juce::PopupMenu& menu, const 
                              if (safeThis != nullptr)
                                  done (result);
                          });
+}
+
+// Every menu of the editor opens as its child (the menu look's
+// getParentComponentForMenuOptions): a plug-in menu, a combo box's list, a sub-menu, the
+// learn menu. The framework's menu callback owns each menu window and deletes it after the
+// window's modal state has ended, later, on the message thread. A menu window must not be
+// deleted here, nor outlive the editor as its child: each is hidden, taken out of its modal
+// state (its callbacks then get 0 and find their editor or combo box gone) and detached.
+void KovardeloAudioProcessorEditor::closeMenus()
+{
+    for (int i = getNumChildComponents(); --i >= 0;)
+    {
+        auto* child = getChildComponent (i);
+
+        if (child == mainPanel.get() || child == resizeCorner.get() || child == learnClickCatcher.get())
+            continue;
+
+        child->exitModalState (0);
+        child->setVisible (false);
+        removeChildComponent (child);
+    }
 }
 
 void KovardeloAudioProcessorEditor::runFileDialog (const FileDialog& dialog, std::function<void (const juce::File&)> done)

@@ -138,8 +138,9 @@ public:
 
 protected:
     // What the editor shows the user, and the user's answers. Each returns at once and
-    // answers later through its callback, which is not called once the editor is gone.
-    // Tests override them to answer without a display.
+    // answers later through its callback, which is not called once the editor is gone (its
+    // open menus close with it, see closeMenus). Tests override them to answer without a
+    // display.
 
     // Shows a message in an alert window without blocking.
     virtual void showMessage (const juce::String& message);
@@ -197,6 +198,9 @@ private:
                            std::function<void (const juce::File&)> write);
 
     juce::File getDialogStart() const;
+
+    // Hides the menus open over the editor and detaches them from it (see the cpp).
+    void closeMenus();
 
     std::unique_ptr<juce::FileChooser> fileChooser;
 
