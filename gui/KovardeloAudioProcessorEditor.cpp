@@ -252,7 +252,9 @@ void KovardeloAudioProcessorEditor::valueChanged (juce::Value&)
 
 void KovardeloAudioProcessorEditor::showMessage (const juce::String& message)
 {
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, {}, message);
+    dialogs.showMessageBox (juce::MessageBoxOptions().withIconType (juce::MessageBoxIconType::NoIcon)
+                                                     .withMessage (message)
+                                                     .withButton ("OK"));
 }
 
 //==============================================================================
@@ -647,7 +649,10 @@ void KovardeloAudioProcessorEditor::showSetAllTarget()
 // What the user sees and answers.
 void KovardeloAudioProcessorEditor::showAboutBox (const juce::String& message)
 {
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, {}, message, "OK", this);
+    dialogs.showMessageBox (juce::MessageBoxOptions().withIconType (juce::MessageBoxIconType::NoIcon)
+                                                     .withMessage (message)
+                                                     .withButton ("OK")
+                                                     .withAssociatedComponent (this));
 }
 
 void KovardeloAudioProcessorEditor::runMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
@@ -695,23 +700,12 @@ void KovardeloAudioProcessorEditor::runFileDialog (const FileDialog& dialog, std
         case FileDialog::Kind::chooseFolder: flags = Flags::openMode | Flags::canSelectDirectories; break;
     }
 
-    // The chooser belongs to the editor: when the editor goes, the dialog goes with it and
-    // the callback never runs.
-    fileChooser = std::make_unique<juce::FileChooser> (dialog.title, dialog.start, dialog.pattern);
-    fileChooser->launchAsync (flags, [done] (const juce::FileChooser& chooser) { done (chooser.getResult()); });
+    dialogs.chooseFile (flags, dialog.title, dialog.start, dialog.pattern, std::move (done));
 }
 
 void KovardeloAudioProcessorEditor::askToReplace (const juce::File& file, std::function<void (bool)> done)
 {
-    juce::Component::SafePointer<KovardeloAudioProcessorEditor> safeThis (this);
-    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "File exists",
-                                        "\"" + file.getFileName() + "\" already exists. Do you want to replace it?",
-                                        "Replace", "Cancel", this,
-                                        juce::ModalCallbackFunction::create ([safeThis, done] (int answer)
-                                        {
-                                            if (safeThis != nullptr)
-                                                done (answer == 1);
-                                        }));
+    dialogs.askToReplace (file, std::move (done));
 }
 
 void KovardeloAudioProcessorEditor::openExternally (const juce::String& pathOrUrl)

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "core/KoPluginStateHandler.h"
+#include "gui/KoEditorDialogs.h"
 #include "gui/KoEditorDispatch.h"
 #include "gui/KoLearnClickCatcher.h"
 #include "gui/KoVARDELO_GuiMain.h"
@@ -138,9 +139,9 @@ public:
 
 protected:
     // What the editor shows the user, and the user's answers. Each returns at once and
-    // answers later through its callback, which is not called once the editor is gone (its
-    // open menus close with it, see closeMenus). Tests override them to answer without a
-    // display.
+    // answers later through its callback, which is not called once the editor is gone: the
+    // editor's message boxes and dialogs close with it (see KoEditorDialogs), and so do its
+    // open menus (see closeMenus). Tests override them to answer without a display.
 
     // Shows a message in an alert window without blocking.
     virtual void showMessage (const juce::String& message);
@@ -202,7 +203,7 @@ private:
     // Hides the menus open over the editor and detaches them from it (see the cpp).
     void closeMenus();
 
-    std::unique_ptr<juce::FileChooser> fileChooser;
+    KoEditorDialogs dialogs { *this };
 
     const KoEditorDispatch<juce::Button> buttonActions;
     const KoEditorDispatch<juce::ComboBox> comboActions;
