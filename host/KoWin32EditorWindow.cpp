@@ -129,52 +129,6 @@ long KoWin32EditorWindow::readPixel (int x, int y)
     return (long) ((GetRValue (colour) << 16) | (GetGValue (colour) << 8) | GetBValue (colour));
 }
 
-std::vector<std::uint32_t> KoWin32EditorWindow::readArea (int x, int y, int w, int h)
-{
-    if (window == nullptr || w <= 0 || h <= 0)
-        return {};
-
-    POINT at { x, y };
-    ClientToScreen (asWindow (window), &at);
-
-    // The screen copied into a top-down 32-bit bitmap: each pixel a word 0x00RRGGBB.
-    BITMAPINFO info {};
-    info.bmiHeader.biSize = sizeof (BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-
-    const HDC screen = GetDC (nullptr);
-    const HDC memory = CreateCompatibleDC (screen);
-    void* bits = nullptr;
-    const HBITMAP bitmap = CreateDIBSection (screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    std::vector<std::uint32_t> pixels;
-
-    if (bitmap != nullptr)
-    {
-        const auto previous = SelectObject (memory, bitmap);
-
-        if (BitBlt (memory, 0, 0, w, h, screen, at.x, at.y, SRCCOPY | CAPTUREBLT))
-        {
-            GdiFlush();
-            const auto* words = static_cast<const std::uint32_t*> (bits);
-            pixels.reserve ((size_t) (w * h));
-
-            for (int i = 0; i < w * h; ++i)
-                pixels.push_back (words[i] & 0xffffff);
-        }
-
-        SelectObject (memory, previous);
-        DeleteObject (bitmap);
-    }
-
-    DeleteDC (memory);
-    ReleaseDC (nullptr, screen);
-    return pixels;
-}
-
 int KoWin32EditorWindow::countOtherWindows()
 {
     struct Count
@@ -200,7 +154,13 @@ int KoWin32EditorWindow::countOtherWindows()
 
 bool KoWin32EditorWindow::click (int x, int y, int button)
 {
-    if (! movePointer (x, y))
+    if (window == nullptr)
+        return false;
+
+    POINT at { x, y };
+    ClientToScreen (asWindow (window), &at);
+
+    if (! SetCursorPos (at.x, at.y))
         return false;
 
     INPUT presses[2] {};
@@ -208,23 +168,4 @@ bool KoWin32EditorWindow::click (int x, int y, int button)
     presses[0].mi.dwFlags = button == 3 ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
     presses[1].mi.dwFlags = button == 3 ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
     return SendInput (2, presses, sizeof (INPUT)) == 2;
-}
-
-bool KoWin32EditorWindow::movePointer (int x, int y)
-{
-    if (window == nullptr)
-        return false;
-
-    POINT at { x, y };
-    ClientToScreen (asWindow (window), &at);
-    return SetCursorPos (at.x, at.y) != 0;
-}
-
-bool KoWin32EditorWindow::pressReturn()
-{
-    INPUT keys[2] {};
-    keys[0].type = keys[1].type = INPUT_KEYBOARD;
-    keys[0].ki.wVk = keys[1].ki.wVk = VK_RETURN;
-    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    return SendInput (2, keys, sizeof (INPUT)) == 2;
 }

@@ -7,9 +7,6 @@
 
 #include "host/KoVstHost.h"
 
-#include <cstdint>
-#include <vector>
-
 /** The host side of one open editor. */
 class KoWin32EditorWindow
 {
@@ -40,10 +37,6 @@ public:
     /** The client area's pixel at (x, y) as 0xRRGGBB; -1 when it cannot be read. */
     long readPixel (int x, int y);
 
-    /** The screen over the client area's (x, y, w, h), row by row, as 0xRRGGBB: what the
-        user sees there, popups over the editor included. Empty when it cannot be read. */
-    std::vector<std::uint32_t> readArea (int x, int y, int w, int h);
-
     /** Visible top-level windows of this process besides the host's own: the popup menus,
         alerts and dialogs that the plug-in opened as windows of their own. */
     int countOtherWindows();
@@ -52,13 +45,6 @@ public:
         (1 left, 3 right) there through the system's input queue, as a user's click comes.
         False when the input was not taken. */
     bool click (int x, int y, int button = 1);
-
-    /** Moves the pointer to (x, y) in the window, pressing nothing. */
-    bool movePointer (int x, int y);
-
-    /** Presses and releases the Return key through the input queue; the window that has the
-        keyboard focus gets it. */
-    bool pressReturn();
 
 private:
     KoVstHost& host;

@@ -10,6 +10,10 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
 namespace
 {
 // A click on the editor (at the default size, 1126 x 684, as the editor's pictures show it)
@@ -34,23 +38,6 @@ constexpr Click learnMode { 920, 20, 1, 890, 12 };             // "Midi Learn"
 constexpr Click learnMenu { 254, 90, 3, 240, 180 };            // step 1's note knob, right button
 
 constexpr long pluginMenuBackground = 0xdddddd;
-
-// Two pixels alike: the edges of a part painted anew may differ slightly from a full paint.
-bool alike (std::uint32_t a, std::uint32_t b)
-{
-    for (int shift = 0; shift < 24; shift += 8)
-        if (std::abs ((int) ((a >> shift) & 0xff) - (int) ((b >> shift) & 0xff)) > 24)
-            return false;
-
-    return true;
-}
-
-struct Area
-{
-    int x = 0, y = 0, w = 0, h = 0;
-
-    bool contains (int px, int py) const noexcept   { return px >= x && px < x + w && py >= y && py < y + h; }
-};
 
 bool pluginMenuShown (KoEditorSession& s)
 {
@@ -116,15 +103,20 @@ TEST_F (EditorPopupsThroughEntry, ClosingTheEditorWithAPopupOpen)
         bool noPresetFolder = false;
     };
 
+    // Under wine, where each case takes some seconds, a sub-menu and a message box: the
+    // editor's code is the same, and the platform's file dialog there is a window of wine's.
     const std::vector<Case> cases {
+       #if ! defined (_WIN32)
         { "plug-in menu", { pluginMenu } },
+       #endif
         { "colour sub-menu", { pluginMenu, colourMenu } },
+       #if ! defined (_WIN32)
         { "combo box list", { speedList } },
         { "learn menu", { learnMode, learnMenu } },
+       #endif
         { "preset folder alert", { presetAlert }, true },
-        { "About box", { pluginMenu, aboutBox } },
        #if ! defined (_WIN32)
-        // Under wine the platform's own file dialog opens, a window of wine's.
+        { "About box", { pluginMenu, aboutBox } },
         { "save dialog", { pluginMenu, saveDialog } },
        #endif
     };
@@ -195,11 +187,33 @@ TEST_F (EditorPopupsThroughEntry, AnotherInstanceClosingItsEditor)
     b.host.close();
 }
 
+#if ! defined (_WIN32)
+namespace
+{
+// Two pixels alike: the edges of a part painted anew may differ slightly from a full paint.
+bool alike (std::uint32_t a, std::uint32_t b)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs ((int) ((a >> shift) & 0xff) - (int) ((b >> shift) & 0xff)) > 24)
+            return false;
+
+    return true;
+}
+
+struct Area
+{
+    int x = 0, y = 0, w = 0, h = 0;
+
+    bool contains (int px, int py) const noexcept   { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+} // namespace
+
 // Where a popup closed, the editor shows again at once, with the pointer at rest: a combo
 // box's list after a choice, and the About box closed with Return. The pointer rests from
 // the start where the choice leaves it, over parts of the editor whose look does not
 // follow the pointer, so that the editor looks as it did before the popup opened; only the
-// combo box shows its new value. Transport stopped: nothing else moves.
+// combo box shows its new value. Transport stopped: nothing else moves. On X11 only: there
+// a window of its own that closed over the editor left its picture until the pointer moved.
 TEST_F (EditorPopupsThroughEntry, TheEditorShowsAgainWhereAPopupClosed)
 {
     KoScopedTestHome home;
@@ -214,10 +228,12 @@ TEST_F (EditorPopupsThroughEntry, TheEditorShowsAgainWhereAPopupClosed)
 
     ASSERT_GE (speed, 0);
 
+    const auto grab = [&] { return s.window.readArea (0, 0, s.window.getWidth(), s.window.getHeight()); };
+
     // Pixels that differ from before, outside the area left out.
     const auto differing = [&] (const std::vector<std::uint32_t>& before, Area leftOut)
     {
-        const auto now = s.grab();
+        const auto now = grab();
         int count = 0;
 
         for (size_t i = 0; i < now.size() && i < before.size(); ++i)
@@ -236,7 +252,7 @@ TEST_F (EditorPopupsThroughEntry, TheEditorShowsAgainWhereAPopupClosed)
 
         return s.window.movePointer (x, y) && s.idleUntil ([&]
         {
-            auto now = s.grab();
+            auto now = grab();
             unchanged = now == last ? unchanged + 1 : 0;
             last = std::move (now);
             return unchanged >= 30;
@@ -250,7 +266,7 @@ TEST_F (EditorPopupsThroughEntry, TheEditorShowsAgainWhereAPopupClosed)
         constexpr int itemX = 165, itemY = 181;
         const Area speedBox { 120, 115, 90, 25 };
         ASSERT_TRUE (restAt (itemX, itemY));
-        const auto before = s.grab();
+        const auto before = grab();
 
         ASSERT_TRUE (clickAndWait (s, speedList));
 
@@ -269,7 +285,7 @@ TEST_F (EditorPopupsThroughEntry, TheEditorShowsAgainWhereAPopupClosed)
         // The menu's "About" item here lies between two of row 2's switches.
         constexpr int itemX = 560, itemY = aboutBox.y;
         ASSERT_TRUE (restAt (itemX, itemY));
-        const auto before = s.grab();
+        const auto before = grab();
 
         ASSERT_TRUE (clickAndWait (s, pluginMenu));
         ASSERT_TRUE (clickAndWait (s, { itemX, itemY, 1, -1, -1, true }));
@@ -283,3 +299,4 @@ TEST_F (EditorPopupsThroughEntry, TheEditorShowsAgainWhereAPopupClosed)
     s.window.close();
     s.host.close();
 }
+#endif

@@ -9,10 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdint>
 #include <functional>
+#include <memory>
 #include <thread>
-#include <vector>
 
 struct KoEditorSession
 {
@@ -53,8 +52,6 @@ struct KoEditorSession
     {
         return window.open() && idleUntil ([this] { return window.readPixel (4, 4) == 0x5c5c5c; });
     }
-
-    std::vector<std::uint32_t> grab()   { return window.readArea (0, 0, window.getWidth(), window.getHeight()); }
 
     KoVstHost host;
     std::unique_ptr<KoTransportPlayer> player;
