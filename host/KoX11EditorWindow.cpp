@@ -50,9 +50,9 @@ bool KoXvfb::start()
         ++number;
 
     displayName = ":" + std::to_string (number);
-    std::string arguments[] = { "Xvfb", displayName, "-screen", "0", "2560x1600x24", "-nolisten", "tcp" };
+    std::string arguments[] = { "Xvfb", displayName, "-screen", "0", "2560x1600x24", "-nolisten", "tcp", "-terminate" };
     char* argv[] = { arguments[0].data(), arguments[1].data(), arguments[2].data(), arguments[3].data(),
-                     arguments[4].data(), arguments[5].data(), arguments[6].data(), nullptr };
+                     arguments[4].data(), arguments[5].data(), arguments[6].data(), arguments[7].data(), nullptr };
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
@@ -72,7 +72,7 @@ bool KoXvfb::start()
     {
         if (auto* d = XOpenDisplay (displayName.c_str()))
         {
-            XCloseDisplay (d);
+            connection = d;
             ::setenv ("DISPLAY", displayName.c_str(), 1);
             XSetErrorHandler (ignoreXError);
             return true;
@@ -87,6 +87,12 @@ bool KoXvfb::start()
 
 void KoXvfb::stop()
 {
+    if (connection != nullptr)
+    {
+        XCloseDisplay (static_cast<Display*> (connection));
+        connection = nullptr;
+    }
+
     if (pid > 0)
     {
         ::kill (pid, SIGTERM);

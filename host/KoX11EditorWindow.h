@@ -14,7 +14,9 @@
 /** A virtual X server on a free display number, for as long as the object lives.
     start() sets DISPLAY for the process, and makes the process ignore X protocol errors:
     without a window manager, the server answers some window property requests with errors
-    (windows opened in-process on it would otherwise end the process). */
+    (windows opened in-process on it would otherwise end the process). The server ends when
+    its last client goes: this object holds a connection, so that a test program that
+    crashes leaves no server behind. */
 class KoXvfb
 {
 public:
@@ -32,6 +34,7 @@ public:
 
 private:
     pid_t pid = -1;
+    void* connection = nullptr;   // Display*, held while the server should run
     std::string displayName;
     std::string error;
 };
