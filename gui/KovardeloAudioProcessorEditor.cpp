@@ -128,6 +128,8 @@ KovardeloAudioProcessorEditor::KovardeloAudioProcessorEditor (KovardeloAudioProc
 
 KovardeloAudioProcessorEditor::~KovardeloAudioProcessorEditor()
 {
+    closeMenus();
+
     for (int id : { kUndoRedoTimerId, kWindowSizeTimerId, kScaleMapTimerId })
         stopTimer (id);
 
@@ -231,7 +233,9 @@ void KovardeloAudioProcessorEditor::valueChanged (juce::Value&)
 
 void KovardeloAudioProcessorEditor::showMessage (const juce::String& message)
 {
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, {}, message);
+    dialogs.showMessageBox (juce::MessageBoxOptions().withIconType (juce::MessageBoxIconType::NoIcon)
+                                                     .withMessage (message)
+                                                     .withButton ("OK"));
 }
 
 //==============================================================================
@@ -626,7 +630,10 @@ void KovardeloAudioProcessorEditor::showSetAllTarget()
 // What the user sees and answers.
 void KovardeloAudioProcessorEditor::showAboutBox (const juce::String& message)
 {
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, {}, message, "OK", this);
+    dialogs.showMessageBox (juce::MessageBoxOptions().withIconType (juce::MessageBoxIconType::NoIcon)
+                                                     .withMessage (message)
+                                                     .withButton ("OK")
+                                                     .withAssociatedComponent (this));
 }
 
 void KovardeloAudioProcessorEditor::runMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
@@ -641,6 +648,27 @@ void KovardeloAudioProcessorEditor::runMenu (const juce::PopupMenu& menu, const 
                          });
 }
 
+// Every menu of the editor opens as its child (the menu look's
+// getParentComponentForMenuOptions): a plug-in menu, a combo box's list, a sub-menu, the
+// learn menu. The framework's menu callback owns each menu window and deletes it after the
+// window's modal state has ended, later, on the message thread. A menu window must not be
+// deleted here, nor outlive the editor as its child: each is hidden, taken out of its modal
+// state (its callbacks then get 0 and find their editor or combo box gone) and detached.
+void KovardeloAudioProcessorEditor::closeMenus()
+{
+    for (int i = getNumChildComponents(); --i >= 0;)
+    {
+        auto* child = getChildComponent (i);
+
+        if (child == mainPanel.get() || child == resizeCorner.get() || child == learnClickCatcher.get())
+            continue;
+
+        child->exitModalState (0);
+        child->setVisible (false);
+        removeChildComponent (child);
+    }
+}
+
 void KovardeloAudioProcessorEditor::runFileDialog (const FileDialog& dialog, std::function<void (const juce::File&)> done)
 {
     using Flags = juce::FileBrowserComponent::FileChooserFlags;
@@ -653,23 +681,12 @@ void KovardeloAudioProcessorEditor::runFileDialog (const FileDialog& dialog, std
         case FileDialog::Kind::chooseFolder: flags = Flags::openMode | Flags::canSelectDirectories; break;
     }
 
-    // The chooser belongs to the editor: when the editor goes, the dialog goes with it and
-    // the callback never runs.
-    fileChooser = std::make_unique<juce::FileChooser> (dialog.title, dialog.start, dialog.pattern);
-    fileChooser->launchAsync (flags, [done] (const juce::FileChooser& chooser) { done (chooser.getResult()); });
+    dialogs.chooseFile (flags, dialog.title, dialog.start, dialog.pattern, std::move (done));
 }
 
 void KovardeloAudioProcessorEditor::askToReplace (const juce::File& file, std::function<void (bool)> done)
 {
-    juce::Component::SafePointer<KovardeloAudioProcessorEditor> safeThis (this);
-    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "File exists",
-                                        "\"" + file.getFileName() + "\" already exists. Do you want to replace it?",
-                                        "Replace", "Cancel", this,
-                                        juce::ModalCallbackFunction::create ([safeThis, done] (int answer)
-                                        {
-                                            if (safeThis != nullptr)
-                                                done (answer == 1);
-                                        }));
+    dialogs.askToReplace (file, std::move (done));
 }
 
 void KovardeloAudioProcessorEditor::openExternally (const juce::String& pathOrUrl)

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "core/KoPluginStateHandler.h"
+#include "gui/KoEditorDialogs.h"
 #include "gui/KoEditorDispatch.h"
 #include "gui/KoLearnClickCatcher.h"
 #include "gui/KoVARDELO_GuiMain.h"
@@ -137,8 +138,9 @@ public:
 
 protected:
     // What the editor shows the user, and the user's answers. Each returns at once and
-    // answers later through its callback, which is not called once the editor is gone.
-    // Tests override them to answer without a display.
+    // answers later through its callback, which is not called once the editor is gone: the
+    // editor's message boxes and dialogs close with it (see KoEditorDialogs), and so do its
+    // open menus (see closeMenus). Tests override them to answer without a display.
 
     // Shows a message in an alert window without blocking.
     virtual void showMessage (const juce::String& message);
@@ -197,7 +199,10 @@ private:
 
     juce::File getDialogStart() const;
 
-    std::unique_ptr<juce::FileChooser> fileChooser;
+    // Hides the menus open over the editor and detaches them from it (see the cpp).
+    void closeMenus();
+
+    KoEditorDialogs dialogs { *this };
 
     const KoEditorDispatch<juce::Button> buttonActions;
     const KoEditorDispatch<juce::ComboBox> comboActions;

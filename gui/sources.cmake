@@ -2,6 +2,7 @@
 # gui/panels, menus in gui/menus.
 set(KO_GUI_SOURCES
     gui/KovardeloAudioProcessorEditor.cpp
+    gui/KoEditorDialogs.cpp
     gui/KoUiTicker.cpp
     gui/KoVARDELO_Palette.cpp
     gui/KoVARDELO_StyleSet.cpp

@@ -51,6 +51,10 @@ public:
     /** The client area's pixel at (x, y) as 0xRRGGBB; -1 when it cannot be read. */
     long readPixel (int x, int y);
 
+    /** Visible top-level windows of this process besides the host's own: the popup menus,
+        alerts and dialogs that the plug-in opened as windows of their own. */
+    int countOtherWindows();
+
     /** Moves the pointer to (x, y) in the window and presses and releases a mouse button
         (1 left, 3 right) there through the system's input queue, as a user's click comes.
         False when the input was not taken. */

@@ -3,6 +3,8 @@
 #include "lookandfeel/KoEmbeddedTypefaces.h"
 #include "lookandfeel/KoStyleDrawing.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 KoVARDELO_CLAF_Common::KoVARDELO_CLAF_Common()
 {
     using namespace juce;
@@ -26,6 +28,17 @@ KoVARDELO_CLAF_Common::~KoVARDELO_CLAF_Common() = default;
 juce::Typeface::Ptr KoVARDELO_CLAF_Common::getTypefaceForFont (const juce::Font& font)
 {
     return KoEmbeddedTypefaces::createTypeface (font.getTypefaceName());
+}
+
+juce::Component* KoVARDELO_CLAF_Common::getParentComponentForMenuOptions (const juce::PopupMenu::Options& options)
+{
+    if (auto* parent = options.getParentComponent())
+        return parent;
+
+    if (auto* target = options.getTargetComponent())
+        return target->findParentComponentOfClass<juce::AudioProcessorEditor>();
+
+    return nullptr;
 }
 
 juce::TextLayout KoVARDELO_CLAF_Common::layoutTooltipText (const juce::String& text, juce::Colour colour)

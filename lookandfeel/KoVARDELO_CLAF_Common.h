@@ -26,6 +26,14 @@ public:
     // The tooltip text laid out centred, 13-point bold, lines balanced within 400 wide.
     static juce::TextLayout layoutTooltipText (const juce::String& text, juce::Colour colour);
 
+    // Popup menus open inside the plug-in editor that holds their target, as its children,
+    // unless the caller names a parent. A menu window of its own is left behind by a closing
+    // editor, and on X11 the editor is not repainted where such a window closed until the
+    // pointer moves; a child closes with the editor (see KovardeloAudioProcessorEditor) and
+    // is repainted over at once. Menus without a target, or outside an editor, open as
+    // windows of their own.
+    juce::Component* getParentComponentForMenuOptions (const juce::PopupMenu::Options&) override;
+
     // Text rectangle of the framework's version-2 text-button layout for a font height.
     static juce::Rectangle<int> getInsetTextBox (const juce::Button&, float fontHeight);
 
