@@ -85,39 +85,57 @@ void KovardeloAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
 
         // A missing, zero or broken tempo counts as 120 BPM, as it does in the engine.
         const double hostTempo = position->getBpm().orFallback (0.0);
-        const float newTempo = (std::isfinite (hostTempo) && hostTempo > 0.0) ? (float) hostTempo : 120.0f;
 
-        if (newTempo != tempo)
+        if (hostTempo != lastHostTempo)
         {
-            tempo = newTempo;
-            engine->setTempo (tempo);
-        }
+            lastHostTempo = hostTempo;
+            const float newTempo = (std::isfinite (hostTempo) && hostTempo > 0.0) ? (float) hostTempo : 120.0f;
 
-        double ppq = position->getPpqPosition().orFallback (0.0);
-
-        if (! std::isfinite (ppq))
-            ppq = 0.0;
-
-        for (int lfo = 0; lfo < 2; ++lfo)
-        {
-            if (engine->isLfoRateSynced (lfo))
+            if (newTempo != tempo)
             {
-                const double x = (double) (sampleRate * 60.0f / tempo * engine->getLfoPhaseIncrement (lfo)) * ppq;
-
-                if (std::isfinite (x))
-                    engine->setLfoPhasePosition (lfo, (float) (x - std::floor (x)));
+                tempo = newTempo;
+                engine->setTempo (tempo);
             }
         }
 
-        // The fraction of a beat is taken from the full-precision position: as a 32-bit
-        // float the song position loses whole samples of resolution within minutes.
-        const double fraction = ppq - std::floor (ppq);
+        // The song position counts for synchronised LFOs, while the tempo clock may be pulled
+        // to it (once per beat) and until a block has started on a beat.
+        const bool lfoSynced = engine->isLfoRateSynced (0) || engine->isLfoRateSynced (1);
+        const bool clockArmed = engine->getTempoClock().isArmed();
 
-        if (ppq != 0.0)
-            engine->syncTempoClockToPpq ((float) fraction);
+        if (lfoSynced || clockArmed || ! startedOnBeat)
+        {
+            double ppq = position->getPpqPosition().orFallback (0.0);
 
-        if (ppq >= 0.0 && fraction < 0.1)
-            startedOnBeat = true;
+            if (! std::isfinite (ppq))
+                ppq = 0.0;
+
+            for (int lfo = 0; lfo < 2 && lfoSynced; ++lfo)
+            {
+                if (engine->isLfoRateSynced (lfo))
+                {
+                    const double x = (double) (sampleRate * 60.0f / tempo * engine->getLfoPhaseIncrement (lfo)) * ppq;
+
+                    if (std::isfinite (x))
+                        engine->setLfoPhasePosition (lfo, (float) (x - std::floor (x)));
+                }
+            }
+
+            // The fraction of a beat is taken from the full-precision position: as a 32-bit
+            // float the song position loses whole samples of resolution within minutes.
+            const bool mayResync = clockArmed && ppq != 0.0;
+
+            if (mayResync || ! startedOnBeat)
+            {
+                const double fraction = ppq - std::floor (ppq);
+
+                if (mayResync)
+                    engine->syncTempoClockToPpq ((float) fraction);
+
+                if (ppq >= 0.0 && fraction < 0.1)
+                    startedOnBeat = true;
+            }
+        }
 
         stopHandled = false;
         burstSent = false;

@@ -11,6 +11,7 @@
 #include "engine/KoWholeNumbers.h"
 
 #include <atomic>
+#include <limits>
 #include <memory>
 
 // The plug-in's audio processor: the host drives it block by block; it clears the audio,
@@ -102,6 +103,7 @@ private:
     const juce::String versionText { "1.4.2.3" };
     float sampleRate = 44100.0f;
     float tempo = 120.0f;
+    double lastHostTempo = std::numeric_limits<double>::quiet_NaN();   // as the host gave it, unchecked
     std::atomic<float> randomRange2 { 1.0f }, randomRange3 { 1.0f };
     int setAllTarget = 0;
 
