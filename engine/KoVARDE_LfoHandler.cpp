@@ -151,8 +151,9 @@ float KoVARDE_LfoOscillator::computeOutput() noexcept
     }
     else
     {
+        // a lies in 0..1, so the whole part of x is its floor.
         const float x = a * 255.99f;
-        const int j = std::clamp ((int) std::floor (x), 0, 255);
+        const int j = std::min ((int) x, 255);
         const float f = x - (float) j;
         const auto& table = waveTables().t[std::clamp (s, 0, 4)];
         y = f * table[j + 1] + (1.0f - f) * table[j];

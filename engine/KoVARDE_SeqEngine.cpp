@@ -364,7 +364,12 @@ void KoVARDE_SeqEngine::processBlock (juce::MidiBuffer& out, int numSamples, boo
             timeline.now = t;
             runningSample<false> (out, (int) (t - start));
             timeline.now = t + 1;
-            forgetNextEvent();
+
+            // Only a sample at which a clock passed something changes the clocks.
+            nextEvent = unknownEvent;
+
+            if (t >= nextClockEvent)
+                nextClockEvent = unknownEvent;
         }
 
         timeline.now = end;
@@ -381,10 +386,15 @@ KoSampleTime KoVARDE_SeqEngine::findNextEvent() noexcept
 
     if (! (firstStep || pitchBendResetRequest.get()))
     {
-        next = tempoClock.nextBeat();
+        if (nextClockEvent == unknownEvent)
+        {
+            nextClockEvent = tempoClock.nextBeat();
 
-        for (auto& clock : rowClocks)
-            next = std::min (next, clock.nextBoundary());
+            for (auto& clock : rowClocks)
+                nextClockEvent = std::min (nextClockEvent, clock.nextBoundary());
+        }
+
+        next = nextClockEvent;
 
         // The gate ends at the sample that counts it down to 0; with nothing held or a tie it
         // ends nothing.

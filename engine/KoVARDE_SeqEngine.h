@@ -142,7 +142,7 @@ private:
     // The first running sample, from timeline.now on, at which something happens.
     KoSampleTime nextEventTime() noexcept     { return nextEvent != unknownEvent ? nextEvent : findNextEvent(); }
     KoSampleTime findNextEvent() noexcept;
-    void forgetNextEvent() noexcept           { nextEvent = unknownEvent; }
+    void forgetNextEvent() noexcept           { nextEvent = nextClockEvent = unknownEvent; }
 
     void serveTickRequests() noexcept;
     void updateDisplayValues() noexcept;
@@ -181,8 +181,11 @@ private:
     KoRelaxed<bool> modWheelInUse { false };
     KoRelaxed<bool> pitchBendInUse { false };
 
+    // The next running sample at which something happens, and at which a clock passes a
+    // beat or a step boundary; unknownEvent until found again.
     static constexpr KoSampleTime unknownEvent = -1;
     KoSampleTime nextEvent = unknownEvent;
+    KoSampleTime nextClockEvent = unknownEvent;
 
     std::array<KoPublishedInt, numRows> currentStepValues;
     std::array<int, numRows> rowInts {};
