@@ -22,9 +22,11 @@ KovardeloAudioProcessor::KovardeloAudioProcessor()
     loadSettings();
     loadMidiTable();
 
+    // The timers run only while they have work: the grouping timer after a change, the
+    // others while the audio thread hands over notes and controllers, which the engine's
+    // poll notices (nothing on the audio thread may start a timer).
     juce::MultiTimer::stopTimer (undoGroupingTimer);
-    juce::MultiTimer::startTimer (transpositionTimer, 10);
-    juce::MultiTimer::startTimer (learnedControllerTimer, 5);
+    engine->addMessageThreadPoll ([this] { serveAudioThreadHandOvers(); });
     setReady (true);
 }
 
@@ -259,10 +261,15 @@ void KovardeloAudioProcessor::timerCallback (int timerId)
     switch (timerId)
     {
         case undoGroupingTimer:
+            // Later firings would begin the same new step again: the next change restarts it.
             beginNewUndoTransaction();
+            juce::MultiTimer::stopTimer (undoGroupingTimer);
             break;
 
         case transpositionTimer:
+            if (! hasTranspositionWork())
+                juce::MultiTimer::stopTimer (transpositionTimer);
+
             if (undoRestartRequested.exchange (false, std::memory_order_relaxed))
                 juce::MultiTimer::startTimer (undoGroupingTimer, 50);
 
@@ -270,12 +277,39 @@ void KovardeloAudioProcessor::timerCallback (int timerId)
             break;
 
         case learnedControllerTimer:
+            if (midiInput.getNumQueuedEvents() == 0)
+                juce::MultiTimer::stopTimer (learnedControllerTimer);
+
             midiInput.applyLearnedControllers();
             break;
 
         default:
             break;
     }
+}
+
+bool KovardeloAudioProcessor::hasTranspositionWork() const noexcept
+{
+    return midiInput.getPendingTransposition() >= 0 || undoRestartRequested.load (std::memory_order_relaxed);
+}
+
+void KovardeloAudioProcessor::serveAudioThreadHandOvers()
+{
+    // What the audio thread handed over is served at once; the timer then keeps its rhythm
+    // while more comes, and stops at its first firing that finds nothing.
+    auto serve = [this] (int timerId, int intervalMs)
+    {
+        timerCallback (timerId);
+
+        if (! juce::MultiTimer::isTimerRunning (timerId))
+            juce::MultiTimer::startTimer (timerId, intervalMs);
+    };
+
+    if (hasTranspositionWork())
+        serve (transpositionTimer, 10);
+
+    if (midiInput.getNumQueuedEvents() > 0)
+        serve (learnedControllerTimer, 5);
 }
 
 //==============================================================================

@@ -95,6 +95,8 @@ private:
     void handleTrigger (const juce::String& id);
     void restoreParameter (int index, double version, float normalisedValue);
     void restartUndoGroupingTimer() noexcept;
+    bool hasTranspositionWork() const noexcept;
+    void serveAudioThreadHandOvers();
 
     // Room for the MIDI one block produces, reserved ahead so that the audio thread never
     // has to grow it.

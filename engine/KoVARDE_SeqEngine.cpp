@@ -134,7 +134,7 @@ KoVARDE_SeqEngine::KoVARDE_SeqEngine (float sr, float bpm)
 
     publisher.add (sequence.getOnPublished());
     publisher.add (sequence.getRootPublished());
-    publisher.onPoll = [this] { sequence.serviceRebuildRequest(); };
+    publisher.addPoll ([this] { sequence.serviceRebuildRequest(); });
 }
 
 KoVARDE_SeqEngine::~KoVARDE_SeqEngine() = default;

@@ -90,6 +90,10 @@ public:
     // Message thread: brings the observable values up to date now (a timer does it every 10 ms).
     void publishDisplayValues();
 
+    // Message thread, while building the owner: work the owner wants done at every one of
+    // those polls (the engine's message-thread timer, which runs as long as the engine).
+    void addMessageThreadPoll (std::function<void()> poll) { publisher.addPoll (std::move (poll)); }
+
     // Seeds every random generator of the engine (probability, random directions, walks).
     void setRandomSeed (juce::int64 seed) noexcept;
 
