@@ -2,13 +2,12 @@
 // the phases in between in closed form, against the same engine ticking every sample with
 // one addition per sample to every phase. Both run the same randomised settings (every
 // speed, direction, swing, slaved rows, both LFOs free and synchronised with every shape and
-// target) and the same host transport (rates from 8 to 192 kHz, plays, stops, jumps, loops,
-// tempo changes, block sizes 0 to 8192) and must produce the same MIDI, byte for byte and
+// target) and the same host transport (rates from 8 to 192 kHz and their changes, plays,
+// stops, jumps, loops, tempo changes, block sizes 0 to 8192) and must produce the same MIDI, byte for byte and
 // sample for sample, and the same state.
 //
 // KO_SAMENESS_CASES sets the number of cases (a longer soak than the default).
 #include "EngineHarness.h"
-#include "engine/KoRepeatedSum.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -184,7 +183,7 @@ std::string runCase (int caseNumber, int numBlocks, long long& events)
 {
     juce::Random r (1000 + caseNumber);
     static const float rates[] = { 44100.0f, 48000.0f, 96000.0f, 22050.0f, 192000.0f, 8000.0f };
-    const float sampleRate = rates[r.nextInt (6)];
+    float sampleRate = rates[r.nextInt (6)];
 
     KoVARDE_SeqEngine fast (sampleRate, 120.0f);
     ReferenceTickEngine reference (sampleRate, 120.0f);
@@ -293,6 +292,13 @@ std::string runCase (int caseNumber, int numBlocks, long long& events)
             for (auto* e : both) e->resetOnStop();
             stopHandled = true;
             startedOnBeat = false;
+
+            // The host's sample rate, read again at a stop.
+            if (r.nextFloat() < 0.2f)
+            {
+                sampleRate = rates[r.nextInt (6)];
+                for (auto* e : both) e->setSampleRate (sampleRate);
+            }
         }
 
         juce::MidiBuffer fastOut, referenceOut;
@@ -326,7 +332,7 @@ std::string runCase (int caseNumber, int numBlocks, long long& events)
 TEST (EventTick, MatchesTheTickOnEverySampleOverRandomisedCases)
 {
     const char* env = std::getenv ("KO_SAMENESS_CASES");
-    const int numCases = env != nullptr ? std::max (1, std::atoi (env)) : 300;
+    const int numCases = env != nullptr ? std::max (1, std::atoi (env)) : 500;
 
     long long events = 0;
 
