@@ -15,8 +15,9 @@
 #include <memory>
 
 // The plug-in's audio processor: the host drives it block by block; it clears the audio,
-// follows the host's transport, runs the sequencer engine's tick once per sample and hands
-// the MIDI it produced back to the host. It receives every parameter change and routes it.
+// follows the host's transport, runs the sequencer engine over the block (its tick as if on
+// every sample) and hands the MIDI it produced back to the host. It receives every
+// parameter change and routes it. Its timers run only while they have work.
 class KovardeloAudioProcessor : public juce::AudioProcessor,
                                 public KoParamBase,
                                 public juce::MultiTimer,
