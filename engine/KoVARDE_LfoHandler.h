@@ -70,12 +70,12 @@ public:
     // step taken by useCurrentStep.
     void catchUp (KoSampleTime t) noexcept;
     void useCurrentStep() noexcept                  { stepInUse = increment.get() + phaseOffset.get(); }
-    float getStepInUse() const noexcept             { return stepInUse; }
 
-    // The phase it would have at the running sample t, while running.
+    // The phase it would have before the running sample t, while running.
     float phaseAt (KoSampleTime t) const noexcept;
 
-    // Stands still from now on (until the next catchUp from the running sample t).
+    // The stored phase is the one before the running sample t (an LFO that does not run
+    // keeps its phase).
     void holdFrom (KoSampleTime t) noexcept         { anchor = t; }
 
     float computeOutput() noexcept;
