@@ -76,6 +76,9 @@ void KoParamBase::createParameters (const KoVARDE_SeqEngine* engine)
         jassert (parameter != nullptr); // identifiers are unique
         parameters.push_back (parameter);
 
+        if (i == KoParamIndex::midiTranspose)   // every parameter is a float one
+            midiTransposeParameter = static_cast<const juce::AudioParameterFloat*> (parameter);
+
         parameterTree->addParameterListener (id, this);
         addLearnableId (id);
 
@@ -90,6 +93,7 @@ void KoParamBase::releaseValueTreeState()
     // The parameters themselves belong to the processor and outlive the tree; forget them
     // so that later writes through this class do nothing.
     parameters.clear();
+    midiTransposeParameter = nullptr;
     parameterTree.reset();
 }
 
@@ -139,12 +143,6 @@ juce::AudioProcessorValueTreeState& KoParamBase::getValueTreeState()
 {
     jassert (parameterTree != nullptr);
     return *parameterTree;
-}
-
-bool KoParamBase::isMidiTransposeOn() const
-{
-    // A 0 to 1 switch: its normalised value is its plain one.
-    return koOnAboveZero (getParameterValue (KoParamIndex::midiTranspose));
 }
 
 void KoParamBase::setCustomScaleKeysFromString (const juce::String& keys)

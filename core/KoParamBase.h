@@ -6,6 +6,7 @@
 #include "KoParamRegistry.h"
 #include "KoParamTexts.h"
 #include "KoPluginState.h"
+#include "engine/KoParameterReadings.h"
 #include "engine/KoRelaxed.h"
 
 #include <array>
@@ -78,8 +79,13 @@ public:
     /** The parameter tree, for the editor's attachments. Valid after createValueTreeState(). */
     juce::AudioProcessorValueTreeState& getValueTreeState();
 
-    /** True when "vardelo_midi_miditransp" has a normalised value above 0. */
-    bool isMidiTransposeOn() const;
+    /** True when "vardelo_midi_miditransp" has a normalised value above 0. The processor
+        asks in every block in which the host plays, so the value is read as the parameter
+        stores it: a 0 to 1 switch, whose plain value is its normalised one. */
+    bool isMidiTransposeOn() const noexcept
+    {
+        return midiTransposeParameter != nullptr && koOnAboveZero (midiTransposeParameter->get());
+    }
 
     /** Sets the twelve custom-scale keys from text such as "1_0_1_0_1_1_0_1_0_1_0_1":
         token m - 1 goes to key m, a missing token counts as 0, and values are limited to
@@ -179,6 +185,7 @@ private:
 
     std::vector<juce::RangedAudioParameter*> parameters; // index order, built once
     std::unique_ptr<KoParamTexts> texts;
+    const juce::AudioParameterFloat* midiTransposeParameter = nullptr;
 
     // Snapshot store.
     std::array<std::array<KoRelaxed<float>, snapshotSize>, numSnapshots> snapshots;

@@ -1,17 +1,43 @@
 #!/bin/bash
 # Instructions counted by callgrind through the headless host and the built plug-in (or the
-# one KO_FIGURES_PLUGIN names), beside the counts measured before the engine skipped its
-# quiet samples: one playing 512-sample block at 44.1 kHz, and one state save, state
-# restore and new instance (created and closed again).
+# one KO_FIGURES_PLUGIN names), beside the counts measured before the engine jumped between
+# the samples where something happens (recorded below):
+#   - a 512-sample block, counted inside the plug-in's processReplacing (the framework's
+#     wrapper, the processor and the engine, and the host callbacks they make): stopped (the
+#     silent state after a stop), and playing the default sequence at 44.1, 96 and 192 kHz,
+#     with both LFOs on, and with both LFOs and both value rows sending controllers
+#     ("modulated"); for each playing block also what it costs beyond a stopped block at the
+#     same rate, and that per second of audio;
+#   - one state save, state restore and new instance (created and closed again), whole.
 #   tests/bench/count_instructions.sh [build folder]
 set -euo pipefail
 
 build=${1:-build}
 figures="$build/tests/bench/kovardelo_figures"
 
-declare -A before=([default]=81856 [modulated]=98515 [save]=18930084 [restore]=48654613 [open]=18869789)
+# Measured before the change (the plug-in of ca3afa2, which added every clock's and LFO's
+# increment sample by sample).
+declare -A before=(
+    [stopped@44100]=812 [stopped@96000]=812 [stopped@192000]=812
+    [default@44100]=4085 [default@96000]=3954 [default@192000]=3890
+    [lfos@44100]=12594 [modulated@44100]=13391
+    [save]=5076109 [restore]=4528594 [open]=8393624
+)
 
-count() {
+# Instructions inside processReplacing over a run of the figures program.
+inside_process() {
+    local out data total
+    out=$(mktemp)
+    data=$(mktemp)
+    valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$data" "$figures" "$@" 2> "$out" > /dev/null
+    total=$(callgrind_annotate --inclusive=yes --threshold=100 "$data" 2> /dev/null \
+            | sed -n 's/^ *\([0-9,]*\) .*JuceVSTWrapper::processReplacingCB.*/\1/p' | head -1 | tr -d ,)
+    rm -f "$out" "$data"
+    echo "${total:-0}"
+}
+
+# Everything counted over a run of the figures program.
+whole() {
     local out total
     out=$(mktemp)
     valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=/dev/null "$figures" "$@" 2> "$out" > /dev/null
@@ -20,18 +46,45 @@ count() {
     echo "$total"
 }
 
-printf '%-28s %14s %12s %14s\n' "playing block" "instr/block" "instr/sample" "before/block"
 blocks=2000
-for scenario in default modulated; do
-    total=$(count blocks "$scenario" "$blocks")
-    awk -v s="$scenario" -v t="$total" -v n="$blocks" -v b="${before[$scenario]}" \
-        'BEGIN { printf "%-28s %14d %12.1f %14d\n", s, t / n, t / n / 512, b }'
+declare -A perBlock
+
+for rate in 44100 96000 192000; do
+    perBlock[stopped@$rate]=$(( $(inside_process blocks stopped "$blocks" "$rate") / blocks ))
+    perBlock[default@$rate]=$(( $(inside_process blocks default "$blocks" "$rate") / blocks ))
 done
 
-printf '\n%-28s %14s %27s\n' "operation" "instr" "before"
+for scenario in lfos modulated; do
+    perBlock[$scenario@44100]=$(( $(inside_process blocks "$scenario" "$blocks" 44100) / blocks ))
+done
+
+printf '%-22s %11s %15s %15s   %11s %15s %15s\n' "512-sample block" "instr" "beyond stopped" "per second" \
+       "before" "beyond stopped" "per second"
+
+for key in stopped@44100 stopped@96000 stopped@192000 default@44100 default@96000 default@192000 lfos@44100 modulated@44100; do
+    rate=${key#*@}
+    stopped=stopped@$rate
+    awk -v k="$key" -v r="$rate" -v n="${perBlock[$key]}" -v s="${perBlock[$stopped]}" \
+        -v b="${before[$key]}" -v bs="${before[$stopped]}" 'BEGIN {
+            if (k ~ /^stopped/)
+                printf "%-22s %11d %15s %15s   %11d %15s %15s\n", k, n, "", "", b, "", ""
+            else
+                printf "%-22s %11d %15d %15d   %11d %15d %15d\n", k, n, n - s, (n - s) * r / 512, b, b - bs, (b - bs) * r / 512
+        }'
+done
+
+awk -v a="${perBlock[default@44100]}" -v as="${perBlock[stopped@44100]}" \
+    -v c="${perBlock[default@192000]}" -v cs="${perBlock[stopped@192000]}" \
+    -v ba="${before[default@44100]}" -v bas="${before[stopped@44100]}" \
+    -v bc="${before[default@192000]}" -v bcs="${before[stopped@192000]}" 'BEGIN {
+        printf "\nper second beyond stopped, 192 kHz over 44.1 kHz: %.2f (before %.2f)\n",
+               (c - cs) * 192000 / ((a - as) * 44100), (bc - bcs) * 192000 / ((ba - bas) * 44100)
+    }'
+
+printf '\n%-22s %11s %27s\n' "operation" "instr" "before"
 repeats=10
 for operation in save restore open; do
-    total=$(count profile "$operation" "$repeats")
+    total=$(whole profile "$operation" "$repeats")
     awk -v s="$operation" -v t="$total" -v n="$repeats" -v b="${before[$operation]}" \
-        'BEGIN { printf "%-28s %14d %27d\n", s, t / n, b }'
+        'BEGIN { printf "%-22s %11d %27d\n", s, t / n, b }'
 done
