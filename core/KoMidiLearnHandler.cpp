@@ -9,6 +9,10 @@ namespace
 KoMidiLearnHandler::~KoMidiLearnHandler()
 {
     stopTimer();
+
+    // A binding the file could not take yet gets a last chance.
+    if (tableWrite.isPending())
+        tableWrite.writeNow();
 }
 
 void KoMidiLearnHandler::addLearnableId (const juce::String& id)
@@ -71,24 +75,20 @@ void KoMidiLearnHandler::loadMidiTable()
     table.fill ({});
     KoSettingsFiles::createFolderIfMissing();
 
-    KoSettingsFiles::update (getMidiTableFile(), [this] (std::unique_ptr<juce::XmlElement>& root)
-    {
-        if (root != nullptr)
-        {
-            fillTable (table, *root);
-            return false;
-        }
+    const auto reading = KoSettingsFiles::read (getMidiTableFile());
 
-        root = createTableXml (table);
-        return true;
-    });
+    if (reading.root != nullptr)
+        fillTable (table, *reading.root);
+    else if (! reading.unreadable)
+        writeUnsavedBindings();   // a missing file is created from the empty table
 }
 
 // Applies this instance's changes (an identifier moved to a controller, or removed) to the
 // file as it is on disk now, so that other instances' bindings stay. A change that could
-// not be written (the file could not be read or replaced) is kept and goes with the next
-// save: each identifier changed since the last write takes its binding from this
-// instance's table. With no change the file is only written when it is missing. A file
+// not be written (the file could not be read or replaced, the folder's lock was busy) is
+// kept: each identifier changed since the last write takes its binding from this
+// instance's table, with the next change, on the retry every second and at the latest when
+// the instance goes. With no change the file is only written when it is missing. A file
 // that is missing or does not parse is written from this instance's table, which holds
 // every change.
 void KoMidiLearnHandler::saveBinding (const juce::String& changedId)
@@ -96,6 +96,11 @@ void KoMidiLearnHandler::saveBinding (const juce::String& changedId)
     if (changedId.isNotEmpty())
         unsavedIds.addIfNotAlreadyThere (changedId);
 
+    tableWrite.writeNow();
+}
+
+bool KoMidiLearnHandler::writeUnsavedBindings()
+{
     KoSettingsFiles::createFolderIfMissing();
 
     const bool written = KoSettingsFiles::update (getMidiTableFile(), [this] (std::unique_ptr<juce::XmlElement>& root)
@@ -123,6 +128,8 @@ void KoMidiLearnHandler::saveBinding (const juce::String& changedId)
 
     if (written)
         unsavedIds.clear();
+
+    return written || unsavedIds.isEmpty();
 }
 
 //==============================================================================
@@ -203,14 +210,6 @@ juce::String KoMidiLearnHandler::findLearnableId (const juce::Component& clicked
             return parent->getName();
 
     return {};
-}
-
-void KoMidiLearnHandler::handleMouseDown (const juce::MouseEvent& event)
-{
-    auto* clicked = event.originalComponent;
-
-    if (clicked != nullptr && findLearnableId (*clicked).isNotEmpty())
-        clicked->mouseDown (event.getEventRelativeTo (clicked));
 }
 
 void KoMidiLearnHandler::openLearnMenu (juce::Component& control, juce::Rectangle<int> bounds)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/KoSettingsFiles.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -13,8 +15,9 @@
     The table file is rewritten on every change. Each rewrite re-reads the file under the
     settings folder's lock and applies only this instance's changes to what it finds, so
     bindings another instance made in the meantime survive. A change that could not be
-    written (the file there but unreadable, a failed replace) stays in the table and is
-    written with the next change.
+    written (the file there but unreadable, a failed replace, the folder's lock busy) stays
+    in the table and is written with the next change, by a retry every second, and at the
+    latest when the instance goes.
 
     Threads: everything runs on the message thread, the table included. The audio thread
     only claims the armed flag (claimArmedLearn) and hands the controller number over; the
@@ -68,16 +71,10 @@ public:
     //==============================================================================
     enum MenuItems { learnItem = 1, unlearnItem = 2, assignedItem = 3 };
 
-    /** A press in learn mode that the clicked control has already seen (the editor hears
-        presses after its controls): passed on to that control once more when it carries a
-        learnable identifier, so that a left click still works it; a press on anything else
-        is not passed on. Right presses never come here: the editor hands those to
-        openLearnMenu before any control sees them. */
-    void handleMouseDown (const juce::MouseEvent& event);
-
     /** A right press in learn mode on a control: the learn popup for the control's
         parameter (see findLearnableId), or nothing when it has none. The rectangle is the
-        editor's local bounds, which size the popup. */
+        editor's local bounds, which size the popup. The editor hands right presses here
+        before any control sees them; left presses reach the controls as in any mode, once. */
     void openLearnMenu (juce::Component& control, juce::Rectangle<int> bounds);
 
     /** The learn popup: "Midi Learn", "Midi UnLearn", a separator and the disabled
@@ -104,12 +101,14 @@ private:
     static std::unique_ptr<juce::XmlElement> createTableXml (const Table& table);
     static void bind (Table& table, const juce::String& id, int controller);
     void saveBinding (const juce::String& changedId);
+    bool writeUnsavedBindings();
 
     juce::String armedId;
     std::atomic<bool> armed { false };
     Table table;
     juce::StringArray learnableIds;
     juce::StringArray unsavedIds;     // changed in the table, not yet in the file
+    KoSettingsFiles::RetriedWrite tableWrite { [this] { return writeUnsavedBindings(); } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (KoMidiLearnHandler)
     JUCE_DECLARE_NON_COPYABLE (KoMidiLearnHandler)

@@ -34,7 +34,7 @@ void KoParamBase::createValueTreeState (juce::AudioProcessor& processor)
         parameterTree = std::make_unique<juce::AudioProcessorValueTreeState> (processor, &undoManager);
 }
 
-void KoParamBase::createParameters()
+void KoParamBase::createParameters (const KoVARDE_SeqEngine* engine)
 {
     jassert (parameterTree != nullptr && parameters.empty());
 
@@ -43,25 +43,28 @@ void KoParamBase::createParameters()
 
     const int count = registry.getNumParameters();
     parameters.reserve ((size_t) count);
+    texts = std::make_unique<KoParamTexts> (registry, engine);
 
     for (int i = 0; i < count; ++i)
     {
         const auto id = registry.getId (i);
         const auto plainDefault = registry.getDefaultValue (i);
 
-        // The host shows the normalised value with two decimals and reads typed text the
-        // same way.
-        const auto range = registry.getRange (i);
+        // The host shows each value as the editor shows it. Typed text that reads as no value
+        // gives the value the parameter holds, which the host then writes back unchanged.
         auto attributes = juce::AudioProcessorValueTreeStateParameterAttributes()
                               .withLabel (registry.getLabel (i))
-                              .withStringFromValueFunction ([range] (float plain, int maximumLength)
+                              .withStringFromValueFunction ([this, i] (float plain, int maximumLength)
                               {
-                                  const auto text = juce::String (range.convertTo0to1 (plain), 2);
+                                  const auto text = texts->getText (i, plain);
                                   return maximumLength > 0 ? text.substring (0, maximumLength) : text;
                               })
-                              .withValueFromStringFunction ([range] (const juce::String& text)
+                              .withValueFromStringFunction ([this, i] (const juce::String& text)
                               {
-                                  return range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, koParseStateFloat (text)));
+                                  const auto* parameter = getParameter (i);
+                                  const auto current = parameter != nullptr ? parameter->convertFrom0to1 (parameter->getValue())
+                                                                            : registry.getDefaultValue (i);
+                                  return texts->getPlainValue (i, text, current);
                               });
 
         auto* parameter = parameterTree->createAndAddParameter (
@@ -72,6 +75,9 @@ void KoParamBase::createParameters()
                                                                            std::move (attributes)));
         jassert (parameter != nullptr); // identifiers are unique
         parameters.push_back (parameter);
+
+        if (i == KoParamIndex::midiTranspose)   // every parameter is a float one
+            midiTransposeParameter = static_cast<const juce::AudioParameterFloat*> (parameter);
 
         parameterTree->addParameterListener (id, this);
         addLearnableId (id);
@@ -87,6 +93,7 @@ void KoParamBase::releaseValueTreeState()
     // The parameters themselves belong to the processor and outlive the tree; forget them
     // so that later writes through this class do nothing.
     parameters.clear();
+    midiTransposeParameter = nullptr;
     parameterTree.reset();
 }
 
@@ -136,12 +143,6 @@ juce::AudioProcessorValueTreeState& KoParamBase::getValueTreeState()
 {
     jassert (parameterTree != nullptr);
     return *parameterTree;
-}
-
-bool KoParamBase::isMidiTransposeOn() const
-{
-    // A 0 to 1 switch: its normalised value is its plain one.
-    return koOnAboveZero (getParameterValue (KoParamIndex::midiTranspose));
 }
 
 void KoParamBase::setCustomScaleKeysFromString (const juce::String& keys)

@@ -4,13 +4,17 @@
 
 #include "KoMidiLearnHandler.h"
 #include "KoParamRegistry.h"
+#include "KoParamTexts.h"
 #include "KoPluginState.h"
+#include "engine/KoParameterReadings.h"
 #include "engine/KoRelaxed.h"
 
 #include <array>
 #include <atomic>
 #include <memory>
 #include <vector>
+
+class KoVARDE_SeqEngine;
 
 /** The parameter layer under the audio processor.
 
@@ -26,7 +30,7 @@
     Life cycle, driven by the processor's constructor:
       1. this base is constructed (undo manager, registry);
       2. createValueTreeState (processor) once the processor base exists;
-      3. createParameters() once the engine exists: creates all parameters and calls
+      3. createParameters (engine) once the engine exists: creates all parameters and calls
          parameterChanged (id, plain default) once for each, in index order;
       4. releaseValueTreeState() first thing in the processor's destructor.
 
@@ -44,8 +48,12 @@ public:
         Call once, before createParameters(). */
     void createValueTreeState (juce::AudioProcessor& processor);
 
-    /** Creates and registers all parameters (see above). Call once. */
-    void createParameters();
+    /** Creates and registers all parameters (see above). Call once. Each parameter shows its
+        values to the host as KoParamTexts makes them, reading the settings they depend on
+        from the engine (which must outlive the parameters' use; without one, from the
+        defaults), and reads the texts a host hands back the same way: text that reads as
+        no value leaves the parameter's value as it is. */
+    void createParameters (const KoVARDE_SeqEngine* engine = nullptr);
 
     /** Destroys the parameter tree, after which no listener is called and the writes of
         this class do nothing. The processor calls this first in its destructor, before it
@@ -71,8 +79,13 @@ public:
     /** The parameter tree, for the editor's attachments. Valid after createValueTreeState(). */
     juce::AudioProcessorValueTreeState& getValueTreeState();
 
-    /** True when "vardelo_midi_miditransp" has a normalised value above 0. */
-    bool isMidiTransposeOn() const;
+    /** True when "vardelo_midi_miditransp" has a normalised value above 0. The processor
+        asks in every block in which the host plays, so the value is read as the parameter
+        stores it: a 0 to 1 switch, whose plain value is its normalised one. */
+    bool isMidiTransposeOn() const noexcept
+    {
+        return midiTransposeParameter != nullptr && koOnAboveZero (midiTransposeParameter->get());
+    }
 
     /** Sets the twelve custom-scale keys from text such as "1_0_1_0_1_1_0_1_0_1_0_1":
         token m - 1 goes to key m, a missing token counts as 0, and values are limited to
@@ -83,6 +96,8 @@ public:
     const juce::StringArray& getParameterIds() const noexcept { return registry.getIds(); }
 
     const KoParamRegistry& getRegistry() const noexcept { return registry; }
+    /** The parameters' texts; valid after createParameters(). */
+    const KoParamTexts& getTexts() const noexcept         { return *texts; }
     juce::UndoManager& getUndoManager() noexcept { return undoManager; }
 
     /** The parameter at an index, or nullptr when there is none. */
@@ -169,6 +184,8 @@ private:
     std::unique_ptr<juce::AudioProcessorValueTreeState> parameterTree;
 
     std::vector<juce::RangedAudioParameter*> parameters; // index order, built once
+    std::unique_ptr<KoParamTexts> texts;
+    const juce::AudioParameterFloat* midiTransposeParameter = nullptr;
 
     // Snapshot store.
     std::array<std::array<KoRelaxed<float>, snapshotSize>, numSnapshots> snapshots;

@@ -3,6 +3,7 @@
 #include "core/KoSettingsFiles.h"
 
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -30,9 +31,10 @@ namespace
     }
 
     // A MIDI note setting: a missing attribute reads as 0; an exact whole number from low
-    // to 127 is taken; anything else gives the fallback, which is also put into the root
+    // to 127 is taken; anything else gives the fallback, which is also put into writeBack
     // so that the file gets corrected.
-    int noteAttribute (juce::XmlElement& root, const juce::Identifier& name, int low, int fallback)
+    int noteAttribute (const juce::XmlElement& root, const juce::Identifier& name, int low, int fallback,
+                       juce::NamedValueSet& writeBack)
     {
         if (! root.hasAttribute (name.toString()))
             return 0;
@@ -42,7 +44,7 @@ namespace
         if (v && *v >= low && *v <= 127)
             return *v;
 
-        root.setAttribute (name, fallback);
+        writeBack.set (name, fallback);
         return fallback;
     }
 } // namespace
@@ -56,6 +58,13 @@ KoPluginStateHandler::KoPluginStateHandler()
     settingsPublisher.add (rootNote);
     settingsPublisher.add (scale);
     settingsPublisher.add (presetName);
+}
+
+KoPluginStateHandler::~KoPluginStateHandler()
+{
+    // A change the file could not take yet gets a last chance.
+    if (settingsWrite.isPending())
+        settingsWrite.writeNow();
 }
 
 void KoPluginStateHandler::setPreset (const juce::String& name, const juce::String& path)
@@ -138,48 +147,73 @@ juce::String KoPluginStateHandler::getDefaultPresetFolder()
         .getFullPathName();
 }
 
-void KoPluginStateHandler::setNoteAttributes (juce::XmlElement& root) const
+KoPluginStateHandler::NewFile KoPluginStateHandler::newSettingsFile() const
 {
-    root.setAttribute (transposeNoteAttr, getTransposeAssignedNote());
-    root.setAttribute (baseNoteAttr, getBaseMidiNote());
-
-    for (int row = 0; row < 3; ++row)
-        root.setAttribute (retriggerAttrs[row], getRetriggerNote (row));
-
-    root.setAttribute (skinColourAttr, skinColour);
+    return { { presetLocationAttr, getDefaultPresetFolder() },
+             { windowWidthAttr, defaultWindowSize.width },
+             { windowHeightAttr, defaultWindowSize.height },
+             { transposeNoteAttr, getTransposeAssignedNote() },
+             { skinColourAttr, skinColour },
+             { baseNoteAttr, getBaseMidiNote() },
+             { retriggerAttrs[0], getRetriggerNote (0) },
+             { retriggerAttrs[1], getRetriggerNote (1) },
+             { retriggerAttrs[2], getRetriggerNote (2) } };
 }
 
 //==============================================================================
-// Rewrites the settings file under the folder's lock: an existing file gets the writer's
-// own attributes, a missing one (or one that does not parse) is created with the given
-// attributes, in order. Returns true when a new file was created and written.
-bool KoPluginStateHandler::rewriteSettingsFile (bool createFolder,
-                                                const std::function<void (juce::XmlElement&)>& setOwn,
-                                                const std::vector<std::pair<juce::Identifier, juce::var>>& newFile)
+// Every writer comes here: its attribute values join those not written yet, and all of
+// them go into the file as it is now. A missing file (or one that does not parse) is
+// created with the writer's attributes, in their order, and then takes the values not
+// written yet. What fails is written with the next write that succeeds, tried again every
+// second meanwhile and once more when the instance goes.
+void KoPluginStateHandler::writeSettings (const juce::NamedValueSet& values, NewFile newFile, bool createFolder)
 {
-    if (createFolder)
+    for (const auto& v : values)
+        unsavedSettings.set (v.name, v.value);
+
+    newFileAttributes = std::move (newFile);
+    createFolderForWrite = createFolderForWrite || createFolder;
+    settingsWrite.writeNow();
+}
+
+bool KoPluginStateHandler::writeUnsavedSettings()
+{
+    if (createFolderForWrite)
         KoSettingsFiles::createFolderIfMissing();
 
-    bool created = false;
+    std::optional<juce::String> createdWithPresetFolder;
 
     const bool written = KoSettingsFiles::update (getSettingsFile(), [&] (std::unique_ptr<juce::XmlElement>& root)
     {
-        if (root != nullptr)
+        const bool create = root == nullptr;
+
+        if (create)
         {
-            setOwn (*root);
-            return true;
+            root = std::make_unique<juce::XmlElement> (rootTag);
+
+            for (const auto& [name, value] : newFileAttributes)
+                root->setAttribute (name, value.toString());
         }
 
-        created = true;
-        root = std::make_unique<juce::XmlElement> (rootTag);
+        for (const auto& v : unsavedSettings)
+            root->setAttribute (v.name, v.value.toString());
 
-        for (const auto& [name, value] : newFile)
-            root->setAttribute (name, value.toString());
+        if (create)
+            createdWithPresetFolder = root->getStringAttribute (presetLocationAttr);
 
         return true;
     });
 
-    return created && written;
+    if (! written)
+        return false;
+
+    // A new file names the preset folder this instance now uses.
+    if (createdWithPresetFolder)
+        presetFolder = *createdWithPresetFolder;
+
+    unsavedSettings.clear();
+    createFolderForWrite = false;
+    return true;
 }
 
 void KoPluginStateHandler::loadSettings()
@@ -187,23 +221,36 @@ void KoPluginStateHandler::loadSettings()
     // The defaults hold until a file is read: a new file is written with them, and a file
     // that is there but cannot be read is left alone while this instance runs on them.
     presetFolder = getDefaultPresetFolder();
+    KoSettingsFiles::createFolderIfMissing();
 
-    rewriteSettingsFile (true, [this] (juce::XmlElement& root) { readSettings (root); },
-                         { { presetLocationAttr, getDefaultPresetFolder() },
-                           { windowWidthAttr, defaultWindowSize.width },
-                           { windowHeightAttr, defaultWindowSize.height },
-                           { transposeNoteAttr, getTransposeAssignedNote() },
-                           { skinColourAttr, skinColour },
-                           { retriggerAttrs[0], noRetrigger },
-                           { retriggerAttrs[1], noRetrigger },
-                           { retriggerAttrs[2], noRetrigger },
-                           { baseNoteAttr, getBaseMidiNote() } });
+    const auto reading = KoSettingsFiles::read (getSettingsFile());
+
+    if (reading.unreadable)
+        return;
+
+    juce::NamedValueSet writeBack;
+
+    if (reading.root != nullptr)
+        writeBack = readSettings (*reading.root);
+
+    writeSettings (writeBack,
+                   { { presetLocationAttr, getDefaultPresetFolder() },
+                     { windowWidthAttr, defaultWindowSize.width },
+                     { windowHeightAttr, defaultWindowSize.height },
+                     { transposeNoteAttr, getTransposeAssignedNote() },
+                     { skinColourAttr, skinColour },
+                     { retriggerAttrs[0], noRetrigger },
+                     { retriggerAttrs[1], noRetrigger },
+                     { retriggerAttrs[2], noRetrigger },
+                     { baseNoteAttr, getBaseMidiNote() } },
+                   true);
 }
 
-// Takes the settings from a parsed file and puts into the root what is to be written
-// back: corrected MIDI notes and the window size.
-void KoPluginStateHandler::readSettings (juce::XmlElement& root)
+// Takes the settings from a parsed file; returns what is to be written back: corrected
+// MIDI notes and the window size.
+juce::NamedValueSet KoPluginStateHandler::readSettings (const juce::XmlElement& root)
 {
+    juce::NamedValueSet writeBack;
     presetFolder = root.getStringAttribute (presetLocationAttr);
 
     KoWindowSize size = defaultWindowSize;
@@ -216,88 +263,80 @@ void KoPluginStateHandler::readSettings (juce::XmlElement& root)
     // Limited to the MIDI note range so that the engine's note arithmetic stays in range.
     baseMidiNote.store (juce::jlimit (0, 127, intAttribute (root, baseNoteAttr, defaultBaseNote)));
 
-    transposeCentreNote.store (noteAttribute (root, transposeNoteAttr, 0, defaultCentreNote));
+    transposeCentreNote.store (noteAttribute (root, transposeNoteAttr, 0, defaultCentreNote, writeBack));
 
     for (int row = 0; row < 3; ++row)
-        retriggerNotes[(size_t) row].store (noteAttribute (root, retriggerAttrs[row], noRetrigger, noRetrigger));
+        retriggerNotes[(size_t) row].store (noteAttribute (root, retriggerAttrs[row], noRetrigger, noRetrigger, writeBack));
 
     windowSize = size;
-    root.setAttribute (windowWidthAttr, size.width);
-    root.setAttribute (windowHeightAttr, size.height);
+    writeBack.set (windowWidthAttr, size.width);
+    writeBack.set (windowHeightAttr, size.height);
+    return writeBack;
 }
 
 //==============================================================================
 void KoPluginStateHandler::saveSettings()
 {
-    saveNoteSettings ([this] (juce::XmlElement& root) { setNoteAttributes (root); });
-}
+    juce::NamedValueSet values;
+    values.set (transposeNoteAttr, getTransposeAssignedNote());
+    values.set (baseNoteAttr, getBaseMidiNote());
 
-// The MIDI note settings and the skin colour: setOwn puts this writer's attributes into an
-// existing file; a new file gets all of them.
-void KoPluginStateHandler::saveNoteSettings (const std::function<void (juce::XmlElement&)>& setOwn)
-{
-    const bool created = rewriteSettingsFile (true, setOwn,
-                                              { { presetLocationAttr, getDefaultPresetFolder() },
-                                                { windowWidthAttr, defaultWindowSize.width },
-                                                { windowHeightAttr, defaultWindowSize.height },
-                                                { transposeNoteAttr, getTransposeAssignedNote() },
-                                                { skinColourAttr, skinColour },
-                                                { baseNoteAttr, getBaseMidiNote() },
-                                                { retriggerAttrs[0], getRetriggerNote (0) },
-                                                { retriggerAttrs[1], getRetriggerNote (1) },
-                                                { retriggerAttrs[2], getRetriggerNote (2) } });
+    for (int row = 0; row < 3; ++row)
+        values.set (retriggerAttrs[row], getRetriggerNote (row));
 
-    if (created)
-        presetFolder = getDefaultPresetFolder();
+    values.set (skinColourAttr, skinColour);
+    writeSettings (values, newSettingsFile(), true);
 }
 
 void KoPluginStateHandler::saveWindowSize()
 {
-    const auto setSize = [this] (juce::XmlElement& root)
-    {
-        root.setAttribute (windowWidthAttr, windowSize.width);
-        root.setAttribute (windowHeightAttr, windowSize.height);
-    };
+    juce::NamedValueSet values;
+    values.set (windowWidthAttr, windowSize.width);
+    values.set (windowHeightAttr, windowSize.height);
 
     // A new file gets no skin colour and no retrigger notes but "none".
-    const bool created = rewriteSettingsFile (true, setSize,
-                                              { { presetLocationAttr, getDefaultPresetFolder() },
-                                                { windowWidthAttr, windowSize.width },
-                                                { windowHeightAttr, windowSize.height },
-                                                { transposeNoteAttr, getTransposeAssignedNote() },
-                                                { retriggerAttrs[0], noRetrigger },
-                                                { retriggerAttrs[1], noRetrigger },
-                                                { retriggerAttrs[2], noRetrigger },
-                                                { baseNoteAttr, getBaseMidiNote() } });
-
-    if (created)
-        presetFolder = getDefaultPresetFolder();
+    writeSettings (values,
+                   { { presetLocationAttr, getDefaultPresetFolder() },
+                     { windowWidthAttr, windowSize.width },
+                     { windowHeightAttr, windowSize.height },
+                     { transposeNoteAttr, getTransposeAssignedNote() },
+                     { retriggerAttrs[0], noRetrigger },
+                     { retriggerAttrs[1], noRetrigger },
+                     { retriggerAttrs[2], noRetrigger },
+                     { baseNoteAttr, getBaseMidiNote() } },
+                   true);
 }
 
 void KoPluginStateHandler::savePresetFolder (const juce::String& path)
 {
+    juce::NamedValueSet values;
+    values.set (presetLocationAttr, path);
+
     // Unlike the other writers this one does not create the settings folder.
-    rewriteSettingsFile (false, [&path] (juce::XmlElement& root) { root.setAttribute (presetLocationAttr, path); },
-                         { { presetLocationAttr, path },
-                           { windowWidthAttr, defaultWindowSize.width },
-                           { windowHeightAttr, defaultWindowSize.height },
-                           { skinColourAttr, skinColour },
-                           { baseNoteAttr, getBaseMidiNote() },
-                           { transposeNoteAttr, getTransposeAssignedNote() },
-                           { retriggerAttrs[0], getRetriggerNote (0) },
-                           { retriggerAttrs[1], getRetriggerNote (1) },
-                           { retriggerAttrs[2], getRetriggerNote (2) } });
+    writeSettings (values,
+                   { { presetLocationAttr, path },
+                     { windowWidthAttr, defaultWindowSize.width },
+                     { windowHeightAttr, defaultWindowSize.height },
+                     { skinColourAttr, skinColour },
+                     { baseNoteAttr, getBaseMidiNote() },
+                     { transposeNoteAttr, getTransposeAssignedNote() },
+                     { retriggerAttrs[0], getRetriggerNote (0) },
+                     { retriggerAttrs[1], getRetriggerNote (1) },
+                     { retriggerAttrs[2], getRetriggerNote (2) } },
+                   false);
 
     // The user's choice holds for this instance even when the file could not be written.
     presetFolder = path;
 }
 
 //==============================================================================
-// Each setter rewrites only its own attribute, so that a setting another instance changed
+// Each setter writes only its own attribute, so that a setting another instance changed
 // meanwhile survives.
 void KoPluginStateHandler::saveNoteSetting (const juce::Identifier& name, int value)
 {
-    saveNoteSettings ([&] (juce::XmlElement& root) { root.setAttribute (name, value); });
+    juce::NamedValueSet values;
+    values.set (name, value);
+    writeSettings (values, newSettingsFile(), true);
 }
 
 void KoPluginStateHandler::setSkinColor (int colour)

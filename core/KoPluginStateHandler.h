@@ -2,6 +2,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include "core/KoSettingsFiles.h"
 #include "engine/KoPublishedValue.h"
 
 #include <array>
@@ -29,9 +30,11 @@ struct KoWindowSize
 // KoSettingsFiles), shared by every instance: loadSettings() reads it once, and each
 // writer re-reads the file and changes only its own attributes, so values other
 // instances wrote survive. A file that is missing or does not parse is created anew; one
-// that is there but cannot be read is left alone, the instance runs on the defaults (the
-// default preset folder included) and a write meanwhile is not made. Out-of-range values
-// get fixed fallbacks.
+// that is there but cannot be read when the instance starts is left alone, and the instance
+// runs on the defaults (the default preset folder included). A setting changed while the
+// file cannot be read or written (held by another program, no permission) is kept and
+// written with the next write that succeeds: tried again every second, and once more when
+// the instance goes. Out-of-range values get fixed fallbacks.
 //
 // Threads: everything here runs on the message thread, except that the audio thread
 // reads the MIDI note assignments, the transpose table and the transpose-on copy (atomics
@@ -43,7 +46,7 @@ class KoPluginStateHandler
 {
 public:
     KoPluginStateHandler();
-    virtual ~KoPluginStateHandler() = default;
+    virtual ~KoPluginStateHandler();
 
     static constexpr KoWindowSize defaultWindowSize { 1126, 684 };
 
@@ -122,12 +125,14 @@ protected:
     void setScaleValue (int v) noexcept                     { scale.set (v); }
 
 private:
+    // The attributes of a new settings file, in order, with their values.
+    using NewFile = std::vector<std::pair<juce::Identifier, juce::var>>;
+
     void buildTransposeTable();
-    void readSettings (juce::XmlElement& root);
-    bool rewriteSettingsFile (bool createFolder, const std::function<void (juce::XmlElement&)>& setOwn,
-                              const std::vector<std::pair<juce::Identifier, juce::var>>& newFile);
-    void setNoteAttributes (juce::XmlElement& root) const;
-    void saveNoteSettings (const std::function<void (juce::XmlElement&)>& setOwn);
+    juce::NamedValueSet readSettings (const juce::XmlElement& root);
+    NewFile newSettingsFile() const;
+    void writeSettings (const juce::NamedValueSet& values, NewFile newFile, bool createFolder);
+    bool writeUnsavedSettings();
     void saveNoteSetting (const juce::Identifier& name, int value);
 
     mutable std::mutex presetLock;      // held while the name and the path are set or read as a pair
@@ -146,6 +151,13 @@ private:
     KoPublishedInt scale { 0 };
     std::atomic<bool> channelLock { false };
     std::atomic<bool> firstRestore { true };
+
+    // Attribute values this instance set that the settings file does not hold yet, what a
+    // new file gets (the last writer's attributes), and whether the folder is to be made.
+    juce::NamedValueSet unsavedSettings;
+    NewFile newFileAttributes;
+    bool createFolderForWrite = false;
+    KoSettingsFiles::RetriedWrite settingsWrite { [this] { return writeUnsavedSettings(); } };
 
     // Publishes the root and scale values and the preset name on the message thread.
     // Declared after them, so that its timer stops before they go.

@@ -12,7 +12,13 @@ namespace
 {
     // Hidden lock file in the settings folder; it holds no data.
     constexpr const char* lockFileName = ".KO-VARDELO.lock";
-    constexpr int lockTimeoutMs = 2000;
+
+    // How long a write waits for the folder's lock, and for a target that another program
+    // holds open: a holder of the lock keeps it for one read and one write, and readers
+    // hold our files for well under a millisecond. Longer waits would hold up the message
+    // thread that writes; a write that gives up is made again later.
+    constexpr int lockTimeoutMs = 30;
+    constexpr int replaceRetryMs = 30;
     constexpr juce::int64 maxFileBytes = 1 << 20;
 
     std::optional<juce::File>& folderOverride()
@@ -230,7 +236,8 @@ namespace
                 return false;
 
             // The target is replaced in one step, never deleted first.
-            if (KoPlatform::replaceFile (temp, target.getFullPathName().toStdString()))
+            if (KoPlatform::replaceFile (temp, target.getFullPathName().toStdString(), replaceRetryMs)
+                == KoPlatform::ReplaceResult::replaced)
                 return true;
 
             KoPlatform::removeFile (temp);
@@ -241,9 +248,10 @@ namespace
     }
 } // namespace
 
-std::unique_ptr<juce::XmlElement> readXml (const juce::File& file)
+Reading read (const juce::File& file)
 {
-    return parseBytes (readBytes (file));
+    const auto content = readBytes (file);
+    return { parseBytes (content), content.status == FileContent::Status::unreadable };
 }
 
 bool writeXml (const juce::XmlElement& root, const juce::File& target)
@@ -254,6 +262,11 @@ bool writeXml (const juce::XmlElement& root, const juce::File& target)
 bool update (const juce::File& file, const std::function<bool (std::unique_ptr<juce::XmlElement>&)>& change)
 {
     const FolderLock lock (file.getParentDirectory());
+
+    // Without the lock, another instance may be between its read and its write: what this
+    // one read could miss that instance's change, and this rename could undo it.
+    if (! lock.lock.isLocked())
+        return false;
 
     // A file that is there but cannot be read now is not a missing one: written from
     // nothing, it would lose every value it holds.
@@ -277,6 +290,35 @@ bool update (const juce::File& file, const std::function<bool (std::unique_ptr<j
         return true;
 
     return writeText (text, file);
+}
+
+RetriedWrite::RetriedWrite (std::function<bool()> writeFunction)
+    : write (std::move (writeFunction))
+{
+}
+
+RetriedWrite::~RetriedWrite()
+{
+    stopTimer();
+}
+
+bool RetriedWrite::writeNow()
+{
+    if (write())
+    {
+        stopTimer();
+        return true;
+    }
+
+    if (! isTimerRunning())
+        startTimer (retryIntervalMs);
+
+    return false;
+}
+
+void RetriedWrite::timerCallback()
+{
+    writeNow();
 }
 
 int parseInt (const juce::String& text)

@@ -17,14 +17,16 @@ KovardeloAudioProcessor::KovardeloAudioProcessor()
     engine = std::make_unique<KoVARDE_SeqEngine> (sampleRate, 120.0f);
 
     // Dispatches every parameter's default, so the engine starts from the defaults.
-    createParameters();
+    createParameters (engine.get());
 
     loadSettings();
     loadMidiTable();
 
+    // The timers run only while they have work: the grouping timer after a change, the
+    // others while the audio thread hands over notes and controllers, which the engine's
+    // poll notices (nothing on the audio thread may start a timer).
     juce::MultiTimer::stopTimer (undoGroupingTimer);
-    juce::MultiTimer::startTimer (transpositionTimer, 10);
-    juce::MultiTimer::startTimer (learnedControllerTimer, 5);
+    engine->addMessageThreadPoll ([this] { serveAudioThreadHandOvers(); });
     setReady (true);
 }
 
@@ -86,39 +88,57 @@ void KovardeloAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
 
         // A missing, zero or broken tempo counts as 120 BPM, as it does in the engine.
         const double hostTempo = position->getBpm().orFallback (0.0);
-        const float newTempo = (std::isfinite (hostTempo) && hostTempo > 0.0) ? (float) hostTempo : 120.0f;
 
-        if (newTempo != tempo)
+        if (hostTempo != lastHostTempo)
         {
-            tempo = newTempo;
-            engine->setTempo (tempo);
-        }
+            lastHostTempo = hostTempo;
+            const float newTempo = (std::isfinite (hostTempo) && hostTempo > 0.0) ? (float) hostTempo : 120.0f;
 
-        double ppq = position->getPpqPosition().orFallback (0.0);
-
-        if (! std::isfinite (ppq))
-            ppq = 0.0;
-
-        for (int lfo = 0; lfo < 2; ++lfo)
-        {
-            if (engine->isLfoRateSynced (lfo))
+            if (newTempo != tempo)
             {
-                const double x = (double) (sampleRate * 60.0f / tempo * engine->getLfoPhaseIncrement (lfo)) * ppq;
-
-                if (std::isfinite (x))
-                    engine->setLfoPhasePosition (lfo, (float) (x - std::floor (x)));
+                tempo = newTempo;
+                engine->setTempo (tempo);
             }
         }
 
-        // The fraction of a beat is taken from the full-precision position: as a 32-bit
-        // float the song position loses whole samples of resolution within minutes.
-        const double fraction = ppq - std::floor (ppq);
+        // The song position counts for synchronised LFOs, while the tempo clock may be pulled
+        // to it (once per beat) and until a block has started on a beat.
+        const bool lfoSynced = engine->isLfoRateSynced (0) || engine->isLfoRateSynced (1);
+        const bool clockArmed = engine->getTempoClock().isArmed();
 
-        if (ppq != 0.0)
-            engine->syncTempoClockToPpq ((float) fraction);
+        if (lfoSynced || clockArmed || ! startedOnBeat)
+        {
+            double ppq = position->getPpqPosition().orFallback (0.0);
 
-        if (ppq >= 0.0 && fraction < 0.1)
-            startedOnBeat = true;
+            if (! std::isfinite (ppq))
+                ppq = 0.0;
+
+            for (int lfo = 0; lfo < 2 && lfoSynced; ++lfo)
+            {
+                if (engine->isLfoRateSynced (lfo))
+                {
+                    const double x = (double) (sampleRate * 60.0f / tempo * engine->getLfoPhaseIncrement (lfo)) * ppq;
+
+                    if (std::isfinite (x))
+                        engine->setLfoPhasePosition (lfo, (float) (x - std::floor (x)));
+                }
+            }
+
+            // The fraction of a beat is taken from the full-precision position: as a 32-bit
+            // float the song position loses whole samples of resolution within minutes.
+            const bool mayResync = clockArmed && ppq != 0.0;
+
+            if (mayResync || ! startedOnBeat)
+            {
+                const double fraction = ppq - std::floor (ppq);
+
+                if (mayResync)
+                    engine->syncTempoClockToPpq ((float) fraction);
+
+                if (ppq >= 0.0 && fraction < 0.1)
+                    startedOnBeat = true;
+            }
+        }
 
         stopHandled = false;
         burstSent = false;
@@ -257,10 +277,15 @@ void KovardeloAudioProcessor::timerCallback (int timerId)
     switch (timerId)
     {
         case undoGroupingTimer:
+            // Later firings would begin the same new step again: the next change restarts it.
             beginNewUndoTransaction();
+            juce::MultiTimer::stopTimer (undoGroupingTimer);
             break;
 
         case transpositionTimer:
+            if (! hasTranspositionWork())
+                juce::MultiTimer::stopTimer (transpositionTimer);
+
             if (undoRestartRequested.exchange (false, std::memory_order_relaxed))
                 juce::MultiTimer::startTimer (undoGroupingTimer, 50);
 
@@ -268,12 +293,39 @@ void KovardeloAudioProcessor::timerCallback (int timerId)
             break;
 
         case learnedControllerTimer:
+            if (midiInput.getNumQueuedEvents() == 0)
+                juce::MultiTimer::stopTimer (learnedControllerTimer);
+
             midiInput.applyLearnedControllers();
             break;
 
         default:
             break;
     }
+}
+
+bool KovardeloAudioProcessor::hasTranspositionWork() const noexcept
+{
+    return midiInput.getPendingTransposition() >= 0 || undoRestartRequested.load (std::memory_order_relaxed);
+}
+
+void KovardeloAudioProcessor::serveAudioThreadHandOvers()
+{
+    // What the audio thread handed over is served at once; the timer then keeps its rhythm
+    // while more comes, and stops at its first firing that finds nothing.
+    auto serve = [this] (int timerId, int intervalMs)
+    {
+        timerCallback (timerId);
+
+        if (! juce::MultiTimer::isTimerRunning (timerId))
+            juce::MultiTimer::startTimer (timerId, intervalMs);
+    };
+
+    if (hasTranspositionWork())
+        serve (transpositionTimer, 10);
+
+    if (midiInput.getNumQueuedEvents() > 0)
+        serve (learnedControllerTimer, 5);
 }
 
 //==============================================================================

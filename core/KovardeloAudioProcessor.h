@@ -12,11 +12,13 @@
 #include "engine/KoWholeNumbers.h"
 
 #include <atomic>
+#include <limits>
 #include <memory>
 
 // The plug-in's audio processor: the host drives it block by block; it clears the audio,
-// follows the host's transport, runs the sequencer engine's tick once per sample and hands
-// the MIDI it produced back to the host. It receives every parameter change and routes it.
+// follows the host's transport, runs the sequencer engine over the block (its tick as if on
+// every sample) and hands the MIDI it produced back to the host. It receives every
+// parameter change and routes it. Its timers run only while they have work.
 // (KoLockedDestruction keeps its timers from running while a host deletes it.)
 class KovardeloAudioProcessor : private KoLockedDestruction,
                                 public juce::AudioProcessor,
@@ -99,6 +101,8 @@ private:
     void handleTrigger (const juce::String& id);
     void restoreParameter (int index, double version, float normalisedValue);
     void restartUndoGroupingTimer() noexcept;
+    bool hasTranspositionWork() const noexcept;
+    void serveAudioThreadHandOvers();
 
     // Room for the MIDI one block produces, reserved ahead so that the audio thread never
     // has to grow it.
@@ -107,6 +111,7 @@ private:
     const juce::String versionText { "1.4.2.3" };
     float sampleRate = 44100.0f;
     float tempo = 120.0f;
+    double lastHostTempo = std::numeric_limits<double>::quiet_NaN();   // as the host gave it, unchecked
     std::atomic<float> randomRange2 { 1.0f }, randomRange3 { 1.0f };
     int setAllTarget = 0;
 

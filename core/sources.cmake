@@ -8,4 +8,5 @@ set(KO_CORE_SOURCES
     core/KoXmlText.cpp
     core/KoParamAttachments.cpp
     core/KoParamBase.cpp
-    core/KoParamRegistry.cpp)
+    core/KoParamRegistry.cpp
+    core/KoParamTexts.cpp)

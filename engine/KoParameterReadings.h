@@ -28,6 +28,14 @@ inline int koRootNote (float v) noexcept             { return std::clamp (koRoun
 // whole part, kept within the four (the range's 4 is control change too).
 inline int koTargetMainChoice (float v) noexcept     { return std::clamp (koWholePart (v), 0, 3); }
 
+// The item of a target's SEQ or MIDI menu: the whole part, kept within the menu's list. The
+// parameters reach past their lists (a value row's SEQ menu and every MIDI menu list four
+// items, 0 to 3, the LFOs' SEQ menus seven, 0 to 6, while the ranges run to 7 or 4): a value
+// past the list plays, and shows, the last item.
+inline int koValueRowSeqItem (float v) noexcept      { return std::clamp (koWholePart (v), 0, 3); }
+inline int koLfoSeqItem (float v) noexcept           { return std::clamp (koWholePart (v), 0, 6); }
+inline int koTargetMidiItem (float v) noexcept       { return std::clamp (koWholePart (v), 0, 3); }
+
 // The controller number of a control-change target, 0 to 127: the whole part, kept within
 // the controller numbers (the range's 128 sends controller 127).
 inline int koControllerNumber (float v) noexcept     { return std::clamp (koWholePart (v), 0, 127); }
@@ -38,6 +46,18 @@ inline int koKnobRangeOctaves (float v) noexcept
     const int k = koWholePart (v);
     return k >= 0 && k <= 4 ? k + 1 : 1;
 }
+
+// A row's play direction, forward to random walk as 0 to 5: the nearest whole number
+// (halves away from zero), kept within the six (the range's 6 plays the random walk).
+inline int koPlayDirection (float v) noexcept       { return std::clamp (koRounded (v), 0, 5); }
+
+// The octave a row-1 step's octave selector shows, -2 to +2: the whole part of 0 to 4,
+// less 2.
+inline int koStepOctaves (float v) noexcept          { return std::clamp (koWholePart (v), 0, 4) - 2; }
+
+// An LFO's wave shape, sine to sample-and-hold as 0 to 5: the whole part of five times the
+// value (0 to 1, so only the top gives sample-and-hold).
+inline int koLfoShape (float v) noexcept             { return std::clamp ((int) (5.0f * v), 0, 5); }
 
 // The global octave: whole parts 0 to 4 shift by -2 to +2 octaves.
 inline int koGlobalOctaves (float v) noexcept        { return koWholePart (v) - 2; }

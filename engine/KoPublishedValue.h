@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 // A value that other threads set and that the editor observes through a juce::Value. Only
 // the message thread touches the juce::Value (its text and its listeners are the message
@@ -136,22 +137,26 @@ public:
             startTimer (interval);
     }
 
+    // Further message-thread work done at every poll; add it like the values.
+    void addPoll (std::function<void()> poll)
+    {
+        polls.push_back (std::move (poll));
+    }
+
     // Message thread: publishes every value now (the timer does this periodically).
     void publishAll()
     {
         for (auto* v : values)
             v->publish();
 
-        if (onPoll != nullptr)
-            onPoll();
+        for (auto& poll : polls)
+            poll();
     }
-
-    // Further message-thread work done at every poll.
-    std::function<void()> onPoll;
 
 private:
     void timerCallback() override { publishAll(); }
 
     int interval;
     juce::Array<KoPublishable*> values;
+    std::vector<std::function<void()>> polls;
 };

@@ -36,10 +36,11 @@ constexpr SpeedInfo kSpeeds[KoVARDE_RowClock::numSpeeds] = {
 } // namespace
 
 //==============================================================================
-KoVARDE_TempoClock::KoVARDE_TempoClock (float sr) noexcept
+KoVARDE_TempoClock::KoVARDE_TempoClock (float sr, KoVARDE_Timeline* timeline) noexcept
     : sampleRate (validSampleRate (sr)),
-      increment (2.0 / sampleRate)
+      phase (timeline)
 {
+    phase.setIncrement (2.0 / sampleRate);
 }
 
 void KoVARDE_TempoClock::setTempo (float bpm) noexcept
@@ -56,12 +57,13 @@ void KoVARDE_TempoClock::setSampleRate (float sr) noexcept
 
 void KoVARDE_TempoClock::updateIncrement() noexcept
 {
-    increment = 1.0 / (60.0 / tempo * 4.0 * 0.25) / sampleRate;
+    phase.setIncrement (1.0 / (60.0 / tempo * 4.0 * 0.25) / sampleRate);
 }
 
 //==============================================================================
-KoVARDE_RowClock::KoVARDE_RowClock (float sr) noexcept
-    : sampleRate (validSampleRate (sr))
+KoVARDE_RowClock::KoVARDE_RowClock (float sr, KoVARDE_Timeline* timeline) noexcept
+    : sampleRate (validSampleRate (sr)),
+      phase (timeline)
 {
     updateStepRate();
     reloadBeatCountdown();
@@ -131,7 +133,7 @@ void KoVARDE_RowClock::updateStepRate() noexcept
 {
     const auto& s = kSpeeds[speedIndex];
     const double rate = 1.0 / (60.0 / tempo * 4.0 * (double) s.noteValue) * (double) s.rateFactor;
-    increment = rate / sampleRate;
+    phase.setIncrement (rate / sampleRate);
     updateSwingOffset();
 }
 
@@ -155,7 +157,7 @@ void KoVARDE_RowClock::onBeat() noexcept
 
     resyncFlag = true;
     stepFlag = false;
-    phase = 0.0;
+    phase.set (0.0);
     stepIndex = 0;
     reloadBeatCountdown();
 }
@@ -163,28 +165,8 @@ void KoVARDE_RowClock::onBeat() noexcept
 void KoVARDE_RowClock::resetToCycleStart() noexcept
 {
     stepIndex = 0;
-    phase = 0.0;
+    phase.set (0.0);
     resyncFlag = true;
     stepFlag = false;
     reloadBeatCountdown();
-}
-
-//==============================================================================
-void koAdvanceClocksQuietly (KoVARDE_TempoClock& tempo, std::array<KoVARDE_RowClock, 3>& rows, int count) noexcept
-{
-    double p0 = tempo.phase, p1 = rows[0].phase, p2 = rows[1].phase, p3 = rows[2].phase;
-    const double i0 = tempo.increment, i1 = rows[0].increment, i2 = rows[1].increment, i3 = rows[2].increment;
-
-    for (int i = 0; i < count; ++i)
-    {
-        p0 += i0;
-        p1 += i1;
-        p2 += i2;
-        p3 += i3;
-    }
-
-    tempo.phase = p0;
-    rows[0].phase = p1;
-    rows[1].phase = p2;
-    rows[2].phase = p3;
 }

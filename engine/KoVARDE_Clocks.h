@@ -1,27 +1,113 @@
 #pragma once
 
 #include "engine/KoRelaxed.h"
+#include "engine/KoVARDE_Timeline.h"
 
-#include <array>
 #include <atomic>
-#include <cmath>
 
-// How many of the next samples certainly keep a phase that grows by increment at every
-// sample at or below bound (at most limit). The slack covers the rounding of the repeated
-// additions over up to 2^20 samples, so the sample that first passes the bound is never
-// among them.
-inline int koSamplesAtOrBelow (double phase, double increment, double bound, int limit) noexcept
+// A phase that grows by its increment at every running sample of an engine, without being
+// touched there: the phase is stored as it stood at one sample (its anchor) and found for
+// any later sample from the anchor in closed form (KoRepeatedSum), exactly as the additions
+// one sample at a time would have made it. The next sample at which it passes a bound is
+// found the same way and kept until the phase, its increment or the bound changes.
+//
+// The running time is the engine's timeline; a phase outside an engine keeps its own (the
+// samples it was advanced one at a time), so it is always up to date.
+class KoVARDE_SteppedPhase
 {
-    const double room = bound - phase - 1.0e-9 * (1.0 + std::abs (phase) + std::abs (bound));
+public:
+    explicit KoVARDE_SteppedPhase (KoVARDE_Timeline* engineTimeline = nullptr) noexcept : timeline (engineTimeline) {}
 
-    if (! (room > 0.0) || limit <= 0)
-        return 0;
+    // The phase before the sample at the running time.
+    double current() const noexcept
+    {
+        return KoRepeatedSum<double>::afterAdding (value, increment, now() - anchor);
+    }
 
-    const double n = room / increment;
-    return n < (double) limit ? (int) n : limit;
-}
+    // Brings the stored phase to the running time; no bound may be passed on the way.
+    void settle() noexcept
+    {
+        const KoSampleTime t = now();
 
-class KoVARDE_RowClock;
+        if (t > anchor)
+        {
+            value = KoRepeatedSum<double>::afterAdding (value, increment, t - anchor);
+            anchor = t;
+        }
+    }
+
+    // Sets the phase before the sample at the running time.
+    void set (double phase) noexcept
+    {
+        value = phase;
+        anchor = now();
+        crossingKnown = false;
+    }
+
+    void setIncrement (double inc) noexcept
+    {
+        settle();
+        increment = inc;
+        crossingKnown = false;
+    }
+
+    double getIncrement() const noexcept { return increment; }
+
+    // One sample at the running time, the sum made as it stands.
+    double addOneSample() noexcept
+    {
+        value += increment;
+        ++anchor;
+        crossingKnown = false;
+        return value;
+    }
+
+    // The running sample at which the phase next passes bound, or a later one at which it
+    // must be looked at again (when it made too many additions one at a time, or never
+    // passes it): takeCrossing() when that sample runs.
+    KoSampleTime nextCrossing (double bound) noexcept
+    {
+        if (! crossingKnown || bound != crossingBound)
+        {
+            settle();
+            crossingValue = value;
+            crossingTime = anchor - 1 + (timeline != nullptr ? timeline->additionsUntilAbove (crossingValue, increment, bound)
+                                                             : KoRepeatedSum<double>::addUntilAbove (crossingValue, increment, bound,
+                                                                                                     koScheduleHorizon, koSingleAdditionLimit));
+            crossingBound = bound;
+            crossingKnown = true;
+        }
+
+        return crossingTime;
+    }
+
+    // The sample found by nextCrossing() is being run: the phase is the one after it.
+    double takeCrossing() noexcept
+    {
+        value = crossingValue;
+        anchor = crossingTime + 1;
+        crossingKnown = false;
+        return value;
+    }
+
+    // After a crossing, the phase moved back (by the bound it passed).
+    void subtract (double amount) noexcept
+    {
+        value -= amount;
+        crossingKnown = false;
+    }
+
+private:
+    KoSampleTime now() const noexcept { return timeline != nullptr ? timeline->now : anchor; }
+
+    KoVARDE_Timeline* timeline;
+    double value = 0.0;
+    double increment = 0.0;
+    KoSampleTime anchor = 0;   // the running sample value stands before
+    bool crossingKnown = false;
+    double crossingBound = 0.0, crossingValue = 0.0;
+    KoSampleTime crossingTime = 0;
+};
 
 // Counts beats of the host tempo, one sample at a time. Its phase is pulled to the host's
 // song position once per beat (resyncPhase), so the engine's beats follow the host's.
@@ -32,48 +118,39 @@ class KoVARDE_RowClock;
 class KoVARDE_TempoClock
 {
 public:
-    explicit KoVARDE_TempoClock (float sampleRate) noexcept;
+    explicit KoVARDE_TempoClock (float sampleRate, KoVARDE_Timeline* timeline = nullptr) noexcept;
 
     void setTempo (float bpm) noexcept;
     void setSampleRate (float sr) noexcept;
 
-    // One running sample; true when a beat has passed.
-    bool advance() noexcept
-    {
-        phase += increment;
+    // The running sample, one addition at a time; true when a beat has passed.
+    bool advance() noexcept { return passBeat (phase.addOneSample()); }
 
-        if (phase > threshold)
-        {
-            phase -= threshold;
-            armed = true;
-            return true;
-        }
+    // The running sample at which the next beat falls (or the clock must be looked at again).
+    KoSampleTime nextBeat() noexcept   { return phase.nextCrossing (threshold); }
 
-        return false;
-    }
-
-    // Samples, up to limit, that certainly pass without a beat.
-    int quietSamples (int limit) const noexcept { return koSamplesAtOrBelow (phase, increment, threshold, limit); }
+    // The running sample, when it is the one nextBeat() named; true when a beat has passed.
+    bool advanceToBeat() noexcept      { return passBeat (phase.takeCrossing()); }
 
     // Pulls the phase to the host's fraction of a beat, once per beat.
     void resyncPhase (float p) noexcept
     {
         if (armed)
         {
-            phase = p;
+            phase.set (p);
             armed = false;
         }
     }
 
     void reset() noexcept
     {
-        phase = 0.0;
+        phase.set (0.0);
         armed = true;
     }
 
     bool isArmed() const noexcept       { return armed; }
-    double getPhase() const noexcept     { return phase; }
-    double getIncrement() const noexcept { return increment; }
+    double getPhase() const noexcept    { return phase.current(); }
+    double getIncrement() const noexcept { return phase.getIncrement(); }
     float getTempo() const noexcept     { return tempo; }
 
     // A beat is counted just after the host's beat, after a row's last step boundary
@@ -81,14 +158,23 @@ public:
     static constexpr double threshold = (double) 1.0005f;
 
 private:
-    friend void koAdvanceClocksQuietly (KoVARDE_TempoClock&, std::array<KoVARDE_RowClock, 3>&, int) noexcept;
+    bool passBeat (double p) noexcept
+    {
+        if (p > threshold)
+        {
+            phase.subtract (threshold);
+            armed = true;
+            return true;
+        }
+
+        return false;
+    }
 
     void updateIncrement() noexcept;
 
     float sampleRate;
     float tempo = 120.0f;
-    double phase = 0.0;
-    double increment;
+    KoVARDE_SteppedPhase phase;
     bool armed = true;
 };
 
@@ -99,7 +185,7 @@ class KoVARDE_RowClock
 public:
     static constexpr int numSpeeds = 12;
 
-    explicit KoVARDE_RowClock (float sampleRate) noexcept;
+    explicit KoVARDE_RowClock (float sampleRate, KoVARDE_Timeline* timeline = nullptr) noexcept;
 
     // Takes effect at the clock's next applyPendingSpeed() on the audio thread, because a
     // speed change restarts the step index, which the tick owns.
@@ -117,32 +203,15 @@ public:
     void onBeat() noexcept;
     void resetToCycleStart() noexcept;
 
-    // One running sample.
-    void advance() noexcept
-    {
-        phase += increment;
-        const double bound = stepEnd();
+    // The running sample, one addition at a time.
+    void advance() noexcept                    { passBoundary (phase.addOneSample()); }
 
-        if (! (phase > bound))
-            return;
+    // The running sample at which the next step boundary falls (or the clock must be looked
+    // at again), with the swing as it is now.
+    KoSampleTime nextBoundary() noexcept       { return phase.nextCrossing (stepEnd()); }
 
-        if ((stepIndex & 1) == 0)
-            latchedOffset = (double) swingOffset.get();
-
-        ++stepIndex;
-        stepFlag = stepIndex < stepsPerCycle;
-        phase -= bound;
-    }
-
-    // Samples, up to limit, that certainly pass without a step boundary; none while a step
-    // waits to be taken.
-    int quietSamples (int limit) const noexcept
-    {
-        if (stepFlag || resyncFlag)
-            return 0;
-
-        return koSamplesAtOrBelow (phase, increment, stepEnd(), limit);
-    }
+    // The running sample, when it is the one nextBoundary() named.
+    void advanceToBoundary() noexcept          { passBoundary (phase.takeCrossing()); }
 
     // True when the row steps at this sample (a step boundary or a cycle start); clears both flags.
     bool takeStep() noexcept
@@ -161,20 +230,36 @@ public:
     int getSpeedIndex() const noexcept          { return speedIndex; }
     int getStepsPerCycle() const noexcept       { return stepsPerCycle; }
     int getStepIndex() const noexcept           { return stepIndex; }
-    double getIncrement() const noexcept        { return increment; }
+    double getIncrement() const noexcept        { return phase.getIncrement(); }
+    double getPhase() const noexcept            { return phase.current(); }
     float getSwingOffset() const noexcept       { return swingOffset.get(); }
     bool isMultiBeat() const noexcept           { return multiBeat; }
     bool getResyncFlag() const noexcept         { return resyncFlag; }
     bool getStepFlag() const noexcept           { return stepFlag; }
 
 private:
-    friend void koAdvanceClocksQuietly (KoVARDE_TempoClock&, std::array<KoVARDE_RowClock, 3>&, int) noexcept;
-
     // The phase at which the current step ends: an even step lasts longer by the swing, and
     // the odd step after it shorter by the swing latched when the even step ended.
     double stepEnd() const noexcept
     {
         return (stepIndex & 1) == 0 ? 1.0 + (double) swingOffset.get() : 1.0 - latchedOffset;
+    }
+
+    // A phase above the step's end ends the step: the step index moves on, the phase moves
+    // back by the step's end, and the swing of an even step is latched for the odd one.
+    void passBoundary (double p) noexcept
+    {
+        const double bound = stepEnd();
+
+        if (! (p > bound))
+            return;
+
+        if ((stepIndex & 1) == 0)
+            latchedOffset = (double) swingOffset.get();
+
+        ++stepIndex;
+        stepFlag = stepIndex < stepsPerCycle;
+        phase.subtract (bound);
     }
 
     void updateStepRate() noexcept;
@@ -190,8 +275,7 @@ private:
     bool multiBeat = false;
     int beatCountdown = 0;
     int stepIndex = 0;
-    double phase = 0.0;
-    double increment = 0.0;
+    KoVARDE_SteppedPhase phase;
     KoRelaxed<float> swingAmount { 0.0f };
     KoRelaxed<int> polarity { 1 };
     KoRelaxed<float> swingOffset { 0.0f };
@@ -201,8 +285,3 @@ private:
     float stepLength = 3000.0f;
     std::atomic<int> pendingSpeed { -1 };
 };
-
-// count samples of the tempo clock and three row clocks that the clocks' quietSamples()
-// vouched for: each phase takes count additions of its increment, exactly as count calls of
-// advance() would, and nothing else changes. The four sums run side by side.
-void koAdvanceClocksQuietly (KoVARDE_TempoClock& tempo, std::array<KoVARDE_RowClock, 3>& rows, int count) noexcept;

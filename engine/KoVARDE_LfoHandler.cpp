@@ -44,11 +44,59 @@ float validSampleRate (float sr) noexcept { return sr > 0.0f ? sr : 44100.0f; }
 } // namespace
 
 //==============================================================================
-KoVARDE_LfoOscillator::KoVARDE_LfoOscillator (float sr) noexcept
-    : sampleRate (validSampleRate (sr))
+KoVARDE_LfoOscillator::KoVARDE_LfoOscillator (float sr, const KoVARDE_Timeline* engineTimeline) noexcept
+    : timeline (engineTimeline),
+      sampleRate (validSampleRate (sr))
 {
     waveTables();
     setFreeRate (0.3f);
+}
+
+bool KoVARDE_LfoOscillator::addSamples (float& p, float step, KoSampleTime count) noexcept
+{
+    bool hasWrapped = false;
+
+    if (! (step < largeStep))
+    {
+        for (KoSampleTime i = 0; i < count; ++i)
+            hasWrapped = stepPhase (p, step) || hasWrapped;
+
+        return hasWrapped;
+    }
+
+    while (count > 0)
+    {
+        count -= KoRepeatedSum<float>::addUntilAbove (p, step, 1.0f, count);
+
+        if (! (p > 1.0f))
+            break;
+
+        p -= 1.0f;
+        hasWrapped = true;
+    }
+
+    return hasWrapped;
+}
+
+void KoVARDE_LfoOscillator::catchUp (KoSampleTime t) noexcept
+{
+    if (t <= anchor)
+        return;
+
+    if (addSamples (phase, stepInUse, t - anchor))
+        wrapped = true;
+
+    anchor = t;
+}
+
+float KoVARDE_LfoOscillator::phaseAt (KoSampleTime t) const noexcept
+{
+    float p = phase;
+
+    if (t > anchor)
+        addSamples (p, stepInUse, t - anchor);
+
+    return p;
 }
 
 void KoVARDE_LfoOscillator::setSampleRate (float sr) noexcept
@@ -63,9 +111,7 @@ void KoVARDE_LfoOscillator::setFreeRate (float r) noexcept
 
 float KoVARDE_LfoOscillator::freeRateIncrement (float r, float sr) noexcept
 {
-    static const float lnMin = std::log (0.1f);
-    static const float lnMax = std::log (20.0f);
-    return std::exp (lnMin + (lnMax - lnMin) * r) / sr;
+    return getFreeRateHz (r) / sr;
 }
 
 float KoVARDE_LfoOscillator::tableValue (int s, int index) noexcept
@@ -103,8 +149,9 @@ float KoVARDE_LfoOscillator::computeOutput() noexcept
     }
     else
     {
+        // a lies in 0..1, so the whole part of x is its floor.
         const float x = a * 255.99f;
-        const int j = std::clamp ((int) std::floor (x), 0, 255);
+        const int j = std::min ((int) x, 255);
         const float f = x - (float) j;
         const auto& table = waveTables().t[std::clamp (s, 0, 4)];
         y = f * table[j + 1] + (1.0f - f) * table[j];
@@ -122,7 +169,7 @@ float KoVARDE_LfoOscillator::computeOutput() noexcept
 KoVARDE_LfoHandler::KoVARDE_LfoHandler (float sampleRate, float tempo) noexcept
     : lfoSampleRate (validSampleRate (sampleRate)),
       lfoTempo (tempo > 0.0f ? tempo : 120.0f),
-      oscillators { KoVARDE_LfoOscillator (lfoSampleRate), KoVARDE_LfoOscillator (lfoSampleRate) }
+      oscillators { KoVARDE_LfoOscillator (lfoSampleRate, &timeline), KoVARDE_LfoOscillator (lfoSampleRate, &timeline) }
 {
 }
 
@@ -153,6 +200,8 @@ void KoVARDE_LfoHandler::updateLfoIncrement (int lfo) noexcept
     {
         osc.increment.publish (version, KoVARDE_LfoOscillator::freeRateIncrement (rate, sr));
     }
+
+    markTimingChanged();
 }
 
 void KoVARDE_LfoHandler::setLfoRateSync (int lfo, float value) noexcept
@@ -167,13 +216,16 @@ void KoVARDE_LfoHandler::setLfoRateSync (int lfo, float value) noexcept
 void KoVARDE_LfoHandler::setLfoPhaseOffset (int lfo, float value) noexcept
 {
     if (isValidLfo (lfo))
+    {
         oscillators[(size_t) lfo].setPhaseOffset (value * 0.5f);
+        markTimingChanged();
+    }
 }
 
 void KoVARDE_LfoHandler::setLfoShape (int lfo, float value) noexcept
 {
     if (isValidLfo (lfo))
-        oscillators[(size_t) lfo].setShape (std::clamp ((int) (5.0f * value), 0, 5));
+        oscillators[(size_t) lfo].setShape (koLfoShape (value));
 }
 
 void KoVARDE_LfoHandler::setLfoDepth (int lfo, float value) noexcept
@@ -183,8 +235,8 @@ void KoVARDE_LfoHandler::setLfoDepth (int lfo, float value) noexcept
 }
 
 void KoVARDE_LfoHandler::setLfoTargetMenuMain (int lfo, float value) noexcept { setLfoTargetMenu (lfo, &KoVARDE_LfoSettings::menuMain, koTargetMainChoice (value)); }
-void KoVARDE_LfoHandler::setLfoTargetMenuSeq (int lfo, float value) noexcept  { setLfoTargetMenu (lfo, &KoVARDE_LfoSettings::menuSeq, koWholePart (value)); }
-void KoVARDE_LfoHandler::setLfoTargetMenuMidi (int lfo, float value) noexcept { setLfoTargetMenu (lfo, &KoVARDE_LfoSettings::menuMidi, koWholePart (value)); }
+void KoVARDE_LfoHandler::setLfoTargetMenuSeq (int lfo, float value) noexcept  { setLfoTargetMenu (lfo, &KoVARDE_LfoSettings::menuSeq, koLfoSeqItem (value)); }
+void KoVARDE_LfoHandler::setLfoTargetMenuMidi (int lfo, float value) noexcept { setLfoTargetMenu (lfo, &KoVARDE_LfoSettings::menuMidi, koTargetMidiItem (value)); }
 void KoVARDE_LfoHandler::setLfoTargetMenuCc (int lfo, float value) noexcept   { setLfoTargetMenu (lfo, &KoVARDE_LfoSettings::menuCc, koControllerNumber (value)); }
 
 void KoVARDE_LfoHandler::setLfoTargetMenu (int lfo, KoRelaxed<int> KoVARDE_LfoSettings::* menu, int reading) noexcept
@@ -203,10 +255,10 @@ void KoVARDE_LfoHandler::resolveLfoTargetKind (int lfo) noexcept
 
     static constexpr int midiKinds[] = { lfoTargetNone, lfoTargetModWheel, lfoTargetPitchBend, lfoTargetAftertouch };
     auto& s = lfoSettings[(size_t) lfo];
-    const int kind = resolveTargetMenus (s.targetKind, s.menuMain, s.menuSeq, s.menuMidi,
-                                         lfoTargetRow3Value + 1, midiKinds, lfoTargetControlChange);
+    const int kind = resolveTargetMenus (s.menuMain, s.menuSeq, s.menuMidi, midiKinds, lfoTargetControlChange);
     s.targetKind = kind;
     s.active = kind != lfoTargetNone;
+    markTimingChanged();
 
     updateLfoPitchFlags();
     updateLfoGateFlags();
@@ -214,18 +266,48 @@ void KoVARDE_LfoHandler::resolveLfoTargetKind (int lfo) noexcept
     updateMidiOutputFlags();
 }
 
-bool KoVARDE_LfoHandler::isLfoRateSynced (int lfo) const noexcept
-{
-    return isValidLfo (lfo) && lfoSettings[(size_t) lfo].rateSync;
-}
-
-float KoVARDE_LfoHandler::getLfoPhaseIncrement (int lfo) const noexcept
-{
-    return isValidLfo (lfo) ? oscillators[(size_t) lfo].getIncrement() : 0.0f;
-}
-
 void KoVARDE_LfoHandler::setLfoPhasePosition (int lfo, float phase) noexcept
 {
-    if (isValidLfo (lfo))
-        oscillators[(size_t) lfo].setPhase (phase);
+    if (! isValidLfo (lfo))
+        return;
+
+    auto& osc = oscillators[(size_t) lfo];
+
+    // The wraps on the way to now still count for the sample-and-hold.
+    if (lfoRunning[(size_t) lfo])
+        osc.catchUp (timeline.now);
+
+    osc.setPhase (phase);
+}
+
+float KoVARDE_LfoHandler::getLfoPhase (int lfo) const noexcept
+{
+    const auto& osc = oscillators[(size_t) clampLfo (lfo)];
+    return lfoRunning[(size_t) clampLfo (lfo)] ? osc.phaseAt (timeline.now) : osc.getPhase();
+}
+
+int KoVARDE_LfoHandler::getLfoOutputCountdown (int lfo) const noexcept
+{
+    const auto& s = lfoSettings[(size_t) clampLfo (lfo)];
+    return lfoRunning[(size_t) clampLfo (lfo)] ? s.outputCountdown - (int) (timeline.now - s.countdownAt) : s.outputCountdown;
+}
+
+void KoVARDE_LfoHandler::takeLfoTiming() noexcept
+{
+    for (size_t lfo = 0; lfo < 2; ++lfo)
+    {
+        auto& osc = oscillators[lfo];
+        auto& s = lfoSettings[lfo];
+
+        if (lfoRunning[lfo])
+        {
+            osc.catchUp (timeline.now);
+            s.outputCountdown -= (int) (timeline.now - s.countdownAt);
+        }
+
+        osc.holdFrom (timeline.now);
+        s.countdownAt = timeline.now;
+        lfoRunning[lfo] = s.active.get();
+        osc.useCurrentStep();
+    }
 }

@@ -1,5 +1,8 @@
 #include "engine/KoVARDE_LfoRates.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace
 {
 struct SyncRate
@@ -21,6 +24,23 @@ constexpr SyncRate kSyncRates[kNumTempoSyncRates] = {
     { "1/32D", 0.03125f, 0.67f },{ "1/32", 0.03125f, 1.0f }, { "1/32T", 0.03125f, 1.5f },
 };
 } // namespace
+
+float getFreeRateHz (float r) noexcept
+{
+    static const float lnMin = std::log (0.1f);
+    static const float lnMax = std::log (20.0f);
+    return std::exp (lnMin + (lnMax - lnMin) * r);
+}
+
+juce::String getFreeRateText (float r)
+{
+    const auto shown = std::round ((double) getFreeRateHz (r) * 100.0) / 100.0;
+
+    // Six significant digits, no trailing zeros, independent of the process locale.
+    char buffer[32];
+    const auto result = std::to_chars (buffer, buffer + sizeof (buffer), shown, std::chars_format::general, 6);
+    return juce::String (buffer, (size_t) (result.ptr - buffer)) + "Hz";
+}
 
 float getTempoSyncRateHz (int index, float tempo) noexcept
 {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 namespace
@@ -117,8 +118,9 @@ float clamp01 (float v) noexcept     { return std::clamp (v, 0.0f, 1.0f); }
 //==============================================================================
 KoVARDE_SeqEngine::KoVARDE_SeqEngine (float sr, float bpm)
     : KoVARDE_LfoHandler (sr, bpm),
-      tempoClock (lfoSampleRate),
-      rowClocks { KoVARDE_RowClock (lfoSampleRate), KoVARDE_RowClock (lfoSampleRate), KoVARDE_RowClock (lfoSampleRate) }
+      tempoClock (lfoSampleRate, &timeline),
+      rowClocks { KoVARDE_RowClock (lfoSampleRate, &timeline), KoVARDE_RowClock (lfoSampleRate, &timeline),
+                  KoVARDE_RowClock (lfoSampleRate, &timeline) }
 {
     dispatchTable();
     initialiseState();
@@ -132,7 +134,7 @@ KoVARDE_SeqEngine::KoVARDE_SeqEngine (float sr, float bpm)
 
     publisher.add (sequence.getOnPublished());
     publisher.add (sequence.getRootPublished());
-    publisher.onPoll = [this] { sequence.serviceRebuildRequest(); };
+    publisher.addPoll ([this] { sequence.serviceRebuildRequest(); });
 }
 
 KoVARDE_SeqEngine::~KoVARDE_SeqEngine() = default;
@@ -185,6 +187,8 @@ void KoVARDE_SeqEngine::resetOnStop() noexcept
 
     firstStep = true;
     gateCountdown = 0;
+    gateAt = timeline.now;
+    forgetNextEvent();
 }
 
 void KoVARDE_SeqEngine::setSampleRate (float sr) noexcept
@@ -200,6 +204,8 @@ void KoVARDE_SeqEngine::setSampleRate (float sr) noexcept
         oscillators[(size_t) lfo].setSampleRate (lfoSampleRate);
         updateLfoIncrement (lfo);
     }
+
+    forgetNextEvent();
 }
 
 void KoVARDE_SeqEngine::setTempo (float bpm) noexcept
@@ -212,20 +218,25 @@ void KoVARDE_SeqEngine::setTempo (float bpm) noexcept
 
     for (int lfo = 0; lfo < 2; ++lfo)
         updateLfoIncrement (lfo);
+
+    forgetNextEvent();
 }
 
 void KoVARDE_SeqEngine::syncTempoClockToPpq (float ppq) noexcept
 {
     const float f = ppq - std::floor (ppq);
 
-    if (f >= 0.0f && f < 0.5f)
+    if (f >= 0.0f && f < 0.5f && tempoClock.isArmed())
+    {
         tempoClock.resyncPhase (f);
+        forgetNextEvent();
+    }
 }
 
 void KoVARDE_SeqEngine::restartRow (int row) noexcept
 {
     if (row >= 0 && row < numRows)
-        pendingWork.fetch_or (1 << row, std::memory_order_release);
+        requestTick (restartRowRequest << row);
 }
 
 void KoVARDE_SeqEngine::setRowSpeedIndex (int row, int index) noexcept
@@ -234,25 +245,32 @@ void KoVARDE_SeqEngine::setRowSpeedIndex (int row, int index) noexcept
         return;
 
     rowClocks[(size_t) row].requestSpeedIndex (index);
-    pendingWork.fetch_or (speedPendingBit, std::memory_order_release);
+    requestTick (speedRequest);
 }
 
-void KoVARDE_SeqEngine::servePendingWork() noexcept
+void KoVARDE_SeqEngine::serveTickRequests() noexcept
 {
-    const int work = pendingWork.exchange (0, std::memory_order_acquire);
+    const int work = takeTickRequests();
 
     for (int r = 0; r < numRows; ++r)
     {
-        if ((work & (1 << r)) != 0)
+        if ((work & (restartRowRequest << r)) != 0)
         {
             rowPositions[(size_t) r].lastStep = 0;
             rowStates[(size_t) r].stepCounter = -1;
         }
     }
 
-    if ((work & speedPendingBit) != 0)
+    if ((work & speedRequest) != 0)
         for (auto& clock : rowClocks)
             clock.applyPendingSpeed();
+
+    if ((work & timingRequest) != 0)
+        takeLfoTiming();
+
+    // The swing, a speed or a pitch-bend reset move the next event.
+    if ((work & (speedRequest | timingRequest | pitchBendRequest)) != 0)
+        forgetNextEvent();
 }
 
 void KoVARDE_SeqEngine::setRandomSeed (juce::int64 seed) noexcept
@@ -296,6 +314,8 @@ void KoVARDE_SeqEngine::releaseHeldNotes (juce::MidiBuffer& out, int s) noexcept
 {
     while (numHeld > 0)
         releaseMostRecentNote (out, s);
+
+    forgetNextEvent();
 }
 
 void KoVARDE_SeqEngine::sendPitchWheel (juce::MidiBuffer& out, int s, int value, int channel) noexcept
@@ -306,13 +326,19 @@ void KoVARDE_SeqEngine::sendPitchWheel (juce::MidiBuffer& out, int s, int value,
     lastPitchWheelChannel = channel;
 }
 
-void KoVARDE_SeqEngine::processSamples (juce::MidiBuffer& out, int numSamples, bool hostPlaying, bool startedOnBeat) noexcept
+void KoVARDE_SeqEngine::processSamplesEverySample (juce::MidiBuffer& out, int numSamples, bool hostPlaying, bool startedOnBeat) noexcept
+{
+    processBlock<true> (out, numSamples, hostPlaying, startedOnBeat);
+}
+
+template <bool everySample>
+void KoVARDE_SeqEngine::processBlock (juce::MidiBuffer& out, int numSamples, bool hostPlaying, bool startedOnBeat) noexcept
 {
     if (numSamples <= 0)
         return;
 
-    if (hasPendingWork())
-        servePendingWork();
+    if (hasTickRequests())
+        serveTickRequests();
 
     if (! (hostPlaying && startedOnBeat))
     {
@@ -323,79 +349,72 @@ void KoVARDE_SeqEngine::processSamples (juce::MidiBuffer& out, int numSamples, b
         return;
     }
 
-    // Runs of quiet samples are bounded so that the clocks' rounding slack always covers them.
-    constexpr int maxQuietRun = 1 << 20;
+    const KoSampleTime start = timeline.now;
+    const KoSampleTime end = start + numSamples;
 
-    for (int s = 0; s < numSamples;)
+    if (everySample)
     {
-        const int quiet = quietSamples (std::min (numSamples - s, maxQuietRun));
+        for (; timeline.now < end; ++timeline.now)
+            runningSample<true> (out, (int) (timeline.now - start));
+    }
+    else
+    {
+        for (KoSampleTime t = nextEventTime(); t < end; t = nextEventTime())
+        {
+            timeline.now = t;
+            runningSample<false> (out, (int) (t - start));
+            timeline.now = t + 1;
 
-        if (quiet > 0)
-        {
-            advanceQuietly (quiet);
-            s += quiet;
+            // Only a sample at which a clock passed something changes the clocks.
+            nextEvent = unknownEvent;
+
+            if (t >= nextClockEvent)
+                nextClockEvent = unknownEvent;
         }
-        else
-        {
-            runningSample (out, s);
-            ++s;
-        }
+
+        timeline.now = end;
     }
 
     updateDisplayValues();
 }
 
+template void KoVARDE_SeqEngine::processBlock<false> (juce::MidiBuffer&, int, bool, bool) noexcept;
+
+KoSampleTime KoVARDE_SeqEngine::findNextEvent() noexcept
+{
+    KoSampleTime next = timeline.now;
+
+    if (! (firstStep || pitchBendResetRequest.get()))
+    {
+        if (nextClockEvent == unknownEvent)
+        {
+            nextClockEvent = tempoClock.nextBeat();
+
+            for (auto& clock : rowClocks)
+                nextClockEvent = std::min (nextClockEvent, clock.nextBoundary());
+        }
+
+        next = nextClockEvent;
+
+        // The gate ends at the sample that counts it down to 0; with nothing held or a tie it
+        // ends nothing.
+        if (numHeld > 0 && ! tie)
+            next = std::min (next, gateAt + std::max (gateCountdown, 1) - 1);
+
+        for (int lfo = 0; lfo < 2; ++lfo)
+            if (lfoRunning[(size_t) lfo])
+                next = std::min (next, lfoOutputDue (lfo));
+
+        next = std::max (next, timeline.now);
+    }
+
+    nextEvent = next;
+    return next;
+}
+
 bool KoVARDE_SeqEngine::stoppedSampleHasWork() const noexcept
 {
     return numHeld > 0 || lastPitchWheel != 8192 || allNotesOffRequest.get();
-}
-
-// How many of the next running samples (up to limit) certainly make no MIDI and change
-// nothing but the clock phases, the gate countdown and the active LFOs' phases and countdowns.
-int KoVARDE_SeqEngine::quietSamples (int limit) const noexcept
-{
-    if (firstStep || pitchBendResetRequest.get())
-        return 0;
-
-    int n = tempoClock.quietSamples (limit);
-
-    for (const auto& clock : rowClocks)
-        n = clock.quietSamples (n);
-
-    // The gate ends at the sample that counts it down to 0; with nothing held or a tie it
-    // ends nothing.
-    if (numHeld > 0 && ! tie)
-        n = std::min (n, std::max (gateCountdown - 1, 0));
-
-    // An active LFO's output falls due at the sample that counts it down to 0.
-    for (const auto& settings : lfoSettings)
-        if (settings.active)
-            n = std::min (n, std::max (settings.outputCountdown - 1, 0));
-
-    return n;
-}
-
-void KoVARDE_SeqEngine::advanceQuietly (int count) noexcept
-{
-    for (int lfo = 0; lfo < 2; ++lfo)
-    {
-        auto& settings = lfoSettings[(size_t) lfo];
-
-        if (settings.active)
-        {
-            oscillators[(size_t) lfo].advancePhaseQuietly (count);
-
-            // The run ends before the output falls due, so this never goes below 1, unless
-            // the LFO was switched on by another thread during the run; then its output
-            // falls due at the next sample.
-            settings.outputCountdown = std::max (settings.outputCountdown - count, 1);
-        }
-    }
-
-    if (gateCountdown > 0)
-        gateCountdown = std::max (gateCountdown - count, 0);
-
-    koAdvanceClocksQuietly (tempoClock, rowClocks, count);
 }
 
 void KoVARDE_SeqEngine::stoppedSample (juce::MidiBuffer& out, int s) noexcept
@@ -416,26 +435,42 @@ void KoVARDE_SeqEngine::stoppedSample (juce::MidiBuffer& out, int s) noexcept
         addMessage (out, s, 0xb0 + midiChannel - 1, 123, 0);
 }
 
+namespace
+{
+// Samples from a running sample anchor to t, as an int that a countdown can take.
+int samplesSince (KoSampleTime anchor, KoSampleTime t) noexcept
+{
+    return (int) std::min<KoSampleTime> (t - anchor, std::numeric_limits<int>::max());
+}
+} // namespace
+
+template <bool everySample>
 void KoVARDE_SeqEngine::runningSample (juce::MidiBuffer& out, int s) noexcept
 {
+    const KoSampleTime t = timeline.now;
     const int channel = midiChannel;
 
     if (firstStep)
         numHeld = 0;
 
     // LFOs: phase, and the output every 256 samples.
-    for (int lfo = 0; lfo < 2; ++lfo)
+    for (size_t lfo = 0; lfo < 2; ++lfo)
     {
-        auto& settings = lfoSettings[(size_t) lfo];
-
-        if (! settings.active)
+        if (! lfoRunning[lfo])
             continue;
 
-        auto& osc = oscillators[(size_t) lfo];
-        osc.advancePhase();
+        auto& settings = lfoSettings[lfo];
+        auto& osc = oscillators[lfo];
+
+        if (everySample)
+            osc.advancePhase();
+
+        settings.outputCountdown -= samplesSince (settings.countdownAt, t);
+        settings.countdownAt = t + 1;
 
         if (--settings.outputCountdown <= 0)
         {
+            osc.catchUp (t + 1);
             settings.currentOutput = osc.computeOutput();
             settings.outputCountdown = 256;
             const float depth = settings.depth;
@@ -448,17 +483,30 @@ void KoVARDE_SeqEngine::runningSample (juce::MidiBuffer& out, int s) noexcept
 
     // Gate end.
     if (gateCountdown > 0)
+        gateCountdown = std::max (gateCountdown - samplesSince (gateAt, t), 0);
+
+    gateAt = t + 1;
+
+    if (gateCountdown > 0)
         --gateCountdown;
 
     if (gateCountdown <= 0 && ! tie)
         releaseMostRecentNote (out, s);
 
-    if (tempoClock.advance())
+    const bool beat = everySample ? tempoClock.advance()
+                                  : tempoClock.nextBeat() == t && tempoClock.advanceToBeat();
+
+    if (beat)
         for (auto& clock : rowClocks)
             clock.onBeat();
 
     for (auto& clock : rowClocks)
-        clock.advance();
+    {
+        if (everySample)
+            clock.advance();
+        else if (clock.nextBoundary() == t)
+            clock.advanceToBoundary();
+    }
 
     // Value rows: row 3, then row 2.
     for (int row = 2; row >= 1; --row)
@@ -473,10 +521,15 @@ void KoVARDE_SeqEngine::runningSample (juce::MidiBuffer& out, int s) noexcept
         const float h1 = lfo1.currentOutput;
         const float h2 = lfo2.currentOutput;
 
-        lfo1.currentOutput = oscillators[0].computeOutput();
-        lfo2.currentOutput = oscillators[1].computeOutput();
-        lfo1.outputCountdown = 256;
-        lfo2.outputCountdown = 256;
+        for (size_t lfo = 0; lfo < 2; ++lfo)
+        {
+            if (lfoRunning[lfo])
+                oscillators[lfo].catchUp (t + 1);
+
+            lfoSettings[lfo].currentOutput = oscillators[lfo].computeOutput();
+            lfoSettings[lfo].outputCountdown = 256;
+            lfoSettings[lfo].countdownAt = t + 1;
+        }
 
         auto& row1 = rowStates[0];
         ++row1.stepCounter;
@@ -601,11 +654,15 @@ void KoVARDE_SeqEngine::handleParameterChange (const juce::String& identifier, f
         switch (t.action)
         {
             case Action::midiMute:      midiMute = koOnAboveZero (v); break;
-            case Action::rowDirection:  rowPositions[(size_t) t.unit].setDirection (koRounded (v)); break;
+            case Action::rowDirection:  rowPositions[(size_t) t.unit].setDirection (koPlayDirection (v)); break;
             case Action::rowSpeed:      setRowSpeedIndex (t.unit, koRounded (v)); break;
             case Action::rowStepSize:   rowPositions[(size_t) t.unit].setStepCount (koRounded (v) + 2); break;
             case Action::rowStartStep:  rowPositions[(size_t) t.unit].setStartStep (koRounded (v)); break;
-            case Action::rowSlave:      rowStates[(size_t) t.unit].slave = koOnAboveZero (v); break;
+            case Action::rowSlave:
+                rowStates[(size_t) t.unit].slave = koOnAboveZero (v);
+                requestTick (displayRequest);
+                break;
+
             case Action::root:          sequence.noteSettings.root = koRootNote (v); break;
             case Action::scale:         sequence.scaleRow.setIndex (koWholePart (v)); break;
 
@@ -622,11 +679,13 @@ void KoVARDE_SeqEngine::handleParameterChange (const juce::String& identifier, f
             case Action::swingPolarity:
                 for (auto& clock : rowClocks)
                     clock.setSwingPolarity (v);
+                markTimingChanged();
                 break;
 
             case Action::swingAmount:
                 for (auto& clock : rowClocks)
                     clock.setSwingAmount (v);
+                markTimingChanged();
                 break;
 
             case Action::midiChannel:   midiChannel = koMidiOutputChannel (v); break;
@@ -654,8 +713,8 @@ void KoVARDE_SeqEngine::setRowTargetMenu (int valueRow, int menu, float value) n
     switch (menu)
     {
         case 0:  state.menuMain = koTargetMainChoice (value); break;
-        case 1:  state.menuSeq = koWholePart (value); break;
-        case 2:  state.menuMidi = koWholePart (value); break;
+        case 1:  state.menuSeq = koValueRowSeqItem (value); break;
+        case 2:  state.menuMidi = koTargetMidiItem (value); break;
         default: state.menuCc = koControllerNumber (value); break;
     }
 
@@ -668,14 +727,15 @@ void KoVARDE_SeqEngine::resolveRowTargetKind (int valueRow) noexcept
         return;
 
     auto& state = rowStates[(size_t) valueRow + 1];
-    int kind = state.targetKind;
 
-    if (kind == rowTargetPitchBend)
+    if (state.targetKind == rowTargetPitchBend)
+    {
         pitchBendResetRequest = true;
+        requestTick (pitchBendRequest);
+    }
 
     static constexpr int midiKinds[] = { rowTargetNone, rowTargetModWheel, rowTargetPitchBend, rowTargetAftertouch };
-    kind = resolveTargetMenus (kind, state.menuMain, state.menuSeq, state.menuMidi,
-                               rowTargetProbability + 1, midiKinds, rowTargetControlChange);
+    const int kind = resolveTargetMenus (state.menuMain, state.menuSeq, state.menuMidi, midiKinds, rowTargetControlChange);
 
     state.targetKind = kind;
     state.active = kind != rowTargetNone;

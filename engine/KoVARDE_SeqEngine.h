@@ -29,10 +29,13 @@ struct KoVARDE_RowState
 // Turns the host's transport and the step data into MIDI, sample by sample: three rows with
 // their own clocks, positions and directions, two LFOs, scales and swing.
 //
-// The full tick runs only on the samples where something may happen: a clock reaching a
-// beat or a step boundary, an LFO's output falling due, a held note's gate ending, a first
-// step or a pending pitch-bend reset. The samples in between only advance what moves, with
-// the same repeated additions, so the samples where something happens see the same numbers.
+// The tick runs only on the samples where something happens: a beat, a row's step boundary,
+// a held note's gate ending, a running LFO's output falling due, a first step or a pending
+// pitch-bend reset. Nothing is done on the samples in between: the clocks' and LFOs' phases
+// are found where they are read, in closed form, exactly as the additions sample by sample
+// would have made them (KoVARDE_SteppedPhase, KoRepeatedSum), and the countdowns likewise.
+// Settings changed by other threads that decide when something happens (the swing, an LFO's
+// target, rate and offset) are taken at the start of the next block.
 //
 // Threads: processSamples runs on the audio thread; handleParameterChange on whichever thread
 // changed the parameter; restartRow and requestAllNotesOff on any thread. Every setting is a
@@ -48,7 +51,16 @@ public:
 
     // One block: appends the MIDI of samples 0 to numSamples - 1 to out, in order, and
     // publishes the rows' current steps for the editor.
-    void processSamples (juce::MidiBuffer& out, int numSamples, bool hostPlaying, bool startedOnBeat) noexcept;
+    void processSamples (juce::MidiBuffer& out, int numSamples, bool hostPlaying, bool startedOnBeat) noexcept
+    {
+        // A running block in which nothing happens, with nothing asked for: only the running
+        // time moves on.
+        if (hostPlaying && startedOnBeat && nextEvent >= timeline.now + numSamples && numSamples > 0
+             && ! hasTickRequests())
+            timeline.now += numSamples;
+        else
+            processBlock<false> (out, numSamples, hostPlaying, startedOnBeat);
+    }
 
     // Applies a parameter's plain value by identifier.
     void handleParameterChange (const juce::String& identifier, float plainValue) noexcept;
@@ -78,6 +90,10 @@ public:
     // Message thread: brings the observable values up to date now (a timer does it every 10 ms).
     void publishDisplayValues();
 
+    // Message thread, while building the owner: work the owner wants done at every one of
+    // those polls (the engine's message-thread timer, which runs as long as the engine).
+    void addMessageThreadPoll (std::function<void()> poll) { publisher.addPoll (std::move (poll)); }
+
     // Seeds every random generator of the engine (probability, random directions, walks).
     void setRandomSeed (juce::int64 seed) noexcept;
 
@@ -101,13 +117,9 @@ public:
     void resolveRowTargetKind (int valueRow) noexcept;
 
 protected:
-    // The full tick of one sample, transport running or stopped; and what is served once a
-    // block: requests from other threads and publishing the current steps.
-    void runningSample (juce::MidiBuffer& out, int s) noexcept;
-    void stoppedSample (juce::MidiBuffer& out, int s) noexcept;
-    bool hasPendingWork() const noexcept { return pendingWork.load (std::memory_order_relaxed) != 0; }
-    void servePendingWork() noexcept;
-    void updateDisplayValues() noexcept;
+    // processSamples, with the tick run on every sample and every phase advanced one addition
+    // at a time: the reference the tick that jumps between events is measured against.
+    void processSamplesEverySample (juce::MidiBuffer& out, int numSamples, bool hostPlaying, bool startedOnBeat) noexcept;
 
     void updateLfoPitchFlags() override;
     void updateLfoGateFlags() override;
@@ -122,9 +134,22 @@ private:
     };
 
     void initialiseState();
+    template <bool everySample> void processBlock (juce::MidiBuffer& out, int numSamples, bool hostPlaying, bool startedOnBeat) noexcept;
+
+    // The tick of the running sample at timeline.now, placed at s. everySample: every phase
+    // takes its addition here; otherwise only those with something due (the others are
+    // found later).
+    template <bool everySample> void runningSample (juce::MidiBuffer& out, int s) noexcept;
+    void stoppedSample (juce::MidiBuffer& out, int s) noexcept;
     bool stoppedSampleHasWork() const noexcept;
-    int quietSamples (int limit) const noexcept;
-    void advanceQuietly (int count) noexcept;
+
+    // The first running sample, from timeline.now on, at which something happens.
+    KoSampleTime nextEventTime() noexcept     { return nextEvent != unknownEvent ? nextEvent : findNextEvent(); }
+    KoSampleTime findNextEvent() noexcept;
+    void forgetNextEvent() noexcept           { nextEvent = nextClockEvent = unknownEvent; }
+
+    void serveTickRequests() noexcept;
+    void updateDisplayValues() noexcept;
     void stepValueRow (juce::MidiBuffer& out, int s, int row) noexcept;
     float rowOutput (int row, float lfo1Output, float lfo2Output) noexcept;
     float modulatedRowValue (int row, float h1, float h2) noexcept;
@@ -140,7 +165,8 @@ private:
     bool firstStep = true;
     KoRelaxed<bool> allNotesOffRequest { false };
     KoRelaxed<bool> pitchBendResetRequest { false };
-    int gateCountdown = 0;
+    int gateCountdown = 0;                  // as it stands before the running sample gateAt
+    KoSampleTime gateAt = 0;
     bool tie = false;
 
     static constexpr int maxHeld = 4;
@@ -159,10 +185,11 @@ private:
     KoRelaxed<bool> modWheelInUse { false };
     KoRelaxed<bool> pitchBendInUse { false };
 
-    // Requests from other threads, served by the tick: bits 0-2 restart rows 1-3, bit 3 a
-    // row speed is pending.
-    std::atomic<int> pendingWork { 0 };
-    static constexpr int speedPendingBit = 1 << 3;
+    // The next running sample at which something happens, and at which a clock passes a
+    // beat or a step boundary; unknownEvent until found again.
+    static constexpr KoSampleTime unknownEvent = -1;
+    KoSampleTime nextEvent = unknownEvent;
+    KoSampleTime nextClockEvent = unknownEvent;
 
     std::array<KoPublishedInt, numRows> currentStepValues;
     std::array<int, numRows> rowInts {};

@@ -28,6 +28,22 @@ inline int koScaleNote (int n, const int* degrees, int root) noexcept
     return n + degrees[c] - c + root;
 }
 
+// The note a note knob's read-out shows for knob value v (0 to 1) over the given octaves,
+// counted in semitones from the knob's lowest position: the knob's semitone, worked out as
+// the step's (whose base note is a whole number of octaves), quantised under a scale row
+// (or custom map) of 12 pitch classes and a root. Base note + this is the note the step
+// plays from its middle octave.
+inline int koKnobSemitoneFromBottom (double v, int octaves) noexcept
+{
+    constexpr float base = 36.0f;
+    return koKnobSemitone ((float) v, (float) octaves * 12.0f, base, 0.0f) - (int) base;
+}
+
+inline int koKnobReadoutNote (double v, int octaves, const int* degrees, int root) noexcept
+{
+    return koScaleNote (koKnobSemitoneFromBottom (v, octaves), degrees, root);
+}
+
 // Note settings of row 1.
 struct KoVARDE_NoteSettings
 {

@@ -29,21 +29,18 @@ enum KoVARDE_LfoTargetKind
     lfoTargetControlChange
 };
 
-// Resolves a row's or an LFO's four target menus into its kind. The main menu chooses:
-// 0 no target, 1 the SEQ menu (whose item numbers are the kinds), 2 the MIDI menu (items
-// mapped through midiKinds), anything else a controller. An item the chosen menu doesn't
-// have leaves the current kind.
-inline int resolveTargetMenus (int currentKind, int main, int seq, int midi, int numSeqItems,
-                               const int (&midiKinds)[4], int controlChangeKind) noexcept
+// Resolves a row's or an LFO's target menus, each read within its list
+// (engine/KoParameterReadings.h), into its kind. The main menu chooses: 0 no target, 1 the
+// SEQ menu (whose item numbers are the kinds), 2 the MIDI menu (items mapped through
+// midiKinds), 3 a controller. The kind depends on the menus alone, never on what played
+// before.
+inline int resolveTargetMenus (int main, int seq, int midi, const int (&midiKinds)[4], int controlChangeKind) noexcept
 {
-    if (main == 0)
-        return 0;
-
-    if (main == 1)
-        return (seq >= 0 && seq < numSeqItems) ? seq : currentKind;
-
-    if (main == 2)
-        return (midi >= 0 && midi < 4) ? midiKinds[midi] : currentKind;
-
-    return controlChangeKind;
+    switch (main)
+    {
+        case 0:  return 0;
+        case 1:  return seq;
+        case 2:  return midiKinds[midi];
+        default: return controlChangeKind;
+    }
 }

@@ -5,4 +5,5 @@ set(KO_ENGINE_SOURCES
     engine/KoVARDE_LfoRates.cpp
     engine/KoVARDE_RowPosition.cpp
     engine/KoVARDE_SeqEngine.cpp
-    engine/KoVARDE_SeqUnit.cpp)
+    engine/KoVARDE_SeqUnit.cpp
+    engine/KoValueTexts.cpp)

@@ -13,11 +13,14 @@ KoLearnClickCatcher::KoLearnClickCatcher (juce::Component& c, std::function<bool
 
 bool KoLearnClickCatcher::hitTest (int, int)
 {
-    return isLearnMode() && juce::ModifierKeys::currentModifiers.isRightButtonDown();
+    return juce::ModifierKeys::currentModifiers.isRightButtonDown();
 }
 
 void KoLearnClickCatcher::mouseDown (const juce::MouseEvent& e)
 {
+    if (! isLearnMode())
+        return;
+
     // The component the press would have reached without this one.
     if (auto* control = controls.getComponentAt (controls.getLocalPoint (this, e.position)))
         onRightPress (*control);

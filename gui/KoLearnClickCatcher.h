@@ -4,22 +4,23 @@
 
 #include <functional>
 
-// In MIDI-learn mode, takes the right-button presses inside the editor before any control
-// sees them and names, for each, the control under the pointer.
+// Takes the right-button presses inside the editor before any control sees them. In
+// MIDI-learn mode it names, for each, the control under the pointer (for the learn menu);
+// outside learn mode a right press does nothing at all.
 //
 // The framework gives a press to the component under the pointer first, and only then to
-// the mouse listeners of its parents, where the editor's learn hand-over listens: by then a
-// control would already have acted on the right click (a slider moved, a toggle flipped).
-// This component lies over the whole editor and draws nothing. It takes part in hit-testing
-// only while learn mode is on and the right button is down (as the platform layer records it
-// for the press being dispatched), so it receives those presses and their drags and
-// releases; every other press, drag or move reaches the control under it as before.
+// the mouse listeners of its parents: by then a control would already have acted on the right
+// click (a button or switch clicks on either button, a slider moves). This component lies
+// over the whole editor and draws nothing. It takes part in hit-testing only while the right
+// button is down (as the platform layer records it for the press being dispatched), so it
+// receives those presses and their drags and releases; every other press, drag, move or wheel
+// turn reaches the control under it as before.
 class KoLearnClickCatcher : public juce::Component
 {
 public:
     // controls: the component holding the controls (the main panel), not an ancestor of
-    // this one. isLearnMode: whether to catch. onRightPress: called with the control under
-    // the pointer of a caught press.
+    // this one. isLearnMode: whether learn mode is on. onRightPress: called in learn mode with
+    // the control under the pointer of a caught press.
     KoLearnClickCatcher (juce::Component& controls, std::function<bool()> isLearnMode,
                          std::function<void (juce::Component&)> onRightPress);
 

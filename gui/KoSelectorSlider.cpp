@@ -74,8 +74,7 @@ void KoSelectorSlider::mouseDown (const juce::MouseEvent& e)
     if (! isEnabled() || getNumIndicators() == 0 || ! e.mods.isLeftButtonDown())
         return;
 
-    // One gesture per press, even when the press is handed over a second time (MIDI learn
-    // passes a left click on to the control that already has it).
+    // One gesture per press.
     if (gesture == nullptr)
         gesture = std::make_unique<juce::Slider::ScopedDragNotification> (*this);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "gui/KoSteppedSlider.h"
 
 #include <array>
 #include <memory>
@@ -11,7 +11,7 @@
 // pointer and its drag selects each indicator the pointer passes over; other buttons do
 // nothing. Indicator i stands for the value
 // snapValue (i), so a selector keeps its own values and snapping for everything else (host
-// automation, the keyboard, the wheel).
+// automation, the keyboard); the wheel moves one indicator a notch (KoSteppedSlider).
 //
 // The framework's linear slider would map the pointer across a track inset by its thumb
 // radius and then through the selector's thresholds, which do not follow the indicators: a
@@ -22,7 +22,7 @@
 // A press, its drag and its release are one change gesture, as a framework slider's drag is
 // (listeners get sliderDragStarted and sliderDragEnded). A double click selects like any
 // click: there is no return to a default value.
-class KoSelectorSlider : public juce::Slider
+class KoSelectorSlider : public KoSteppedSlider
 {
 public:
     KoSelectorSlider() = default;
@@ -43,6 +43,7 @@ public:
     }
 
     int getNumIndicators() const noexcept;
+    int getNumPositions() const override        { return getNumIndicators(); }
 
     // Indicator i's area in this slider's coordinates.
     juce::Rectangle<float> getIndicatorArea (int index) const;

@@ -1,22 +1,18 @@
 #include "gui/KoVARDELO_ComboBox_MenuItemHandler.h"
 
 #include "engine/KoVARDE_SeqUnit.h"
-
-namespace
-{
-const char* const pitchClassNames[12] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
-}
+#include "engine/KoValueTexts.h"
 
 juce::String KoVARDELO_ComboBox_MenuItemHandler::makeNoteName (int noteNumber)
 {
     const int n = juce::jlimit (0, 127, noteNumber);
-    return juce::String (pitchClassNames[n % 12]) + juce::String (n / 12 - 1);
+    return juce::String (kPitchClassNames[n % 12]) + juce::String (n / 12 - 1);
 }
 
 void KoVARDELO_ComboBox_MenuItemHandler::fillRootComboItems (juce::ComboBox& box)
 {
     for (int i = 0; i < 12; ++i)
-        box.addItem (pitchClassNames[i], i + 1);
+        box.addItem (kPitchClassNames[i], i + 1);
 }
 
 void KoVARDELO_ComboBox_MenuItemHandler::fillScaleComboItems (juce::ComboBox& box)

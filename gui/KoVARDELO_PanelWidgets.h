@@ -8,8 +8,8 @@ class KoVARDELO_GuiCommon;
 // Settings that many tab panels give their widgets in the same way.
 namespace koWidgets
 {
-// A rotary knob from 1.3 pi to 2.7 pi that does not stop at the ends, dragged in both
-// directions, without a text box. Range, step and double-click value come from the
+// A rotary knob from 1.3 pi to 2.7 pi, dragged in both directions, without a text box. A
+// drag or the wheel stops at either end of the range (it never wraps round to the other). Range, step and double-click value come from the
 // knob's slider attachment, created afterwards.
 void setupRotaryKnob (juce::Slider& knob);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/KoSteppedSlider.h"
 #include "gui/KoVARDELO_GuiCommon.h"
 
 // The floor of a knob value, limited to 0..highest: below 1 (negative too) gives 0, exactly
@@ -12,23 +13,26 @@ inline double koSnapToWholeStep (double value, int highest) noexcept
     return value >= (double) highest ? (double) highest : std::floor (value);
 }
 
-class KoVARDELO_GuiCommon::SnapKnobKnobRange : public juce::Slider
+class KoVARDELO_GuiCommon::SnapKnobKnobRange : public KoSteppedSlider
 {
 public:
-    explicit SnapKnobKnobRange (const juce::String& name) : juce::Slider (name) {}
+    explicit SnapKnobKnobRange (const juce::String& name) : KoSteppedSlider (name) {}
     double snapValue (double value, DragMode) override      { return koSnapToWholeStep (value, 4); }
+    int getNumPositions() const override                    { return 5; }
 };
 
-class KoVARDELO_GuiCommon::SnapKnobGoct : public juce::Slider
+class KoVARDELO_GuiCommon::SnapKnobGoct : public KoSteppedSlider
 {
 public:
-    explicit SnapKnobGoct (const juce::String& name) : juce::Slider (name) {}
+    explicit SnapKnobGoct (const juce::String& name) : KoSteppedSlider (name) {}
     double snapValue (double value, DragMode) override      { return koSnapToWholeStep (value, 4); }
+    int getNumPositions() const override                    { return 5; }
 };
 
-class KoVARDELO_GuiCommon::SnapKnobTp : public juce::Slider
+class KoVARDELO_GuiCommon::SnapKnobTp : public KoSteppedSlider
 {
 public:
-    explicit SnapKnobTp (const juce::String& name) : juce::Slider (name) {}
+    explicit SnapKnobTp (const juce::String& name) : KoSteppedSlider (name) {}
     double snapValue (double value, DragMode) override      { return koSnapToWholeStep (value, 24); }
+    int getNumPositions() const override                    { return 25; }
 };

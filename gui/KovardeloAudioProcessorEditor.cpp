@@ -5,18 +5,11 @@
 #include "gui/menus/KoPresetFiles.h"
 #include "gui/panels/KoVARDELO_SetAllVeloGateProb_TargetParamSelectButton.h"
 
+#include "platform/KoPlatform.h"
+
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <string>
-
-#if ! JUCE_WINDOWS
- #include <fcntl.h>
- #include <spawn.h>
- #include <sys/wait.h>
-
-extern char** environ;
-#endif
 
 namespace
 {
@@ -102,7 +95,6 @@ KovardeloAudioProcessorEditor::KovardeloAudioProcessorEditor (KovardeloAudioProc
     mainPanel->setCustomScaleMapString (processor.getCustomScaleMap());
 
     addAndMakeVisible (*mainPanel);
-    mainPanel->addMouseListener (this, true);
 
     customScaleMapValue.referTo (processor.getCustomScaleMapValue());
     customScaleMapValue.addListener (this);
@@ -136,13 +128,12 @@ KovardeloAudioProcessorEditor::KovardeloAudioProcessorEditor (KovardeloAudioProc
 
 KovardeloAudioProcessorEditor::~KovardeloAudioProcessorEditor()
 {
+    closeMenus();
+
     for (int id : { kUndoRedoTimerId, kWindowSizeTimerId, kScaleMapTimerId })
         stopTimer (id);
 
     customScaleMapValue.removeListener (this);
-
-    if (mainPanel != nullptr)
-        mainPanel->removeMouseListener (this);
 
     learnClickCatcher = nullptr;
     mainPanel = nullptr;
@@ -181,14 +172,6 @@ void KovardeloAudioProcessorEditor::resized()
 
     if (learnClickCatcher != nullptr)
         learnClickCatcher->setBounds (getLocalBounds());
-}
-
-void KovardeloAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
-{
-    // In learn mode, right presses never get here: learnClickCatcher takes them before the
-    // controls. This sees the other presses after the control has.
-    if (midiLearnMode)
-        processor.handleMouseDown (event);
 }
 
 //==============================================================================
@@ -250,7 +233,9 @@ void KovardeloAudioProcessorEditor::valueChanged (juce::Value&)
 
 void KovardeloAudioProcessorEditor::showMessage (const juce::String& message)
 {
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, {}, message);
+    dialogs.showMessageBox (juce::MessageBoxOptions().withIconType (juce::MessageBoxIconType::NoIcon)
+                                                     .withMessage (message)
+                                                     .withButton ("OK"));
 }
 
 //==============================================================================
@@ -645,7 +630,10 @@ void KovardeloAudioProcessorEditor::showSetAllTarget()
 // What the user sees and answers.
 void KovardeloAudioProcessorEditor::showAboutBox (const juce::String& message)
 {
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, {}, message, "OK", this);
+    dialogs.showMessageBox (juce::MessageBoxOptions().withIconType (juce::MessageBoxIconType::NoIcon)
+                                                     .withMessage (message)
+                                                     .withButton ("OK")
+                                                     .withAssociatedComponent (this));
 }
 
 void KovardeloAudioProcessorEditor::runMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
@@ -660,6 +648,27 @@ void KovardeloAudioProcessorEditor::runMenu (const juce::PopupMenu& menu, const 
                          });
 }
 
+// Every menu of the editor opens as its child (the menu look's
+// getParentComponentForMenuOptions): a plug-in menu, a combo box's list, a sub-menu, the
+// learn menu. The framework's menu callback owns each menu window and deletes it after the
+// window's modal state has ended, later, on the message thread. A menu window must not be
+// deleted here, nor outlive the editor as its child: each is hidden, taken out of its modal
+// state (its callbacks then get 0 and find their editor or combo box gone) and detached.
+void KovardeloAudioProcessorEditor::closeMenus()
+{
+    for (int i = getNumChildComponents(); --i >= 0;)
+    {
+        auto* child = getChildComponent (i);
+
+        if (child == mainPanel.get() || child == resizeCorner.get() || child == learnClickCatcher.get())
+            continue;
+
+        child->exitModalState (0);
+        child->setVisible (false);
+        removeChildComponent (child);
+    }
+}
+
 void KovardeloAudioProcessorEditor::runFileDialog (const FileDialog& dialog, std::function<void (const juce::File&)> done)
 {
     using Flags = juce::FileBrowserComponent::FileChooserFlags;
@@ -672,23 +681,12 @@ void KovardeloAudioProcessorEditor::runFileDialog (const FileDialog& dialog, std
         case FileDialog::Kind::chooseFolder: flags = Flags::openMode | Flags::canSelectDirectories; break;
     }
 
-    // The chooser belongs to the editor: when the editor goes, the dialog goes with it and
-    // the callback never runs.
-    fileChooser = std::make_unique<juce::FileChooser> (dialog.title, dialog.start, dialog.pattern);
-    fileChooser->launchAsync (flags, [done] (const juce::FileChooser& chooser) { done (chooser.getResult()); });
+    dialogs.chooseFile (flags, dialog.title, dialog.start, dialog.pattern, std::move (done));
 }
 
 void KovardeloAudioProcessorEditor::askToReplace (const juce::File& file, std::function<void (bool)> done)
 {
-    juce::Component::SafePointer<KovardeloAudioProcessorEditor> safeThis (this);
-    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "File exists",
-                                        "\"" + file.getFileName() + "\" already exists. Do you want to replace it?",
-                                        "Replace", "Cancel", this,
-                                        juce::ModalCallbackFunction::create ([safeThis, done] (int answer)
-                                        {
-                                            if (safeThis != nullptr)
-                                                done (answer == 1);
-                                        }));
+    dialogs.askToReplace (file, std::move (done));
 }
 
 void KovardeloAudioProcessorEditor::openExternally (const juce::String& pathOrUrl)
@@ -696,29 +694,5 @@ void KovardeloAudioProcessorEditor::openExternally (const juce::String& pathOrUr
     if (! juce::File::isAbsolutePath (pathOrUrl) && ! pathOrUrl.startsWith ("https://"))
         return;
 
-   #if JUCE_WINDOWS
-    // The shell opens the folder in the file manager and the address in the browser; it is
-    // given the path or address as the document, no command line is built from it.
-    juce::Process::openDocument (pathOrUrl, {});
-   #else
-    // The desktop's opener gets the path or address as its one argument; no shell reads it.
-    // "setsid -f" starts it in a process of its own and returns at once, so the opener is
-    // never a child of the host: nothing is left to wait for, however long it runs and
-    // whenever the editor closes. Its output goes nowhere; a failure stays silent.
-    std::string arguments[] = { "setsid", "-f", "xdg-open", pathOrUrl.toStdString() };
-    char* argv[] = { arguments[0].data(), arguments[1].data(), arguments[2].data(), arguments[3].data(), nullptr };
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
-
-    pid_t pid = 0;
-    const bool started = ::posix_spawnp (&pid, argv[0], &actions, nullptr, argv, environ) == 0;
-    posix_spawn_file_actions_destroy (&actions);
-
-    if (started)
-        while (::waitpid (pid, nullptr, 0) < 0 && errno == EINTR) {}
-   #endif
+    KoPlatform::openExternally (pathOrUrl.toStdString());
 }

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "core/KoPluginStateHandler.h"
+#include "gui/KoEditorDialogs.h"
 #include "gui/KoEditorDispatch.h"
 #include "gui/KoLearnClickCatcher.h"
 #include "gui/KoVARDELO_GuiMain.h"
@@ -41,7 +42,6 @@ public:
     explicit KovardeloAudioProcessorEditor (KovardeloAudioProcessor&);
     ~KovardeloAudioProcessorEditor() override;
 
-    void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
 
@@ -138,8 +138,9 @@ public:
 
 protected:
     // What the editor shows the user, and the user's answers. Each returns at once and
-    // answers later through its callback, which is not called once the editor is gone.
-    // Tests override them to answer without a display.
+    // answers later through its callback, which is not called once the editor is gone: the
+    // editor's message boxes and dialogs close with it (see KoEditorDialogs), and so do its
+    // open menus (see closeMenus). Tests override them to answer without a display.
 
     // Shows a message in an alert window without blocking.
     virtual void showMessage (const juce::String& message);
@@ -168,8 +169,8 @@ private:
     std::unique_ptr<KoVARDELO_GuiMain> mainPanel;
     std::unique_ptr<juce::ResizableCornerComponent> resizeCorner;
 
-    // Over everything: in learn mode, right presses open the learn menu without reaching
-    // the controls.
+    // Over everything: right presses never reach the controls; in learn mode they open the
+    // learn menu.
     std::unique_ptr<KoLearnClickCatcher> learnClickCatcher;
     juce::ComponentBoundsConstrainer sizeConstrainer;
     KovardeloAudioProcessor& processor;
@@ -198,7 +199,10 @@ private:
 
     juce::File getDialogStart() const;
 
-    std::unique_ptr<juce::FileChooser> fileChooser;
+    // Hides the menus open over the editor and detaches them from it (see the cpp).
+    void closeMenus();
+
+    KoEditorDialogs dialogs { *this };
 
     const KoEditorDispatch<juce::Button> buttonActions;
     const KoEditorDispatch<juce::ComboBox> comboActions;

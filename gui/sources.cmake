@@ -2,10 +2,12 @@
 # gui/panels, menus in gui/menus.
 set(KO_GUI_SOURCES
     gui/KovardeloAudioProcessorEditor.cpp
+    gui/KoEditorDialogs.cpp
     gui/KoUiTicker.cpp
     gui/KoVARDELO_Palette.cpp
     gui/KoVARDELO_StyleSet.cpp
     gui/KoVARDELO_GuiCommon.cpp
+    gui/KoSteppedSlider.cpp
     gui/KoSelectorSlider.cpp
     gui/KoLearnClickCatcher.cpp
     gui/KoVARDELO_ComboBox_MenuItemHandler.cpp

@@ -1,12 +1,8 @@
 #pragma once
 
-// The platform's editor window of the headless host (library ko_host_window): an X11
-// window on Linux, a Win32 window on Windows, with the same operations.
+// The platform's editor window of the headless host (library ko_host_window), and the
+// display it opens on: KoEditorWindow, an X11 window on Linux and a Win32 window on
+// Windows, with the same operations; KoEditorDisplay, a private X server (Xvfb) on Linux
+// and the desktop on Windows. The library names its header in KO_EDITOR_WINDOW_HEADER.
 
-#if defined (_WIN32)
- #include "host/KoWin32EditorWindow.h"
-using KoEditorWindow = KoWin32EditorWindow;
-#else
- #include "host/KoX11EditorWindow.h"
-using KoEditorWindow = KoX11EditorWindow;
-#endif
+#include KO_EDITOR_WINDOW_HEADER

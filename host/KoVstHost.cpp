@@ -250,6 +250,12 @@ void KoVstHost::setParameter (int index, float normalisedValue)
         effect->setParameter (effect, index, normalisedValue);
 }
 
+bool KoVstHost::setParameterFromText (int index, const std::string& text)
+{
+    std::string copy (text);
+    return dispatch (vst::effString2Parameter, index, 0, copy.data()) != 0;
+}
+
 //==============================================================================
 std::vector<std::uint8_t> KoVstHost::getChunk()
 {

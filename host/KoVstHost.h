@@ -99,6 +99,9 @@ public:
 
     float getParameter (int index) override;
     void setParameter (int index, float normalisedValue) override;
+    /** effString2Parameter: a value typed as text, which the plug-in reads and sets; true
+        when the plug-in took the text. */
+    bool setParameterFromText (int index, const std::string& text);
 
     //==============================================================================
     // State

@@ -121,6 +121,29 @@ long KoWin32EditorWindow::readPixel (int x, int y)
     return (long) ((GetRValue (colour) << 16) | (GetGValue (colour) << 8) | GetBValue (colour));
 }
 
+int KoWin32EditorWindow::countOtherWindows()
+{
+    struct Count
+    {
+        HWND own;
+        int shown = 0;
+    } count { asWindow (frame) };
+
+    EnumWindows ([] (HWND w, LPARAM data) -> BOOL
+    {
+        auto& c = *reinterpret_cast<Count*> (data);
+        DWORD process = 0;
+        GetWindowThreadProcessId (w, &process);
+
+        if (w != c.own && process == GetCurrentProcessId() && IsWindowVisible (w))
+            ++c.shown;
+
+        return TRUE;
+    }, reinterpret_cast<LPARAM> (&count));
+
+    return count.shown;
+}
+
 bool KoWin32EditorWindow::click (int x, int y, int button)
 {
     if (window == nullptr)

@@ -7,6 +7,20 @@
 
 #include "host/KoPluginHost.h"
 
+#include <string>
+
+/** The display the editor's windows open on: the desktop, there already (under wine, the X
+    server the tests' script starts). The operations of KoXvfb. */
+class KoWin32Display
+{
+public:
+    bool start()                                     { return true; }
+    const std::string& getError() const noexcept     { return error; }
+
+private:
+    std::string error;
+};
+
 /** The host side of one open editor. */
 class KoWin32EditorWindow
 {
@@ -38,6 +52,10 @@ public:
     /** The client area's pixel at (x, y) as 0xRRGGBB; -1 when it cannot be read. */
     long readPixel (int x, int y);
 
+    /** Visible top-level windows of this process besides the host's own: the popup menus,
+        alerts and dialogs that the plug-in opened as windows of their own. */
+    int countOtherWindows();
+
     /** Moves the pointer to (x, y) in the window and presses and releases a mouse button
         (1 left, 3 right) there through the system's input queue, as a user's click comes.
         False when the input was not taken. */
@@ -49,3 +67,6 @@ private:
     void* window = nullptr;      // HWND, the editor's parent
     int width = 0, height = 0;
 };
+
+using KoEditorDisplay = KoWin32Display;
+using KoEditorWindow = KoWin32EditorWindow;

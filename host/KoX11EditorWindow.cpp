@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <csignal>
@@ -22,6 +23,12 @@ namespace
 // A bare X server answers some of the embedding's property requests with errors; a host
 // must not die of them.
 int ignoreXError (Display*, XErrorEvent*) { return 0; }
+
+bool hasTestExtension (Display* d)
+{
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    return d != nullptr && XTestQueryExtension (d, &eventBase, &errorBase, &major, &minor);
+}
 
 bool socketExists (int number)
 {
@@ -43,9 +50,9 @@ bool KoXvfb::start()
         ++number;
 
     displayName = ":" + std::to_string (number);
-    std::string arguments[] = { "Xvfb", displayName, "-screen", "0", "2560x1600x24", "-nolisten", "tcp" };
+    std::string arguments[] = { "Xvfb", displayName, "-screen", "0", "2560x1600x24", "-nolisten", "tcp", "-terminate" };
     char* argv[] = { arguments[0].data(), arguments[1].data(), arguments[2].data(), arguments[3].data(),
-                     arguments[4].data(), arguments[5].data(), arguments[6].data(), nullptr };
+                     arguments[4].data(), arguments[5].data(), arguments[6].data(), arguments[7].data(), nullptr };
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
@@ -65,7 +72,7 @@ bool KoXvfb::start()
     {
         if (auto* d = XOpenDisplay (displayName.c_str()))
         {
-            XCloseDisplay (d);
+            connection = d;
             ::setenv ("DISPLAY", displayName.c_str(), 1);
             XSetErrorHandler (ignoreXError);
             return true;
@@ -80,6 +87,12 @@ bool KoXvfb::start()
 
 void KoXvfb::stop()
 {
+    if (connection != nullptr)
+    {
+        XCloseDisplay (static_cast<Display*> (connection));
+        connection = nullptr;
+    }
+
     if (pid > 0)
     {
         ::kill (pid, SIGTERM);
@@ -148,44 +161,111 @@ void KoX11EditorWindow::close()
 
 long KoX11EditorWindow::readPixel (int x, int y)
 {
-    if (window == 0)
-        return -1;
+    const auto pixels = readArea (x, y, 1, 1);
+    return pixels.empty() ? -1 : (long) pixels[0];
+}
+
+std::vector<std::uint32_t> KoX11EditorWindow::readArea (int x, int y, int w, int h)
+{
+    if (window == 0 || w <= 0 || h <= 0)
+        return {};
 
     auto* d = static_cast<Display*> (display);
-    Window root = 0, child = 0;
+    Window child = 0;
     int rx = 0, ry = 0;
-    unsigned w = 0, h = 0, border = 0, depth = 0;
-    XGetGeometry (d, window, &root, &rx, &ry, &w, &h, &border, &depth);
 
     // The editor is a child window of ours: read the screen where our window is.
-    XTranslateCoordinates (d, window, root, x, y, &rx, &ry, &child);
-    XImage* image = XGetImage (d, root, rx, ry, 1, 1, AllPlanes, ZPixmap);
+    XTranslateCoordinates (d, window, DefaultRootWindow (d), x, y, &rx, &ry, &child);
+    XImage* image = XGetImage (d, DefaultRootWindow (d), rx, ry, (unsigned) w, (unsigned) h, AllPlanes, ZPixmap);
 
     if (image == nullptr)
-        return -1;
+        return {};
 
-    const long pixel = (long) (XGetPixel (image, 0, 0) & 0xffffff);
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve ((size_t) (w * h));
+
+    for (int row = 0; row < h; ++row)
+    {
+        // A 24-bit screen's pixels as 32-bit words, read straight; others through Xlib.
+        const auto* line = reinterpret_cast<const std::uint32_t*> (image->data + row * image->bytes_per_line);
+        const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
+
+        for (int column = 0; column < w; ++column)
+            pixels.push_back ((direct ? line[column] : (std::uint32_t) XGetPixel (image, column, row)) & 0xffffff);
+    }
+
     XDestroyImage (image);
-    return pixel;
+    return pixels;
+}
+
+int KoX11EditorWindow::countOtherWindows()
+{
+    auto* d = static_cast<Display*> (display);
+
+    if (d == nullptr)
+        return 0;
+
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+
+    if (XQueryTree (d, DefaultRootWindow (d), &root, &parent, &children, &count) == 0)
+        return 0;
+
+    int shown = 0;
+
+    for (unsigned i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes {};
+
+        if (children[i] != window && XGetWindowAttributes (d, children[i], &attributes) != 0
+             && attributes.map_state == IsViewable)
+            ++shown;
+    }
+
+    if (children != nullptr)
+        XFree (children);
+
+    return shown;
 }
 
 bool KoX11EditorWindow::click (int x, int y, int button)
 {
-    if (window == 0)
+    if (! movePointer (x, y))
         return false;
 
     auto* d = static_cast<Display*> (display);
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    XTestFakeButtonEvent (d, (unsigned) button, True, CurrentTime);
+    XTestFakeButtonEvent (d, (unsigned) button, False, CurrentTime);
+    XSync (d, False);
+    return true;
+}
 
-    if (! XTestQueryExtension (d, &eventBase, &errorBase, &major, &minor))
+bool KoX11EditorWindow::movePointer (int x, int y)
+{
+    auto* d = static_cast<Display*> (display);
+
+    if (window == 0 || ! hasTestExtension (d))
         return false;
 
     Window child = 0;
     int rx = 0, ry = 0;
     XTranslateCoordinates (d, window, DefaultRootWindow (d), x, y, &rx, &ry, &child);
     XTestFakeMotionEvent (d, -1, rx, ry, CurrentTime);
-    XTestFakeButtonEvent (d, (unsigned) button, True, CurrentTime);
-    XTestFakeButtonEvent (d, (unsigned) button, False, CurrentTime);
+    XSync (d, False);
+    return true;
+}
+
+bool KoX11EditorWindow::pressReturn()
+{
+    auto* d = static_cast<Display*> (display);
+
+    if (! hasTestExtension (d))
+        return false;
+
+    const auto key = XKeysymToKeycode (d, XK_Return);
+    XTestFakeKeyEvent (d, key, True, CurrentTime);
+    XTestFakeKeyEvent (d, key, False, CurrentTime);
     XSync (d, False);
     return true;
 }

@@ -7,13 +7,17 @@
 
 #include "host/KoPluginHost.h"
 
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 /** A virtual X server on a free display number, for as long as the object lives.
     start() sets DISPLAY for the process, and makes the process ignore X protocol errors:
     without a window manager, the server answers some window property requests with errors
-    (windows opened in-process on it would otherwise end the process). */
+    (windows opened in-process on it would otherwise end the process). The server ends when
+    its last client goes: this object holds a connection, so that a test program that
+    crashes leaves no server behind. */
 class KoXvfb
 {
 public:
@@ -31,6 +35,7 @@ public:
 
 private:
     pid_t pid = -1;
+    void* connection = nullptr;   // Display*, held while the server should run
     std::string displayName;
     std::string error;
 };
@@ -64,10 +69,25 @@ public:
     /** The window's pixel at (x, y) as 0xRRGGBB; -1 when it cannot be read. */
     long readPixel (int x, int y);
 
+    /** The screen over the window's area (x, y, w, h), row by row, as 0xRRGGBB: what the
+        user sees there, popups over the editor included. Empty when it cannot be read. */
+    std::vector<std::uint32_t> readArea (int x, int y, int w, int h);
+
+    /** Windows shown on the screen besides this one: the popup menus, alerts and dialogs
+        that the plug-in opened as windows of their own. */
+    int countOtherWindows();
+
     /** Moves the pointer to (x, y) in the window and presses and releases a mouse button
         (1 left, 3 right) there, through the X server's test extension: the editor gets the
         click as it gets a user's. False when the server lacks the extension. */
     bool click (int x, int y, int button = 1);
+
+    /** Moves the pointer to (x, y) in the window through the test extension, pressing nothing. */
+    bool movePointer (int x, int y);
+
+    /** Presses and releases the Return key through the test extension; the window that has
+        the keyboard focus gets it. */
+    bool pressReturn();
 
 private:
     KoPluginHost& host;
@@ -75,3 +95,6 @@ private:
     unsigned long window = 0;    // Window
     int width = 0, height = 0;
 };
+
+using KoEditorDisplay = KoXvfb;
+using KoEditorWindow = KoX11EditorWindow;

@@ -1,11 +1,11 @@
 #include "lookandfeel/KoCLAF_KnobStyles.h"
 
-#include <charconv>
 #include <cmath>
 #include <functional>
 
 #include "engine/KoParameterReadings.h"
 #include "engine/KoVARDE_LfoRates.h"
+#include "engine/KoValueTexts.h"
 #include "lookandfeel/KoStyleDrawing.h"
 
 using namespace juce;
@@ -97,18 +97,10 @@ void drawPointerAndValue (KoVARDELO_CLAF_Common& style, Graphics& g, Slider& sli
     style.drawStyleText (g, text, box, Justification::centred, 1, 0.5f);
 }
 
-String signedText (int n, const char* unit)
-{
-    return (n > 0 ? "+" : "") + String (n) + unit;
-}
-
 // The wave shape picture inside the LFO shape knob, by the engine's shape order.
 void drawWavePicture (Graphics& g, Rectangle<float> s, float diameter, float position)
 {
-    const auto shape = (int) (5.0f * position);
-
-    if (shape < 0 || shape > 5)
-        return;
+    const auto shape = koLfoShape (position);
 
     const auto k = (float) roundToInt (0.09f * diameter);
     const auto r = s.reduced (k);
@@ -238,18 +230,15 @@ void KoVARDELO_CLAF_Knob4::drawRotarySlider (Graphics& g, int x, int y, int widt
 }
 
 //==============================================================================
-String KoVARDELO_CLAF_LfoKnob2::getFreeRateText (float value)
+String KoVARDELO_CLAF_LfoKnob2::getRateText (const String& suffix, double value)
 {
-    // 0.05 Hz to 20 Hz on a logarithmic scale, cut to hundredths. The small allowance keeps
-    // rounding error from cutting a whole hundredth: exp (ln 0.05) is 0.049999997 in single
-    // precision and would read 0.04Hz at the bottom of the scale.
-    const auto rate = std::exp (std::log (0.05f) + value * (std::log (20.0f) - std::log (0.05f)));
-    const auto shown = std::floor (rate * 100.0f + 1.0e-4f) * 0.01;
+    if (suffix == "rate")
+        return getFreeRateText ((float) value);
 
-    // Six significant digits, no trailing zeros, independent of the process locale.
-    char buffer[32];
-    const auto result = std::to_chars (buffer, buffer + sizeof (buffer), shown, std::chars_format::general, 6);
-    return String (buffer, (size_t) (result.ptr - buffer)) + "Hz";
+    if (suffix == "ratesync")
+        return getTempoSyncRateName (getTempoSyncRateIndex ((float) value));
+
+    return {};
 }
 
 void KoVARDELO_CLAF_LfoKnob2::drawRotarySlider (Graphics& g, int x, int y, int width, int height, float position,
@@ -271,14 +260,10 @@ void KoVARDELO_CLAF_LfoKnob2::drawRotarySlider (Graphics& g, int x, int y, int w
     if (slider.getName() == "Shape" && slider.isEnabled())
         drawWavePicture (g, body.outerSquare.reduced (0.1f * body.outerSquare.getWidth()), knob.diameter, position);
 
-    const auto suffix = slider.getTextValueSuffix();
+    const auto text = getRateText (slider.getTextValueSuffix(), slider.getValue());
 
-    if (suffix != "rate" && suffix != "ratesync")
+    if (text.isEmpty())
         return;
-
-    const auto value = (float) slider.getValue();
-    const auto text = suffix == "rate" ? getFreeRateText (value)
-                                       : getTempoSyncRateName (getTempoSyncRateIndex (value));
 
     const auto bounds = slider.getLocalBounds();
     const auto box = bounds.reduced ((int) (0.29f * (float) bounds.getWidth()), (int) (0.305f * (float) bounds.getHeight()));
@@ -291,23 +276,14 @@ void KoVARDELO_CLAF_LfoKnob2::drawRotarySlider (Graphics& g, int x, int y, int w
 String KoVARDELO_CLAF_LfoDepthKnob::getValueText (const String& name, double v)
 {
     if (name == "lfo depth")
-    {
-        const auto n = v < 0.5 ? (int) ((1.0 - 2.0 * v) * -100.0) : (int) ((v - 0.49999991059303284) * 200.0);
-        return signedText (n, "%");
-    }
+        return koDepthText (v);
 
     // The octave and the transposition as the engine plays them.
     if (name == "goct")
-    {
-        const auto n = koGlobalOctaves ((float) v);
-        return n == 0 ? String ("----") : signedText (n, "Oct");
-    }
+        return koOctaveShiftText (koGlobalOctaves ((float) v));
 
     if (name == "tp")
-    {
-        const auto n = koTransposeSemitones ((float) v);
-        return n == 0 ? String ("----") : signedText (n, "st");
-    }
+        return koTransposeText (koTransposeSemitones ((float) v));
 
     return {};
 }
@@ -335,13 +311,13 @@ String KoVARDELO_CLAF_FlatNormalKnob::getValueText (const String& name, double v
 {
     // The knob range and the channel as the engine plays them.
     if (name == "knobRange")
-        return String (koKnobRangeOctaves ((float) v)) + "Oct";
+        return koKnobRangeText (koKnobRangeOctaves ((float) v));
 
     if (name == "swing" || name == "range")
-        return String ((int) (v * 100.01)).paddedLeft ('0', 3) + "%";
+        return String (koKnobPercent (v)).paddedLeft ('0', 3) + "%";
 
     if (name == "min")
-        return String ((int) (v * 127.01));
+        return String (koOutputMinimumNumber (v));
 
     if (name == "ch")
         return String (koMidiOutputChannel ((float) v));

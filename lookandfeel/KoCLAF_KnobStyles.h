@@ -44,8 +44,10 @@ public:
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPosProportional,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
 
-    // Text shown for a free rate knob value (0 to 1): "0.3Hz" for 0.3.
-    static juce::String getFreeRateText (float value);
+    // The rate text for a text-value suffix and a rate knob value (0 to 1): the rate the
+    // engine plays for it, "0.49Hz" for 0.3, with "rate"; the synchronised rate's name with
+    // "ratesync"; empty for any other suffix.
+    static juce::String getRateText (const juce::String& suffix, double value);
 };
 
 // Bipolar knobs (LFO depth, global octave, transpose): a ring open at the top, a pointer in

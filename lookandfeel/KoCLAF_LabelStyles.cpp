@@ -1,5 +1,6 @@
 #include "lookandfeel/KoCLAF_LabelStyles.h"
 
+#include "engine/KoValueTexts.h"
 #include "lookandfeel/KoStyleDrawing.h"
 
 using namespace juce;
@@ -75,9 +76,12 @@ void KoVARDELO_CLAF_OutputMinMaxLabel::drawLabel (Graphics& g, Label& label)
 }
 
 //==============================================================================
-KoVARDELO_CLAF_NoteDispLabel2::KoVARDELO_CLAF_NoteDispLabel2()
+String KoVARDELO_CLAF_NoteDispLabel2::getShownText (const Label& label)
 {
-    noteNames = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+    if (label.getName() == "noteDisp")
+        return koKnobNoteName (label.getText().getIntValue());
+
+    return String (koStepValueNumber (label.getText().getDoubleValue())).paddedLeft ('0', 3);
 }
 
 void KoVARDELO_CLAF_NoteDispLabel2::drawLabel (Graphics& g, Label& label)
@@ -88,25 +92,8 @@ void KoVARDELO_CLAF_NoteDispLabel2::drawLabel (Graphics& g, Label& label)
     g.setColour (Colours::black.brighter (0.35f));
     g.fillRect (label.getLocalBounds().reduced (inset));
 
-    String text;
-    float height;
-
-    if (label.getName() == "noteDisp")
-    {
-        // A note number counted from 0, 12 per octave; the octave is truncated towards zero.
-        const auto n = label.getText().getIntValue();
-        const auto q = n / 12;
-        const auto p = n - 12 * q;
-        text = noteNames[p < 0 ? 0 : jmin (p, 11)] + String (q);
-        height = truncHeightOf (label, 0.75f);
-    }
-    else
-    {
-        text = String ((int) (label.getText().getDoubleValue() * 127.0)).paddedLeft ('0', 3);
-        height = truncHeightOf (label, 0.745f);
-    }
-
-    drawText (*this, g, text, borderReducedArea (label), boldFont ("Nevis", height), textColourOf (label), 0.5f);
+    const auto height = truncHeightOf (label, label.getName() == "noteDisp" ? 0.75f : 0.745f);
+    drawText (*this, g, getShownText (label), borderReducedArea (label), boldFont ("Nevis", height), textColourOf (label), 0.5f);
 }
 
 void KoVARDELO_CLAF_DispLabel::drawLabel (Graphics& g, Label& label)

@@ -40,8 +40,11 @@ public:
 class KoVARDELO_CLAF_NoteDispLabel2 : public KoCLAF_LabelStyle
 {
 public:
-    KoVARDELO_CLAF_NoteDispLabel2();
     void drawLabel (juce::Graphics&, juce::Label&) override;
+
+    // What a read-out shows: a note read-out (named "noteDisp") its note number as a name
+    // and octave ("C#1"), any other its value (0 to 1) as a three-digit number ("063").
+    static juce::String getShownText (const juce::Label&);
 };
 
 class KoVARDELO_CLAF_DispLabel : public KoCLAF_LabelStyle

@@ -161,6 +161,11 @@ void KoCLAF_ComboBoxFamily::positionComboBoxText (ComboBox& box, Label& label)
 {
     label.setBounds (1, 1, box.getWidth() + 3 - box.getHeight(), box.getHeight() - 2);
     label.setFont (getComboBoxFont (box));
+
+    // The text's margins grow and shrink with the box (5 pixels at 20 high), where the
+    // label's own 5 pixels would leave a small box no room for its text.
+    const auto side = roundToInt (0.25f * (float) box.getHeight());
+    label.setBorderSize ({ 1, side, 1, side });
 }
 
 void KoCLAF_ComboBoxFamily::drawComboBox (Graphics& g, int width, int height, bool,

@@ -1,5 +1,7 @@
 #include "lookandfeel/KoCLAF_SliderStyles.h"
 
+#include "engine/KoParameterReadings.h"
+
 using namespace juce;
 
 Rectangle<int> KoVARDELO_CLAF_OctSlider::getCell (int index)
@@ -13,11 +15,16 @@ Rectangle<int> KoVARDELO_CLAF_OctSlider::getCell (int index)
     return { x, 0, widths[index], 14 };
 }
 
+int KoVARDELO_CLAF_OctSlider::getLitCell (double value)
+{
+    return koWholePart ((float) value);
+}
+
 void KoVARDELO_CLAF_OctSlider::drawLinearSlider (Graphics& g, int, int, int, int, float, float, float,
                                                  Slider::SliderStyle, Slider& slider)
 {
     const auto hover = isPointerOverOrDragging (slider);
-    const auto value = (int) slider.getValue();
+    const auto value = getLitCell (slider.getValue());
 
     for (int i = 0; i < 5; ++i)
     {

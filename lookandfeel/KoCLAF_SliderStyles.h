@@ -13,6 +13,10 @@ public:
     // The cell i (0 to 4): 14 high, widths 9, 9, 8, 9, 9, one pixel apart.
     static juce::Rectangle<int> getCell (int index);
 
+    // The cell lit for a value: its whole part, the octave shift it stands for (-2 to +2,
+    // koStepOctaves) plus 2; a value outside 0 to 4 lights none.
+    static int getLitCell (double value);
+
 private:
     juce::Colour selectedColour { 0xffdddddd };
     juce::Colour unselectedColour { 0xff434343 };

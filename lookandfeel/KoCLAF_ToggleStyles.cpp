@@ -1,3 +1,4 @@
+#include "engine/KoValueTexts.h"
 #include "lookandfeel/KoButtonDrawing.h"
 #include "lookandfeel/KoCLAF_ButtonStyles.h"
 
@@ -176,8 +177,8 @@ void KoVARDELO_CLAF_LfoRateSyncButton::drawButtonBackground (Graphics& g, Button
 
     const auto labelFont = boldFont ("Robot Medium", 0.33f * (float) h);
     const auto labelColour = buttonColour (button, TextButton::textColourOnId);
-    drawText (*this, g, "Free", left, labelFont, labelColour, 0.5f, Justification::centredLeft);
-    drawText (*this, g, "Sync", right, labelFont, labelColour, 0.5f, Justification::centredRight);
+    drawText (*this, g, kRateSyncNames[0], left, labelFont, labelColour, 0.5f, Justification::centredLeft);
+    drawText (*this, g, kRateSyncNames[1], right, labelFont, labelColour, 0.5f, Justification::centredRight);
 }
 
 //==============================================================================
@@ -252,8 +253,8 @@ void KoVARDELO_CLAF_PolarityButton::drawButtonText (Graphics& g, TextButton& but
     const auto font = boldFont ("Robot Bold", truncHeightOf (button, 0.96f));
     const auto on = button.getToggleState();
 
-    drawText (*this, g, "+", left, font, Colour (on ? 0xff959595 : 0xff020202), 0.5f);
-    drawText (*this, g, "-", right, font, Colour (on ? 0xff020202 : 0xff959595), 0.5f);
+    drawText (*this, g, kSwingPolarityNames[0], left, font, Colour (on ? 0xff959595 : 0xff020202), 0.5f);
+    drawText (*this, g, kSwingPolarityNames[1], right, font, Colour (on ? 0xff020202 : 0xff959595), 0.5f);
 }
 
 //==============================================================================

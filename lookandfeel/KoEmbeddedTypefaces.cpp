@@ -1,6 +1,7 @@
 #include "lookandfeel/KoEmbeddedTypefaces.h"
 #include "lookandfeel/KoCffOutlines.h"
 #include "lookandfeel/KoGdiFontData.h"
+#include "platform/KoPlatform.h"
 
 #include "KoEmbeddedFontData.h"
 #include "resources/KoArrowTypefaces.h"
@@ -29,7 +30,6 @@ const EmbeddedFace kFaces[] = {
     { "Arrows3",                   nullptr, 0, &createKoArrows3Typeface },
 };
 
-#if JUCE_WINDOWS
 // A Windows build makes typefaces from memory through GDI (see KoGdiFontData.h): each face's
 // data goes there renamed to a family of its own, with the line metrics FreeType uses.
 // Made once, for the life of the program.
@@ -91,25 +91,41 @@ private:
     const KoCffOutlines cff;
 };
 
-// The GDI typeface of each face, made at its first use and kept for the life of the
-// program. Each one registers its data with GDI (AddFontMemResourceEx), which wine never
-// gives back (its RemoveFontMemResourceEx does nothing): made at every miss of the
-// framework's typeface cache, which holds fewer entries than the editor uses, each editor
-// opened would grow the process by the data of the faces made again.
-juce::Typeface::Ptr gdiTypeface (int index)
+// The GDI typeface of each face, made at its first use and kept while the framework runs.
+// Each one registers its data with GDI (AddFontMemResourceEx), which wine never gives back
+// (its RemoveFontMemResourceEx does nothing): made at every miss of the framework's
+// typeface cache, which holds fewer entries than the editor uses, each editor opened would
+// grow the process by the data of the faces made again. They go, with their GDI objects,
+// when the framework shuts down (as the plug-in's last instance goes), not with the
+// program's static objects: a DLL's static objects are destroyed under the system's loader
+// lock, where GDI must not be called.
+class GdiTypefaces final : private juce::DeletedAtShutdown
 {
-    static juce::CriticalSection lock;
-    static juce::Typeface::Ptr faces[std::size (kFaces)];
+public:
+    ~GdiTypefaces() override
+    {
+        clearSingletonInstance();
+    }
 
-    const juce::ScopedLock sl (lock);
-    auto& face = faces[(size_t) index];
+    juce::Typeface::Ptr get (int index)
+    {
+        const juce::ScopedLock sl (lock);
+        auto& face = faces[(size_t) index];
 
-    if (face == nullptr && ! gdiData (index).isEmpty())
-        face = new GdiGlyphsTypeface (gdiData (index));
+        if (face == nullptr && ! gdiData (index).isEmpty())
+            face = new GdiGlyphsTypeface (gdiData (index));
 
-    return face;
-}
-#endif
+        return face;
+    }
+
+    JUCE_DECLARE_SINGLETON (GdiTypefaces, false)
+
+private:
+    juce::CriticalSection lock;
+    juce::Typeface::Ptr faces[std::size (kFaces)];
+};
+
+JUCE_IMPLEMENT_SINGLETON (GdiTypefaces)
 } // namespace
 
 namespace KoEmbeddedTypefaces
@@ -157,10 +173,9 @@ juce::Typeface::Ptr createTypeface (const juce::String& typefaceName)
     if (face.create != nullptr)
         return face.create();
 
-   #if JUCE_WINDOWS
-    if (auto typeface = gdiTypeface (index))
-        return typeface;
-   #endif
+    if constexpr (KoPlatform::typefacesFromMemoryThroughGdi)
+        if (auto typeface = GdiTypefaces::getInstance()->get (index))
+            return typeface;
 
     return juce::Typeface::createSystemTypefaceFor (face.data, (size_t) face.size);
 }

@@ -25,7 +25,7 @@ juce::String getSystemFamilyName (const juce::String& typefaceName);
 // The typeface of the face a name selects, made from its embedded data. The framework's
 // typeface cache may drop it and ask again at any time: each call makes a fresh object from
 // data that lives as long as the program, except in a Windows build, which makes each
-// face's typeface once, at its first use, and keeps it for the life of the program (see
+// face's typeface once, at its first use, and keeps it until the framework shuts down (see
 // KoEmbeddedTypefaces.cpp).
 juce::Typeface::Ptr createTypeface (const juce::String& typefaceName);
 } // namespace KoEmbeddedTypefaces

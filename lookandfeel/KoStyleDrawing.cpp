@@ -7,6 +7,29 @@
 
 namespace KoStyleDrawing
 {
+void drawWholeFittedText (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area,
+                          juce::Justification justification, int maximumNumberOfLines, float minimumHorizontalScale)
+{
+    const auto line = text.trim();
+    const auto font = g.getCurrentFont();
+    const float scale = minimumHorizontalScale > 0.0f ? minimumHorizontalScale : juce::Font::getDefaultMinimumHorizontalScaleFactor();
+    const float squeezedWidth = font.getStringWidthFloat (line) * scale;
+
+    // The framework squeezes a line down to the minimum scale and elides what still does not
+    // fit (a line of several allowed is split first, so only a single line is taken here).
+    if (maximumNumberOfLines <= 1 && ! line.containsAnyOf ("\r\n") && area.getWidth() > 0 && squeezedWidth > (float) area.getWidth())
+    {
+        const juce::Graphics::ScopedSaveState state (g);
+        // A little under the width, as the framework compares the squeezed line with half a
+        // pixel to spare.
+        g.setFont (font.withHeight (font.getHeight() * ((float) area.getWidth() - 1.0f) / squeezedWidth));
+        g.drawFittedText (text, area, justification, 1, minimumHorizontalScale);
+        return;
+    }
+
+    g.drawFittedText (text, area, justification, maximumNumberOfLines, minimumHorizontalScale);
+}
+
 void drawShadedShape (juce::Graphics& g, const juce::Path& path, juce::Colour base, float height,
                       float brighten, float darken)
 {

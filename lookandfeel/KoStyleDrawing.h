@@ -5,6 +5,13 @@
 // Drawing steps shared by several style classes.
 namespace KoStyleDrawing
 {
+// Draws the text as Graphics::drawFittedText does, in the current font, with one difference:
+// a single line that is too wide for the area even at the minimum horizontal scale is drawn
+// in a font just small enough for it, where the framework would cut it short with an
+// ellipsis ("1/..."), so that the styles' texts show whole at every size of the editor.
+void drawWholeFittedText (juce::Graphics&, const juce::String& text, juce::Rectangle<int> area,
+                          juce::Justification, int maximumNumberOfLines, float minimumHorizontalScale);
+
 // Sets the font and colour and draws the text fitted on one line.
 inline void drawText (KoVARDELO_CLAF_Common& style, juce::Graphics& g, const juce::String& text,
                       juce::Rectangle<int> area, const juce::Font& font, juce::Colour colour, float minimumScale,

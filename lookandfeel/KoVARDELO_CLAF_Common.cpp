@@ -1,6 +1,9 @@
 #include "lookandfeel/KoVARDELO_CLAF_Common.h"
 
 #include "lookandfeel/KoEmbeddedTypefaces.h"
+#include "lookandfeel/KoStyleDrawing.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
 
 KoVARDELO_CLAF_Common::KoVARDELO_CLAF_Common()
 {
@@ -25,6 +28,17 @@ KoVARDELO_CLAF_Common::~KoVARDELO_CLAF_Common() = default;
 juce::Typeface::Ptr KoVARDELO_CLAF_Common::getTypefaceForFont (const juce::Font& font)
 {
     return KoEmbeddedTypefaces::createTypeface (font.getTypefaceName());
+}
+
+juce::Component* KoVARDELO_CLAF_Common::getParentComponentForMenuOptions (const juce::PopupMenu::Options& options)
+{
+    if (auto* parent = options.getParentComponent())
+        return parent;
+
+    if (auto* target = options.getTargetComponent())
+        return target->findParentComponentOfClass<juce::AudioProcessorEditor>();
+
+    return nullptr;
 }
 
 juce::TextLayout KoVARDELO_CLAF_Common::layoutTooltipText (const juce::String& text, juce::Colour colour)
@@ -89,5 +103,32 @@ void KoVARDELO_CLAF_Common::drawStyleText (juce::Graphics& g, const juce::String
                                            juce::Justification justification, int maximumNumberOfLines,
                                            float minimumHorizontalScale)
 {
-    g.drawFittedText (text, area, justification, maximumNumberOfLines, minimumHorizontalScale);
+    KoStyleDrawing::drawWholeFittedText (g, text, area, justification, maximumNumberOfLines, minimumHorizontalScale);
+}
+
+void KoVARDELO_CLAF_Common::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    // The framework's label drawing, with the text drawn whole (drawStyleText).
+    g.fillAll (label.findColour (juce::Label::backgroundColourId));
+
+    if (! label.isBeingEdited())
+    {
+        const auto alpha = label.isEnabled() ? 1.0f : 0.5f;
+        const auto font = getLabelFont (label);
+
+        g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (alpha));
+        g.setFont (font);
+
+        const auto textArea = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds());
+        drawStyleText (g, label.getText(), textArea, label.getJustificationType(),
+                       juce::jmax (1, (int) ((float) textArea.getHeight() / font.getHeight())), label.getMinimumHorizontalScale());
+
+        g.setColour (label.findColour (juce::Label::outlineColourId).withMultipliedAlpha (alpha));
+    }
+    else if (label.isEnabled())
+    {
+        g.setColour (label.findColour (juce::Label::outlineColourId));
+    }
+
+    g.drawRect (label.getLocalBounds());
 }

@@ -26,6 +26,14 @@ public:
     // The tooltip text laid out centred, 13-point bold, lines balanced within 400 wide.
     static juce::TextLayout layoutTooltipText (const juce::String& text, juce::Colour colour);
 
+    // Popup menus open inside the plug-in editor that holds their target, as its children,
+    // unless the caller names a parent. A menu window of its own is left behind by a closing
+    // editor, and on X11 the editor is not repainted where such a window closed until the
+    // pointer moves; a child closes with the editor (see KovardeloAudioProcessorEditor) and
+    // is repainted over at once. Menus without a target, or outside an editor, open as
+    // windows of their own.
+    juce::Component* getParentComponentForMenuOptions (const juce::PopupMenu::Options&) override;
+
     // Text rectangle of the framework's version-2 text-button layout for a font height.
     static juce::Rectangle<int> getInsetTextBox (const juce::Button&, float fontHeight);
 
@@ -39,12 +47,13 @@ public:
     virtual bool isPointerButtonDown (const juce::Component&);       // without children
 
     // Every fitted text the styles draw goes through here, in the graphics context's current
-    // font and colour.
+    // font and colour; a line too wide for its area is drawn smaller rather than cut short
+    // (KoStyleDrawing::drawWholeFittedText).
     virtual void drawStyleText (juce::Graphics&, const juce::String& text, juce::Rectangle<int> area,
                                 juce::Justification, int maximumNumberOfLines, float minimumHorizontalScale);
 
-    // Twelve note names, filled and read by the step note read-out style only.
-    juce::StringArray noteNames;
+    // The framework's label, its text drawn through drawStyleText (the combo boxes' text).
+    void drawLabel (juce::Graphics&, juce::Label&) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KoVARDELO_CLAF_Common)

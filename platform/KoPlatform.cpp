@@ -10,6 +10,7 @@
   #define NOMINMAX
  #endif
  #include <windows.h>
+ #include <shellapi.h>
  #include <cstdlib>
 #else
  #include <cerrno>
@@ -17,9 +18,13 @@
  #include <dlfcn.h>
  #include <fcntl.h>
  #include <signal.h>
+ #include <spawn.h>
  #include <sys/file.h>
  #include <sys/stat.h>
+ #include <sys/wait.h>
  #include <unistd.h>
+
+extern char** environ;
 #endif
 
 namespace KoPlatform
@@ -188,26 +193,66 @@ NewFileResult writeNewFile (const std::string& path, const void* data, std::size
     return ok ? NewFileResult::written : NewFileResult::failed;
 }
 
-bool replaceFile (const std::string& source, const std::string& target, int retryMs)
+namespace
+{
+    // Whether a replace refused with ERROR_ACCESS_DENIED may pass when tried again. Windows
+    // gives that error for a target that another handle holds without sharing its deletion,
+    // which passes, but also for one whose permissions deny us its deletion, which does not.
+    // Opening the target for deletion tells them apart: a sharing violation is a holder, a
+    // refusal the permissions.
+    bool accessDeniedMayPass (const std::wstring& target)
+    {
+        const HANDLE file = CreateFileW (target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+
+        if (file == INVALID_HANDLE_VALUE)
+            return GetLastError() == ERROR_SHARING_VIOLATION;
+
+        CloseHandle (file);
+        return true;   // free now: the holder has let go
+    }
+}
+
+ReplaceResult replaceFile (const std::string& source, const std::string& target, int retryMs)
 {
     const auto from = wide (source), to = wide (target);
+
+    // Windows refuses to replace a read-only file (with ERROR_ACCESS_DENIED); wine replaces
+    // it. Told first, it is refused alike on both, and at once.
+    const auto attributes = GetFileAttributesW (to.c_str());
+
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return ReplaceResult::refused;
+
+    bool lasting = false;
 
     // A reader that has the target open (without sharing delete access, as the
     // framework's file streams open files) makes the replace fail for as long as it reads,
     // which for our files is well under a millisecond: the first tries only yield.
-    return retryFor (retryMs, 1, 100, [&] (bool& retry)
+    const bool replaced = retryFor (retryMs, 1, 100, [&] (bool& retry)
     {
         if (MoveFileExW (from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return true;
 
-        retry = GetLastError() == ERROR_ACCESS_DENIED || GetLastError() == ERROR_SHARING_VIOLATION;
+        const auto error = GetLastError();
+        retry = error == ERROR_SHARING_VIOLATION || (error == ERROR_ACCESS_DENIED && accessDeniedMayPass (to));
+        lasting = ! retry;
         return false;
     });
+
+    return replaced ? ReplaceResult::replaced : lasting ? ReplaceResult::refused : ReplaceResult::busy;
 }
 
 bool removeFile (const std::string& path)
 {
     return DeleteFileW (wide (path).c_str()) != 0;
+}
+
+void openExternally (const std::string& pathOrUrl)
+{
+    // The shell opens the folder in the file manager and the address in the browser; it is
+    // given the path or address as the document, no command line is built from it.
+    ShellExecuteW (nullptr, nullptr, wide (pathOrUrl).c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
 }
 
 int currentProcessId()
@@ -260,6 +305,19 @@ void dispatchWindowMessages()
         TranslateMessage (&message);
         DispatchMessageW (&message);
     }
+}
+
+std::string getEnvironment (const char* name)
+{
+    const auto key = wide (name);
+    const auto length = GetEnvironmentVariableW (key.c_str(), nullptr, 0);
+
+    if (length == 0)
+        return {};
+
+    std::wstring value (length, L'\0');
+    value.resize (GetEnvironmentVariableW (key.c_str(), value.data(), length));
+    return utf8 (value);
 }
 
 void setEnvironment (const char* name, const std::string& value)
@@ -360,15 +418,38 @@ NewFileResult writeNewFile (const std::string& path, const void* data, std::size
     return ok ? NewFileResult::written : NewFileResult::failed;
 }
 
-bool replaceFile (const std::string& source, const std::string& target, int)
+ReplaceResult replaceFile (const std::string& source, const std::string& target, int)
 {
-    // rename() replaces the target in one step, whoever has it open.
-    return ::rename (source.c_str(), target.c_str()) == 0;
+    // rename() replaces the target in one step, whoever has it open: nothing passes by waiting.
+    return ::rename (source.c_str(), target.c_str()) == 0 ? ReplaceResult::replaced : ReplaceResult::refused;
 }
 
 bool removeFile (const std::string& path)
 {
     return ::unlink (path.c_str()) == 0;
+}
+
+void openExternally (const std::string& pathOrUrl)
+{
+    // The desktop's opener gets the path or address as its one argument; no shell reads it.
+    // "setsid -f" starts it in a process of its own and returns at once, so the opener is
+    // never a child of the host: nothing is left to wait for, however long it runs. Its
+    // output goes nowhere.
+    std::string arguments[] = { "setsid", "-f", "xdg-open", pathOrUrl };
+    char* argv[] = { arguments[0].data(), arguments[1].data(), arguments[2].data(), arguments[3].data(), nullptr };
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
+
+    pid_t pid = 0;
+    const bool started = ::posix_spawnp (&pid, argv[0], &actions, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy (&actions);
+
+    if (started)
+        while (::waitpid (pid, nullptr, 0) < 0 && errno == EINTR) {}
 }
 
 int currentProcessId()
@@ -411,6 +492,12 @@ void freeLibrary (void* library)
 
 void dispatchWindowMessages()
 {
+}
+
+std::string getEnvironment (const char* name)
+{
+    const char* value = std::getenv (name);
+    return value != nullptr ? value : "";
 }
 
 void setEnvironment (const char* name, const std::string& value)

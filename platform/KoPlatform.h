@@ -2,7 +2,8 @@
 
 // The few operating-system calls that differ between Linux and Windows, each with the same
 // behaviour on both: the plug-in's whole-file writes and folder lock, the writer-alive
-// check, the host's library loading, and the tests' temporary folders and environment.
+// check, opening a folder or a web page for the user, the host's library loading, and the
+// tests' temporary folders and environment.
 // Paths are UTF-8. Nothing here is called on the audio thread.
 
 #include <cstddef>
@@ -11,9 +12,20 @@
 
 namespace KoPlatform
 {
+    // Whether the framework makes a typeface from font data in memory through the system's
+    // GDI, as a Windows build without DirectWrite (mingw's) does: GDI finds the face by its
+    // family name and sizes it by the font's Windows line metrics. Elsewhere FreeType reads
+    // the data as it is.
+#if defined (_WIN32)
+    constexpr bool typefacesFromMemoryThroughGdi = true;
+#else
+    constexpr bool typefacesFromMemoryThroughGdi = false;
+#endif
+
     // An exclusive lock on a lock file (created when missing), waiting up to timeoutMs for
-    // it. Locks taken through separate objects exclude each other within one process as
-    // well as between processes; the lock ends with the object or the process.
+    // it; isLocked() says whether it was had. Locks taken through separate objects exclude
+    // each other within one process as well as between processes; the lock ends with the
+    // object or the process.
     class FileLock
     {
     public:
@@ -35,13 +47,25 @@ namespace KoPlatform
     // disk and closes it. On failure after creating it, the file is removed again.
     NewFileResult writeNewFile (const std::string& path, const void* data, std::size_t size);
 
+    // What became of a replace: replaced; busy, for a passing cause that outlasted the
+    // retries (another program has the target open without sharing its deletion); or
+    // refused, for a cause that no retry passes (a read-only target, no permission, any
+    // other error).
+    enum class ReplaceResult { replaced, busy, refused };
+
     // Puts source in the place of target in one step (target may exist; it is never removed
     // first), so a reader opens either the old file or the new one. Windows refuses while
-    // another open handle holds the target (a reader): the replace is retried for up to
-    // retryMs. False when it did not happen; source is then still there.
-    bool replaceFile (const std::string& source, const std::string& target, int retryMs = 2000);
+    // another open handle holds the target (a reader, a backup or scanning program): the
+    // replace is retried for up to retryMs then. A lasting refusal is not retried. Unless it
+    // was replaced, source is still there.
+    ReplaceResult replaceFile (const std::string& source, const std::string& target, int retryMs);
 
     bool removeFile (const std::string& path);
+
+    // Opens a folder in the file manager or a web address in the browser, as the desktop
+    // opens them, without waiting for it; the path or address is handed over as it is, never
+    // read by a shell. A failure stays silent.
+    void openExternally (const std::string& pathOrUrl);
 
     int currentProcessId();
 
@@ -59,6 +83,9 @@ namespace KoPlatform
     // calls through the messages of the thread that loaded it. Elsewhere it does nothing
     // (the framework's Linux plug-ins run a message thread of their own).
     void dispatchWindowMessages();
+
+    // An environment variable of this process; empty when it is not set.
+    std::string getEnvironment (const char* name);
 
     // Sets (or, with an empty value, removes) an environment variable of this process.
     void setEnvironment (const char* name, const std::string& value);

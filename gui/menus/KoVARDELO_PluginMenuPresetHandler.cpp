@@ -185,7 +185,6 @@ juce::PopupMenu::Options KoVARDELO_PluginMenuPresetHandler::pluginMenuOptions (i
     return juce::PopupMenu::Options().withMinimumWidth ((int) (0.23f * (float) w))
                                      .withStandardItemHeight ((int) (0.042f * (float) h))
                                      .withMaximumNumColumns (16)
-                                     .withParentComponent (button.getTopLevelComponent())
                                      .withTargetComponent (&button);
 }
 

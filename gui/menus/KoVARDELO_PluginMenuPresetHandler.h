@@ -45,7 +45,8 @@ public:
     // Clears the preset list and builds the preset menu of the folder.
     juce::PopupMenu buildPresetMenu (const juce::File& folder);
 
-    // Where the two menus open: at the button, sized from the editor's width and height.
+    // Where the two menus open: at the button, inside the editor (the menu look places every
+    // menu in the editor of its target), sized from the editor's width and height.
     static juce::PopupMenu::Options pluginMenuOptions (int editorWidth, int editorHeight, juce::Button& button);
     static juce::PopupMenu::Options presetMenuOptions (int editorWidth, int editorHeight, juce::Button& button);
 

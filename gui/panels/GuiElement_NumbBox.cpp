@@ -1,5 +1,7 @@
 #include "gui/panels/GuiElement_NumbBox.h"
 
+#include "engine/KoValueTexts.h"
+
 namespace
 {
 const char* const suffixes[] = { "velo", "gate", "prob" };
@@ -20,7 +22,8 @@ GuiElement_NumbBox::GuiElement_NumbBox (int type, int stepNumber, juce::AudioPro
     knob.setTextValueSuffix (knobSuffix);
     knob.setVelocityBasedMode (true);
     knob.setVelocityModeParameters (1.0, 1, 0.07, true);
-    knob.setRotaryParameters (juce::MathConstants<float>::pi, juce::MathConstants<float>::pi * 3.0f, false);
+    // Drag and wheel stop at the ends of the range rather than wrap round to the other end.
+    knob.setRotaryParameters (juce::MathConstants<float>::pi, juce::MathConstants<float>::pi * 3.0f, true);
     knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 80, 20);
     for (auto id : { juce::Slider::rotarySliderOutlineColourId, juce::Slider::rotarySliderFillColourId, juce::Slider::textBoxTextColourId })
         knob.setColour (id, juce::Colour (0x00ffffff));
@@ -44,9 +47,9 @@ juce::String GuiElement_NumbBox::textFor (int type, double v)
 {
     switch (type)
     {
-        case velocity:  return "V-" + threeDigits (juce::roundToInt (v * 127.0));
-        case gate:      return "G-" + threeDigits (juce::roundToInt (v * 100.0)) + "%";
-        default:        return "P-" + threeDigits (juce::roundToInt (v * 100.0)) + "%";
+        case velocity:  return "V-" + threeDigits (koVelocityNumber (v));
+        case gate:      return "G-" + threeDigits (koPercentNumber (v)) + "%";
+        default:        return "P-" + threeDigits (koPercentNumber (v)) + "%";
     }
 }
 

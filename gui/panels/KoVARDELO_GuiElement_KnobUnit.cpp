@@ -6,13 +6,6 @@
 using koLayout::rnd;
 using koLayout::trunc;
 
-namespace
-{
-// The read-out counts octaves from the knob's lowest position; the engine adds its base note
-// (a whole number of octaves) and the step's octave to the same knob arithmetic.
-constexpr float readoutBase = 36.0f;
-} // namespace
-
 MidiNoteDispHandler::MidiNoteDispHandler()
 {
     for (size_t i = 0; i < 12; ++i)
@@ -22,16 +15,6 @@ MidiNoteDispHandler::MidiNoteDispHandler()
 int MidiNoteDispHandler::quantise (int n) const noexcept
 {
     return koScaleNote (n, scaleRow.data(), root);
-}
-
-int MidiNoteDispHandler::semitoneForKnob (double v, int octaves) noexcept
-{
-    return koKnobSemitone ((float) v, (float) octaves * 12.0f, readoutBase, 0.0f) - (int) readoutBase;
-}
-
-int MidiNoteDispHandler::displayedNote (double v, int octaves, const int* degrees, int root) noexcept
-{
-    return koScaleNote (semitoneForKnob (v, octaves), degrees, root);
 }
 
 void MidiNoteDispHandler::selectScale (int s) noexcept
@@ -85,7 +68,8 @@ KoVARDELO_GuiElement_KnobUnit::KoVARDELO_GuiElement_KnobUnit (int step, juce::Au
     if (rowNumber == 1)
         knob.addListener (this);
 
-    knob.setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, false);
+    // Drag and wheel stop at the ends of the range rather than wrap round to the other end.
+    knob.setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, true);
     knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 80, 20);
     addAndMakeVisible (knob);
@@ -211,13 +195,13 @@ void KoVARDELO_GuiElement_KnobUnit::handleAsyncUpdate()
         for (size_t j = 0; j < 12; ++j)
             map[j] = customMap[j].load();
 
-        note = displayedNote (knob.getValue(), octaves, map.data(), (int) customScaleRootValue.getValue());
+        note = koKnobReadoutNote (knob.getValue(), octaves, map.data(), (int) customScaleRootValue.getValue());
     }
     else
     {
         root = juce::jlimit (0, 11, juce::roundToInt ((double) rootValue.getValue()));
         selectScale ((int) scaleValue.getValue());
-        note = quantise (semitoneForKnob (knob.getValue(), octaves));
+        note = quantise (koKnobSemitoneFromBottom (knob.getValue(), octaves));
     }
 
     readout.setText (juce::String (note), juce::dontSendNotification);

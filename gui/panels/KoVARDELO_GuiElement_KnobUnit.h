@@ -19,15 +19,6 @@ public:
     // The displayed note of semitone n under the current scale row and root.
     int quantise (int n) const noexcept;
 
-    // The semitone above the knob's lowest position that knob value v selects over the
-    // given number of octaves, computed exactly as the engine computes it.
-    static int semitoneForKnob (double v, int octaves) noexcept;
-
-    // The note a knob value v shows over the given octaves, under a scale row (or custom
-    // map) of 12 pitch classes and a root: the semitone, quantised as the engine does, so
-    // base note + this is the note the step plays from its middle octave.
-    static int displayedNote (double v, int octaves, const int* degrees, int root) noexcept;
-
 protected:
     // Copies row s of the scale table when s differs from the current scale index.
     void selectScale (int s) noexcept;

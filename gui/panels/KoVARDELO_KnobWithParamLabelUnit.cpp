@@ -56,8 +56,11 @@ void KoVARDELO_KnobWithParamLabelUnit::resized()
     const auto p = getLocalBounds().reduced (rnd (0.08f, W));
     knob.setBounds (p.getX(), trunc (0.07f, H), p.getWidth(), p.getWidth());
 
+    // The caption ends at the tile's bottom edge at the latest: at small sizes rounding would
+    // put its text partly below it.
     const auto q = getLocalBounds().reduced (trunc (0.12f, W));
-    caption.setBounds (q.getX(), knob.getBottom() + rnd (0.06f, H), q.getWidth(), rnd (0.173f, H));
+    const int ch = rnd (0.173f, H);
+    caption.setBounds (q.getX(), juce::jmin (knob.getBottom() + rnd (0.06f, H), H - ch), q.getWidth(), ch);
 }
 
 void KoVARDELO_KnobWithParamLabelUnit::applyKnobColours()

@@ -1,6 +1,7 @@
 #include "gui/panels/KoVARDELO_LfoTargetParamSelectButton.h"
 
 #include "engine/KoParameterReadings.h"
+#include "engine/KoValueTexts.h"
 #include "gui/KoLayout.h"
 #include "gui/KoVARDELO_PanelWidgets.h"
 #include "gui/KoVARDELO_SnapKnobs.h"
@@ -27,13 +28,11 @@ KoVARDELO_LfoTargetParamSelectButton::KoVARDELO_LfoTargetParamSelectButton (juce
     addAndMakeVisible (selector);
     attachment = std::make_unique<KoSliderAttachment> (parameters, parameterId (isValueRow, index, "_targetmenu_main"), selector);
 
-    const char* const texts[] = { "---", "SEQ", "Midi", "CC" };
-
     for (size_t i = 0; i < indicators.size(); ++i)
     {
         auto& b = indicators[i];
         b.setName ("lfo target param buttons");
-        b.setButtonText (texts[i]);
+        b.setButtonText (kTargetMainNames[i]);
         b.setClickingTogglesState (true);
         b.setInterceptsMouseClicks (false, false);
         b.setLookAndFeel (&styles().flatButton2);

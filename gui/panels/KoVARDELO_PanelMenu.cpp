@@ -1,5 +1,6 @@
 #include "gui/panels/KoVARDELO_PanelMenu.h"
 
+#include "engine/KoValueTexts.h"
 #include "gui/KoLayout.h"
 #include "gui/KoVARDELO_PanelWidgets.h"
 
@@ -16,16 +17,14 @@ KoVARDELO_PanelMenu::KoVARDELO_PanelMenu (const juce::String& captionText, int t
 
     if (type == speed)
     {
-        const char* const speeds[] = { "1/32", "1/16", "1/8", "1/4", "1/32T", "1/16T", "1/8T", "1/4T",
-                                       "1/32D", "1/16D", "1/8D", "1/4D" };
         for (int k = 0; k < 12; ++k)
-            box.addItem (speeds[k], k + 1);
+            box.addItem (kRowSpeedNames[k], k + 1);
     }
     else if (type == stepSize)
     {
         suffix = "_seqstepsize";
         for (int k = 1; k <= 15; ++k)
-            box.addItem (juce::String (k + 1) + (rowNumber == 1 ? " Step" : ""), k);
+            box.addItem (koStepCountName (k + 1, rowNumber == 1), k);
     }
     else
     {

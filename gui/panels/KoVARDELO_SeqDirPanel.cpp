@@ -1,11 +1,24 @@
 #include "gui/panels/KoVARDELO_SeqDirPanel.h"
 #include "gui/KoVARDELO_PanelWidgets.h"
 #include "gui/KoVARDELO_SnapKnobs.h"
-#include "engine/KoWholeNumbers.h"
+#include "engine/KoParameterReadings.h"
+#include "engine/KoValueTexts.h"
+
+// The button that shows a direction: the direction the engine plays for the selector's
+// value, so a direction of 6 set from elsewhere lights "R2".
+static int shownDirection (double v)
+{
+    return koPlayDirection ((float) v);
+}
 
 double KoVARDELO_SeqDirPanel::SnapSlider::snapValue (double v, DragMode)
 {
     return koSnapToWholeStep (v, numDirections - 1);
+}
+
+int KoVARDELO_SeqDirPanel::SnapSlider::getShownPosition() const
+{
+    return shownDirection (getValue());
 }
 
 KoVARDELO_SeqDirPanel::KoVARDELO_SeqDirPanel (juce::AudioProcessorValueTreeState& parameters, int rowNumber)
@@ -19,13 +32,11 @@ KoVARDELO_SeqDirPanel::KoVARDELO_SeqDirPanel (juce::AudioProcessorValueTreeState
     addAndMakeVisible (selector);
     selectorAttachment = std::make_unique<KoSliderAttachment> (parameters, parameterId, selector);
 
-    const char* const texts[] = { ">", "<", "><1", "><2", "R1", "R2" };
-
     for (size_t i = 0; i < buttons.size(); ++i)
     {
         auto& b = buttons[i];
         b.setName ("Seq Dir Buttons");
-        b.setButtonText (texts[i]);
+        b.setButtonText (kDirectionNames[i]);
         b.setLookAndFeel (&styles().flatButton2);
         b.setClickingTogglesState (true);
         b.setInterceptsMouseClicks (false, false);
@@ -73,14 +84,6 @@ void KoVARDELO_SeqDirPanel::resized()
 
     buttons[numDirections - 1].setBounds (1 + 5 * bw, 1, w - 5 * bw, h);
     selector.setBounds (getLocalBounds());
-}
-
-// The button that shows a direction: the selector's value rounded as the engine rounds it
-// (halves away from zero) and limited to the six buttons, so a direction of 6 set from
-// elsewhere lights "R2", the direction the engine plays for it.
-static int shownDirection (double v)
-{
-    return juce::jlimit (0, KoVARDELO_SeqDirPanel::numDirections - 1, koRounded ((float) v));
 }
 
 void KoVARDELO_SeqDirPanel::timerCallback()

@@ -22,6 +22,7 @@ public:
     {
     public:
         double snapValue (double attemptedValue, DragMode) override;
+        int getShownPosition() const override;
     };
 
     KoVARDELO_SeqDirPanel (juce::AudioProcessorValueTreeState& parameters, int rowNumber);

@@ -156,10 +156,13 @@ void KoVARDELO_SeqRowSettingPanelUnit::resized()
         const int d = juce::jmax (2, trunc (0.16f, e));
         swingPolarity.setBounds (swingKnob.getX() + d, rnd (0.035f, H), e - 2 * d, trunc (0.25f, e));
 
+        // The captions end at the unit's bottom edge at the latest: at small sizes rounding
+        // would put their text partly below it.
         const int lw = rnd (0.14f, W);
         const int lh = rnd (0.24f, H);
+        const int ly = juce::jmin (y + e, H - lh);
         for (int k = 0; k < 4; ++k)
-            captions[(size_t) k + 1].setBounds (knobs[k]->getX() + e / 2 - lw / 2, y + e, lw, lh);
+            captions[(size_t) k + 1].setBounds (knobs[k]->getX() + e / 2 - lw / 2, ly, lw, lh);
 
         const int B = rnd (0.652f, W);
         const int D = 7 * juce::jmax (1, rnd (0.045f, W)) + 1;

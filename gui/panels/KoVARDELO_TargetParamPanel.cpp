@@ -1,6 +1,7 @@
 #include "gui/panels/KoVARDELO_TargetParamPanel.h"
 
 #include "engine/KoParameterReadings.h"
+#include "engine/KoValueTexts.h"
 #include "gui/KoLayout.h"
 #include "gui/KoVARDELO_PanelWidgets.h"
 
@@ -18,15 +19,16 @@ KoVARDELO_TargetParamPanel::KoVARDELO_TargetParamPanel (juce::AudioProcessorValu
 
     // Item identifier k stands for the parameter value k - 1.
     auto& seq = menus[seqMenu];
-    seq.addItemList (isValueRow ? juce::StringArray { "---", "Velo", "Gate", "Prob" }
-                                : juce::StringArray { "---", "Pitch", "Velo", "Gate", "Prob", "SEQ2", "SEQ3" }, 1);
-    menus[midiMenu].addItemList ({ "--", "MW", "PB", "AT" }, 1);
+    seq.addItemList (isValueRow ? juce::StringArray (kRowSeqTargetNames, 4) : juce::StringArray (kLfoSeqTargetNames, 7), 1);
+    menus[midiMenu].addItemList (juce::StringArray (kMidiTargetNames, 4), 1);
     for (int n = 0; n < 128; ++n)
-        menus[ccMenu].addItem ("CC " + juce::String (n), n + 1);
+        menus[ccMenu].addItem (koControllerName (n), n + 1);
 
     const char* const noChoiceTexts[] = { "(Seq Menu)", "(Midi Menu)", "(CC Menu)" };
     const char* const suffixes[] = { "_targetmenu_seq", "_targetmenu_midi", "_targetmenu_cc" };
-    const KoComboBoxAttachment::Reading readings[] = { koWholePart, koWholePart, koControllerNumber };
+    // Read as the engine reads them: a value past a menu's list shows the last item, which plays.
+    const KoComboBoxAttachment::Reading readings[] = { isValueRow ? koValueRowSeqItem : koLfoSeqItem, koTargetMidiItem,
+                                                       koControllerNumber };
 
     for (size_t m = 0; m < menus.size(); ++m)
     {

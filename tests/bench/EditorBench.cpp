@@ -11,7 +11,7 @@
 #include "core/KovardeloAudioProcessor.h"
 #include "gui/KovardeloAudioProcessorEditor.h"
 
-#include "common/KoResidentMemory.h"
+#include "common/KoTestPlatform.h"
 #include "common/KoTestMessageLoop.h"
 #include "host/KoTransportPlayer.h"
 #include "host/KoVstHost.h"

@@ -4,11 +4,17 @@
 //
 //   kovardelo_figures                      times state save and restore, a new instance and
 //                                          closing one (medians of repeated runs)
-//   kovardelo_figures idle [seconds]       CPU time of one idle instance (stopped, no editor)
+//   kovardelo_figures idle [seconds]       CPU time and wake-ups of a process holding one idle
+//                                          instance (stopped, no editor), by thread
 //   kovardelo_figures editor [cycles]      the editor opened in an X11 window until drawn, and closed
-//   kovardelo_figures blocks <scenario> N  plays N blocks of a scenario ("default" or
-//                                          "modulated"); under callgrind only those blocks
-//                                          are counted (see count_instructions.sh)
+//   kovardelo_figures blocks <scenario> N [rate]
+//                                          runs N blocks of 512 samples at the sample rate
+//                                          (44100 unless given) of a scenario: "default" (the
+//                                          default sequence playing), "lfos" (the same with
+//                                          both LFOs on), "modulated" (both LFOs and both value
+//                                          rows sending controllers) or "stopped" (the silent
+//                                          state after a stop); under callgrind only those
+//                                          blocks are counted (see count_instructions.sh)
 //   kovardelo_figures profile save|restore|open N
 //                                          repeats one operation N times, counted alone
 //                                          under callgrind (--collect-atstart=no)
@@ -30,11 +36,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <map>
 #include <functional>
 #include <string>
 #include <thread>
@@ -101,7 +102,20 @@ namespace
         }
     }
 
-    int playBlocks (const std::string& scenario, int count)
+    // Both LFOs on: LFO 1 sends controller 20, LFO 2 modulates row 1's pitch; free rate,
+    // sine lobe, full depth.
+    void setLfos (KoPluginHost& host)
+    {
+        setByName (host, "LFO1 Target Main", 0.75f);
+        setByName (host, "LFO1 Target CC", 20.0f / 128.0f);
+        setByName (host, "LFO2 Target Main", 0.25f);
+        setByName (host, "LFO2 Target SEQ", 1.0f / 7.0f);
+
+        for (const char* lfo : { "LFO1", "LFO2" })
+            setByName (host, std::string (lfo) + " Depth", 1.0f);
+    }
+
+    int playBlocks (const std::string& scenario, int count, double sampleRate)
     {
         const auto host = loadPlugin();
 
@@ -110,12 +124,17 @@ namespace
 
         if (scenario == "modulated")
             setModulated (*host);
-        else if (scenario != "default")
+        else if (scenario == "lfos")
+            setLfos (*host);
+        else if (scenario != "default" && scenario != "stopped")
             return 2;
 
-        KoTransportPlayer player (*host, { 44100.0, blockSize, 120.0 });
-        player.play();
-        player.processBlocks (100);
+        KoTransportPlayer player (*host, { sampleRate, blockSize, 120.0 });
+
+        if (scenario != "stopped")
+            player.play();
+
+        player.processBlocks (200);   // playing for a while, or well past the countdown to silence
         player.clearEvents();
 
         std::size_t numEvents = 0;
@@ -162,24 +181,6 @@ namespace
         return 0;
     }
 
-    // CPU time so far of each thread of this process, in seconds, by thread id, with its name.
-    std::map<std::string, std::pair<std::string, double>> threadCpuSeconds()
-    {
-        std::map<std::string, std::pair<std::string, double>> threads;
-
-        for (const auto& entry : std::filesystem::directory_iterator ("/proc/self/task"))
-        {
-            std::ifstream comm (entry.path() / "comm"), schedstat (entry.path() / "schedstat");
-            std::string name;
-            double nanoseconds = 0.0;
-            std::getline (comm, name);
-            schedstat >> nanoseconds;
-            threads[entry.path().filename().string()] = { name, nanoseconds * 1e-9 };
-        }
-
-        return threads;
-    }
-
     int measureIdle (double seconds)
     {
         const auto host = loadPlugin();
@@ -189,30 +190,8 @@ namespace
 
         KoTransportPlayer player (*host, { 44100.0, blockSize, 120.0 });
         std::this_thread::sleep_for (std::chrono::seconds (1));
-
-        timespec cpuStart {}, cpuEnd {};
-        clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &cpuStart);
-        const auto before = threadCpuSeconds();
-        const auto start = Clock::now();
-        std::this_thread::sleep_for (std::chrono::duration<double> (seconds));
-        const auto after = threadCpuSeconds();
-        clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &cpuEnd);
-        const double processCpu = (double) (cpuEnd.tv_sec - cpuStart.tv_sec) + (double) (cpuEnd.tv_nsec - cpuStart.tv_nsec) * 1e-9;
-        const double wall = std::chrono::duration<double> (Clock::now() - start).count();
-
-        double total = 0.0;
-        std::printf ("idle instance (stopped, no editor), CPU over %.1f s by thread:\n", wall);
-
-        for (const auto& [tid, thread] : after)
-        {
-            const auto found = before.find (tid);
-            const double used = thread.second - (found != before.end() ? found->second.second : 0.0);
-            total += used;
-            std::printf ("  %-20s %8.1f ms\n", thread.first.c_str(), used * 1e3);
-        }
-
-        std::printf ("  %-20s %8.1f ms (%.3f %% of one core; the process's CPU clock says %.1f ms)\n",
-                     "all", total * 1e3, 100.0 * total / wall, processCpu * 1e3);
+        koPrintIdleUsage ("idle instance (stopped, no editor)", seconds,
+                          [] (double s) { std::this_thread::sleep_for (std::chrono::duration<double> (s)); });
         return 0;
     }
 
@@ -297,7 +276,7 @@ int main (int argc, char** argv)
     const std::string mode = argc > 1 ? argv[1] : "";
 
     if (mode == "blocks" && argc > 3)
-        return playBlocks (argv[2], std::max (1, std::atoi (argv[3])));
+        return playBlocks (argv[2], std::max (1, std::atoi (argv[3])), argc > 4 ? std::atof (argv[4]) : 44100.0);
 
     if (mode == "profile" && argc > 3)
         return profile (argv[2], std::max (1, std::atoi (argv[3])));
@@ -311,6 +290,6 @@ int main (int argc, char** argv)
     if (mode.empty())
         return measureTimes();
 
-    std::fprintf (stderr, "usage: %s [idle [seconds] | editor [cycles] | blocks default|modulated N | profile save|restore|open N]\n", argv[0]);
+    std::fprintf (stderr, "usage: %s [idle [seconds] | editor [cycles] | blocks default|lfos|modulated|stopped N [rate] | profile save|restore|open N]\n", argv[0]);
     return 2;
 }

@@ -15,6 +15,7 @@
 // (the C allocator's calls are counted by the Linux build of the same code).
 
 #include "common/KoSanitizerBuild.h"
+#include "common/KoTestPlatform.h"
 
 #include <atomic>
 #include <cstddef>
@@ -47,7 +48,7 @@ namespace
 
 #else
 
-#if ! defined (_WIN32)
+#if KO_TEST_C_ALLOCATOR_REPLACEABLE
 extern "C"
 {
     void* __libc_malloc (std::size_t);
@@ -76,9 +77,9 @@ namespace
 {
     inline void* allocateOrThrow (std::size_t size)
     {
-       #if defined (_WIN32)
-        noteAllocation();
-       #endif
+        // Where malloc is replaced, it counts.
+        if (! KO_TEST_C_ALLOCATOR_REPLACEABLE)
+            noteAllocation();
 
         if (auto* p = std::malloc (size == 0 ? 1 : size))
             return p;

@@ -4,121 +4,52 @@
 // touches the real home folder. Plain C++ only: this runs during static initialisation.
 
 #include "KoTestHome.h"
-#include "platform/KoPlatform.h"
+#include "KoTestPlatform.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
-#if defined (_WIN32)
- #include <windows.h>
- #include <shlobj.h>
-#endif
-
 namespace
 {
-[[noreturn]] void refuse (const char* why)
+// The user's name in the folder holds characters beyond ASCII and a space, as many users'
+// names do: every path the plug-in builds from it must keep them.
+constexpr const char* homePrefix = "ko-test-home-J\xc3\xb6rg \xe9\x9f\xb3-";
+
+[[noreturn]] void refuse (const std::string& why)
 {
-    std::fprintf (stderr, "test home: %s\n", why);
+    std::fprintf (stderr, "test home: %s\n", why.c_str());
     std::abort();   // never fall back to the real home
 }
 
-std::string variable (const char* name)
-{
-    const char* value = std::getenv (name);
-    return value != nullptr ? value : "";
-}
-
-#if defined (_WIN32)
-// The folder and user profile variable the framework's special locations follow: wine
-// builds the profile path from the user name it reads from WINEUSERNAME.
-constexpr const char* userVariable = "WINEUSERNAME";
-
-std::string shellFolder (int which)
-{
-    wchar_t path[MAX_PATH] = {};
-
-    if (SHGetFolderPathW (nullptr, which, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK)
-        return {};
-
-    return std::filesystem::path (path).u8string();
-}
-
-std::string makeHome()
-{
-    const auto profiles = std::filesystem::u8path (shellFolder (CSIDL_PROFILE)).parent_path();
-    auto home = KoPlatform::makeUniqueFolder ((profiles / "ko-test-home-").u8string());
-
-    if (home.empty())
-        refuse ("cannot create a user profile folder");
-
-    // The folders of a user profile: the shell names only folders that exist.
-    std::error_code error;
-    std::filesystem::create_directories (std::filesystem::u8path (home) / "AppData" / "Roaming", error);
-    std::filesystem::create_directories (std::filesystem::u8path (home) / "Documents", error);
-
-    KoPlatform::setEnvironment (userVariable, std::filesystem::u8path (home).filename().u8string());
-
-    if (shellFolder (CSIDL_APPDATA).rfind (home + "\\", 0) != 0)
-    {
-        std::filesystem::remove_all (std::filesystem::u8path (home));
-        refuse ("the application-data folder does not follow a new user profile (the tests need wine on Windows)");
-    }
-
-    return home;
-}
-#else
-constexpr const char* userVariable = "HOME";
-
-std::string makeHome()
-{
-    std::error_code error;
-    auto base = std::filesystem::temp_directory_path (error);
-
-    if (error)
-        base = "/tmp";
-
-    auto home = KoPlatform::makeUniqueFolder ((base / "ko-test-home-").string());
-
-    if (home.empty())
-        refuse ("cannot create a temporary folder");
-
-    KoPlatform::setEnvironment (userVariable, home);
-    return home;
-}
-#endif
 } // namespace
 
 KoScopedTestHome::KoScopedTestHome()
-    : previous (variable (userVariable))
+    : previous (KoPlatform::getEnvironment (koHomeVariable))
 {
-    folder = makeHome();
+    std::string error;
+    folder = koMakeTestHome (homePrefix, error);
+
+    if (folder.empty())
+        refuse (error);
 }
 
 KoScopedTestHome::~KoScopedTestHome()
 {
-    KoPlatform::setEnvironment (userVariable, previous);
+    KoPlatform::setEnvironment (koHomeVariable, previous);
     std::error_code error;
     std::filesystem::remove_all (std::filesystem::u8path (folder), error);
 }
 
 std::string KoScopedTestHome::applicationDataFolder() const
 {
-#if defined (_WIN32)
-    return folder + "\\AppData\\Roaming";
-#else
-    return folder + "/.config";
-#endif
+    return koApplicationDataFolder (folder);
 }
 
 std::string KoScopedTestHome::documentsFolder() const
 {
-#if defined (_WIN32)
-    return folder + "\\Documents";
-#else
-    return folder + "/Documents";
-#endif
+    return koDocumentsFolder (folder);
 }
 
 namespace

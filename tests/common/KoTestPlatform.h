@@ -14,10 +14,14 @@
   #define NOMINMAX
  #endif
  #include <windows.h>
+ #include <shlobj.h>
  #include <tlhelp32.h>
+ #define PSAPI_VERSION 2
+ #include <psapi.h>
 #else
  #include <csignal>
  #include <fcntl.h>
+ #include <fstream>
  #include <linux/capability.h>
  #include <sys/resource.h>
  #include <sys/stat.h>
@@ -25,15 +29,140 @@
  #include <unistd.h>
 #endif
 
+#include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 #include <thread>
+
+#if defined (_WIN32)
+/** A UTF-8 path as the system's wide calls take it. */
+inline std::wstring koWidePath (const std::string& path)
+{
+    return std::filesystem::u8path (path).wstring();
+}
+#endif
+
+/** The environment variable that names the user's home, which the user's special folders
+    follow: HOME on Linux; on Windows (the tests run under wine) WINEUSERNAME, the user name
+    from which wine builds the user profile's path. */
+#if defined (_WIN32)
+constexpr const char* koHomeVariable = "WINEUSERNAME";
+#else
+constexpr const char* koHomeVariable = "HOME";
+#endif
+
+#if defined (_WIN32)
+/** A folder the shell names (CSIDL_...), in UTF-8; empty when it names none. */
+inline std::string koShellFolder (int which)
+{
+    wchar_t path[MAX_PATH] = {};
+
+    if (SHGetFolderPathW (nullptr, which, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK)
+        return {};
+
+    return std::filesystem::path (path).u8string();
+}
+#endif
+
+/** Makes a fresh folder, named prefix followed by characters no other process gets, and
+    points the user's home at it (on Windows: a new user profile beside the others, with
+    the folders of one). Returns it; empty, with the reason in error, when it cannot. */
+inline std::string koMakeTestHome (const std::string& prefix, std::string& error)
+{
+#if defined (_WIN32)
+    const auto profiles = std::filesystem::u8path (koShellFolder (CSIDL_PROFILE)).parent_path();
+    auto home = KoPlatform::makeUniqueFolder ((profiles / std::filesystem::u8path (prefix)).u8string());
+
+    if (home.empty())
+    {
+        error = "cannot create a user profile folder";
+        return {};
+    }
+
+    // The folders of a user profile: the shell names only folders that exist.
+    std::error_code ignored;
+    std::filesystem::create_directories (std::filesystem::u8path (home) / "AppData" / "Roaming", ignored);
+    std::filesystem::create_directories (std::filesystem::u8path (home) / "Documents", ignored);
+
+    KoPlatform::setEnvironment (koHomeVariable, std::filesystem::u8path (home).filename().u8string());
+
+    if (koShellFolder (CSIDL_APPDATA).rfind (home + "\\", 0) != 0)
+    {
+        std::filesystem::remove_all (std::filesystem::u8path (home), ignored);
+        error = "the application-data folder does not follow a new user profile (the tests need wine on Windows)";
+        return {};
+    }
+#else
+    std::error_code ignored;
+    auto base = std::filesystem::temp_directory_path (ignored);
+
+    if (ignored)
+        base = "/tmp";
+
+    auto home = KoPlatform::makeUniqueFolder ((base / prefix).string());
+
+    if (home.empty())
+    {
+        error = "cannot create a temporary folder";
+        return {};
+    }
+
+    KoPlatform::setEnvironment (koHomeVariable, home);
+#endif
+    return home;
+}
+
+/** The user's application-data folder below a home made by koMakeTestHome (".config" on
+    Linux, "AppData\Roaming" on Windows), and the documents folder. */
+inline std::string koApplicationDataFolder (const std::string& home)
+{
+#if defined (_WIN32)
+    return home + "\\AppData\\Roaming";
+#else
+    return home + "/.config";
+#endif
+}
+
+inline std::string koDocumentsFolder (const std::string& home)
+{
+#if defined (_WIN32)
+    return home + "\\Documents";
+#else
+    return home + "/Documents";
+#endif
+}
+
+/** The resident memory (on Windows the working set) of this process, in kilobytes. */
+inline long koResidentKilobytes()
+{
+#if defined (_WIN32)
+    PROCESS_MEMORY_COUNTERS counters {};
+    GetProcessMemoryInfo (GetCurrentProcess(), &counters, sizeof (counters));
+    return (long) (counters.WorkingSetSize / 1024);
+#else
+    std::ifstream statm ("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (::sysconf (_SC_PAGESIZE) / 1024);
+#endif
+}
+
+/** Whether a test program can put its own C allocator (malloc and the rest) in place of the
+    system's: on Windows the C allocator lives in the system's C runtime DLL, which frees
+    memory of its own through it. */
+#if defined (_WIN32)
+ #define KO_TEST_C_ALLOCATOR_REPLACEABLE 0
+#else
+ #define KO_TEST_C_ALLOCATOR_REPLACEABLE 1
+#endif
 
 /** The file system's number for the file (its inode, or Windows' file index): it changes
     when a new file replaces the old under the same name. 0 when the file cannot be read. */
 inline std::uint64_t koFileIdentity (const std::string& path)
 {
 #if defined (_WIN32)
-    const HANDLE file = CreateFileA (path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    const HANDLE file = CreateFileW (koWidePath (path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     BY_HANDLE_FILE_INFORMATION info {};
     const bool ok = file != INVALID_HANDLE_VALUE && GetFileInformationByHandle (file, &info);
@@ -78,7 +207,7 @@ public:
     explicit KoScopedWriteFailure (const std::string& target)
     {
 #if defined (_WIN32)
-        reader = CreateFileA (target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        reader = CreateFileW (koWidePath (target).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         active = reader != INVALID_HANDLE_VALUE;
 #else
         (void) target;
@@ -116,33 +245,18 @@ private:
 #endif
 };
 
-/** Makes an existing file unreadable to the calling thread while it lives (on Windows to
-    the whole process), as another program or a permission can. On Windows a handle opened without any sharing stands for a program
-    (a backup, a virus scanner) that holds the file for a moment: it lets go after
-    releaseAfterMs, or when this object goes. On Linux the file's permissions are taken away
-    until this object goes; a root user, whom permissions do not stop, drops the capability
-    to pass over them on this thread meanwhile. isActive() says whether the file really
-    cannot be opened for reading. */
-class KoScopedUnreadableFile
+#if ! defined (_WIN32)
+/** Takes a file's or folder's permissions down to mode while it lives, and holds the calling
+    thread to permissions meanwhile: a root user, whom they do not stop, drops the
+    capability to pass over them on this thread. */
+class KoScopedPermissions
 {
 public:
-    KoScopedUnreadableFile (const std::string& path, int releaseAfterMs)
+    KoScopedPermissions (const std::string& path, mode_t newMode)
     {
-#if defined (_WIN32)
-        holder = CreateFileA (path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        active = ! opensForReading (path);
-
-        if (holder != INVALID_HANDLE_VALUE)
-            releaser = std::thread ([this, releaseAfterMs]
-            {
-                std::this_thread::sleep_for (std::chrono::milliseconds (releaseAfterMs));
-                CloseHandle (holder);
-            });
-#else
-        (void) releaseAfterMs;
         struct stat info {};
 
-        if (::stat (path.c_str(), &info) == 0 && ::chmod (path.c_str(), 0) == 0)
+        if (::stat (path.c_str(), &info) == 0 && ::chmod (path.c_str(), newMode) == 0)
         {
             file = path;
             mode = info.st_mode & 07777;
@@ -156,7 +270,109 @@ public:
             fewer[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
             capabilitiesDropped = ::syscall (SYS_capset, &header, fewer) == 0;
         }
+    }
 
+    ~KoScopedPermissions()
+    {
+        if (capabilitiesDropped)
+            ::syscall (SYS_capset, &header, capabilities);
+
+        if (! file.empty())
+            ::chmod (file.c_str(), mode);
+    }
+
+    KoScopedPermissions (const KoScopedPermissions&) = delete;
+    KoScopedPermissions& operator= (const KoScopedPermissions&) = delete;
+
+private:
+    std::string file;
+    mode_t mode = 0;
+    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct capabilities[2] {};
+    bool capabilitiesDropped = false;
+};
+#endif
+
+/** Makes an existing file one that no rewrite can replace while this object lives, as a
+    user's read-only flag or a permission does, for good: on Windows the file's read-only
+    attribute; on Linux, where renaming over a read-only file replaces it, the file's folder
+    is made read-only to the calling thread. isActive() says whether no new file can be put
+    in its place now. */
+class KoScopedReadOnlyTarget
+{
+public:
+    explicit KoScopedReadOnlyTarget (const std::string& path)
+#if ! defined (_WIN32)
+        : permissions (std::filesystem::path (path).parent_path().string(), 0555)
+#endif
+    {
+#if defined (_WIN32)
+        file = koWidePath (path);
+        attributes = GetFileAttributesW (file.c_str());
+        active = attributes != INVALID_FILE_ATTRIBUTES && SetFileAttributesW (file.c_str(), attributes | FILE_ATTRIBUTE_READONLY);
+#else
+        const auto probe = std::filesystem::path (path).parent_path() / ".ko-read-only-probe";
+        const int fd = ::open (probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        active = fd < 0;
+
+        if (fd >= 0)
+        {
+            ::close (fd);
+            ::unlink (probe.c_str());
+        }
+#endif
+    }
+
+    ~KoScopedReadOnlyTarget()
+    {
+#if defined (_WIN32)
+        if (active)
+            SetFileAttributesW (file.c_str(), attributes);
+#endif
+    }
+
+    bool isActive() const noexcept   { return active; }
+
+    KoScopedReadOnlyTarget (const KoScopedReadOnlyTarget&) = delete;
+    KoScopedReadOnlyTarget& operator= (const KoScopedReadOnlyTarget&) = delete;
+
+private:
+    bool active = false;
+#if defined (_WIN32)
+    std::wstring file;
+    DWORD attributes = INVALID_FILE_ATTRIBUTES;
+#else
+    KoScopedPermissions permissions;
+#endif
+};
+
+/** Makes an existing file unreadable to the calling thread while it lives (on Windows to
+    the whole process), as another program or a permission can. On Windows a handle opened without any sharing stands for a program
+    (a backup, a virus scanner) that holds the file for a moment: it lets go after
+    releaseAfterMs, or when this object goes. On Linux the file's permissions are taken away
+    until this object goes; a root user, whom permissions do not stop, drops the capability
+    to pass over them on this thread meanwhile. isActive() says whether the file really
+    cannot be opened for reading. */
+class KoScopedUnreadableFile
+{
+public:
+    KoScopedUnreadableFile (const std::string& path, int releaseAfterMs)
+#if ! defined (_WIN32)
+        : permissions (path, 0)
+#endif
+    {
+#if defined (_WIN32)
+        holder = CreateFileW (koWidePath (path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        active = ! opensForReading (path);
+
+        if (holder != INVALID_HANDLE_VALUE)
+            releaser = std::thread ([this, releaseAfterMs]
+            {
+                std::this_thread::sleep_for (std::chrono::milliseconds (releaseAfterMs));
+                CloseHandle (holder);
+            });
+#else
+        (void) releaseAfterMs;
         active = ! opensForReading (path);
 #endif
     }
@@ -166,12 +382,6 @@ public:
 #if defined (_WIN32)
         if (releaser.joinable())
             releaser.join();
-#else
-        if (capabilitiesDropped)
-            ::syscall (SYS_capset, &header, capabilities);
-
-        if (! file.empty())
-            ::chmod (file.c_str(), mode);
 #endif
     }
 
@@ -184,7 +394,7 @@ private:
     static bool opensForReading (const std::string& path)
     {
 #if defined (_WIN32)
-        const HANDLE h = CreateFileA (path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        const HANDLE h = CreateFileW (koWidePath (path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 
         if (h != INVALID_HANDLE_VALUE)
@@ -206,11 +416,139 @@ private:
     HANDLE holder = INVALID_HANDLE_VALUE;
     std::thread releaser;
 #else
-    std::string file;
-    mode_t mode = 0;
-    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
-    __user_cap_data_struct capabilities[2] {};
-    bool capabilitiesDropped = false;
+    KoScopedPermissions permissions;
+#endif
+};
+
+#if defined (_WIN32)
+namespace KoImportTable
+{
+    /** The slot of this program's import table through which it calls a DLL's function;
+        nullptr when it calls no such function. */
+    inline void** slot (const char* dll, const char* function)
+    {
+        auto* base = reinterpret_cast<BYTE*> (GetModuleHandleW (nullptr));
+        auto* headers = reinterpret_cast<IMAGE_NT_HEADERS*> (base + reinterpret_cast<IMAGE_DOS_HEADER*> (base)->e_lfanew);
+        const auto& imports = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+
+        for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*> (base + imports.VirtualAddress); imports.Size != 0 && d->Name != 0; ++d)
+        {
+            if (lstrcmpiA (reinterpret_cast<const char*> (base + d->Name), dll) != 0)
+                continue;
+
+            auto* names = reinterpret_cast<IMAGE_THUNK_DATA*> (base + (d->OriginalFirstThunk != 0 ? d->OriginalFirstThunk : d->FirstThunk));
+            auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*> (base + d->FirstThunk);
+
+            for (; names->u1.AddressOfData != 0; ++names, ++slots)
+                if (! IMAGE_SNAP_BY_ORDINAL (names->u1.Ordinal)
+                    && lstrcmpA (reinterpret_cast<const char*> (reinterpret_cast<IMAGE_IMPORT_BY_NAME*> (base + names->u1.AddressOfData)->Name), function) == 0)
+                    return reinterpret_cast<void**> (&slots->u1.Function);
+        }
+
+        return nullptr;
+    }
+
+    /** Puts a function into a slot; returns the one the slot held. */
+    inline void* exchange (void** slot, void* function)
+    {
+        DWORD protection = 0;
+        VirtualProtect (slot, sizeof (void*), PAGE_READWRITE, &protection);
+        void* previous = *slot;
+        *slot = function;
+        VirtualProtect (slot, sizeof (void*), protection, &protection);
+        return previous;
+    }
+}
+#endif
+
+/** Counts, while it lives, the font data this program registers with the system's text
+    drawing and gives back again: on Windows GDI's AddFontMemResourceEx and
+    RemoveFontMemResourceEx, whose calls through the program's import table are counted and
+    passed on. Other systems register no font data so: isActive() is false there. One at a
+    time. */
+class KoScopedFontRegistrations
+{
+public:
+    KoScopedFontRegistrations()
+    {
+#if defined (_WIN32)
+        addSlot = KoImportTable::slot ("gdi32.dll", "AddFontMemResourceEx");
+        removeSlot = KoImportTable::slot ("gdi32.dll", "RemoveFontMemResourceEx");
+
+        if (addSlot != nullptr && removeSlot != nullptr)
+        {
+            counts().registered = 0;
+            counts().released = 0;
+            counts().add = reinterpret_cast<AddFunction> (KoImportTable::exchange (addSlot, reinterpret_cast<void*> (&countedAdd)));
+            counts().remove = reinterpret_cast<RemoveFunction> (KoImportTable::exchange (removeSlot, reinterpret_cast<void*> (&countedRemove)));
+        }
+#endif
+    }
+
+    ~KoScopedFontRegistrations()
+    {
+#if defined (_WIN32)
+        if (isActive())
+        {
+            KoImportTable::exchange (addSlot, reinterpret_cast<void*> (counts().add));
+            KoImportTable::exchange (removeSlot, reinterpret_cast<void*> (counts().remove));
+        }
+#endif
+    }
+
+    bool isActive() const noexcept
+    {
+#if defined (_WIN32)
+        return addSlot != nullptr && removeSlot != nullptr;
+#else
+        return false;
+#endif
+    }
+
+#if defined (_WIN32)
+    int registered() const noexcept    { return counts().registered; }
+    int released() const noexcept      { return counts().released; }
+#else
+    int registered() const noexcept    { return 0; }
+    int released() const noexcept      { return 0; }
+#endif
+
+    KoScopedFontRegistrations (const KoScopedFontRegistrations&) = delete;
+    KoScopedFontRegistrations& operator= (const KoScopedFontRegistrations&) = delete;
+
+private:
+#if defined (_WIN32)
+    using AddFunction = HANDLE (WINAPI*) (PVOID, DWORD, PVOID, DWORD*);
+    using RemoveFunction = BOOL (WINAPI*) (HANDLE);
+
+    struct Counts
+    {
+        AddFunction add = nullptr;
+        RemoveFunction remove = nullptr;
+        std::atomic<int> registered { 0 }, released { 0 };
+    };
+
+    static Counts& counts()
+    {
+        static Counts c;
+        return c;
+    }
+
+    static HANDLE WINAPI countedAdd (PVOID data, DWORD size, PVOID reserved, DWORD* fonts)
+    {
+        const HANDLE handle = counts().add (data, size, reserved, fonts);
+        counts().registered += handle != nullptr ? 1 : 0;
+        return handle;
+    }
+
+    static BOOL WINAPI countedRemove (HANDLE handle)
+    {
+        ++counts().released;
+        return counts().remove (handle);
+    }
+
+    void** addSlot = nullptr;
+    void** removeSlot = nullptr;
 #endif
 };
 

@@ -232,19 +232,26 @@ TEST_F (MidiInput, AFullQueueDropsTheNewestAndKeepsLearningArmed)
     EXPECT_EQ (p.findAssignedController ("vardelo_lfo1_rate"), 8);
 }
 
-TEST_F (MidiInput, TheProcessorsTimersServeTheInput)
+TEST_F (MidiInput, TheProcessorsTimersServeTheInputAndRunOnlyWhileThereIsSome)
 {
-    EXPECT_EQ (p.juce::MultiTimer::getTimerInterval (KovardeloAudioProcessor::transpositionTimer), 10);
-    EXPECT_EQ (p.juce::MultiTimer::getTimerInterval (KovardeloAudioProcessor::learnedControllerTimer), 5);
+    using P = KovardeloAudioProcessor;
+    auto running = [this] (int id) { return p.juce::MultiTimer::isTimerRunning (id); };
+    auto idle = [&] { return ! running (P::undoGroupingTimer) && ! running (P::transpositionTimer) && ! running (P::learnedControllerTimer); };
+
+    koRunMessageLoop (2000, idle);   // the grouping timer of the last setting made while building
+    EXPECT_TRUE (idle());
 
     p.armLearn ("vardelo_lfo1_depth");
     transposerOn (true);
     send ({ { cc (7, 1), 0 }, { noteOn (64), 1 } });
-    koRunMessageLoop (2000, [this] { return p.getAssignedId (7).isNotEmpty() && plain ("vardelo_row1_tp") == 16.0f; });
+    koRunMessageLoop (koWaitLimitMs, [this] { return p.getAssignedId (7).isNotEmpty() && plain ("vardelo_row1_tp") == 16.0f; });
     EXPECT_EQ (p.getAssignedId (7), "vardelo_lfo1_depth");
     EXPECT_EQ (plain ("vardelo_row1_tp"), 16.0f);
 
+    // Served once, the timers keep their rhythm while more comes, then stop.
     send ({ { cc (7, 127), 0 } });
-    koRunMessageLoop (2000, [this] { return p.getValueTreeState().getParameter ("vardelo_lfo1_depth")->getValue() == 1.0f; });
+    koRunMessageLoop (koWaitLimitMs, [this] { return p.getValueTreeState().getParameter ("vardelo_lfo1_depth")->getValue() == 1.0f; });
     EXPECT_EQ (p.getValueTreeState().getParameter ("vardelo_lfo1_depth")->getValue(), 1.0f);
+    koRunMessageLoop (2000, idle);
+    EXPECT_TRUE (idle());
 }

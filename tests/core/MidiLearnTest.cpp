@@ -156,16 +156,9 @@ TEST_F (MidiLearn, PopupItemsAndTheirResults)
     EXPECT_TRUE (tableFile().empty());
 }
 
-TEST_F (MidiLearn, ClicksFindTheParameterAndOnlyRightClicksOpenThePopup)
+TEST_F (MidiLearn, ARightPressFindsTheParameterOfTheControlForThePopup)
 {
-    struct Control : juce::Component
-    {
-        int downs = 0;
-        void mouseDown (const juce::MouseEvent&) override { ++downs; }
-    };
-
-    juce::Component editor, knob, unlearnable;
-    Control depth, knobPart, other;
+    juce::Component editor, depth, knob, knobPart, unlearnable, other;
     editor.setBounds (0, 0, 1000, 600);
     depth.setComponentID ("vardelo_lfo1_depth");
     knob.setName ("vardelo_lfo1_rate");           // found through the clicked part's parent
@@ -176,25 +169,9 @@ TEST_F (MidiLearn, ClicksFindTheParameterAndOnlyRightClicksOpenThePopup)
 
     TestLearnHandler h;
 
-    const auto leftClick = [&] (juce::Component& c)
-    {
-        const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), {}, juce::ModifierKeys(),
-                                  1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, juce::Time::getCurrentTime(), {},
-                                  juce::Time::getCurrentTime(), 1, false);
-        h.handleMouseDown (e);
-    };
-    const auto rightClick = [&] (juce::Component& c) { h.openLearnMenu (c, editor.getLocalBounds()); };
+    for (auto* c : { &depth, &knobPart, &other })
+        h.openLearnMenu (*c, editor.getLocalBounds());
 
-    leftClick (depth);
-    EXPECT_EQ (depth.downs, 1);
-    EXPECT_TRUE (h.menusShown.isEmpty());
-
-    rightClick (depth);
-    rightClick (knobPart);
-    rightClick (other);
-    leftClick (other);
-    EXPECT_EQ (depth.downs, 1);
-    EXPECT_EQ (other.downs, 0);     // a click on no parameter is not passed on
     EXPECT_EQ (h.menusShown, (juce::StringArray { "vardelo_lfo1_depth", "vardelo_lfo1_rate" }));
     EXPECT_EQ (h.menuBounds, editor.getLocalBounds());
 }

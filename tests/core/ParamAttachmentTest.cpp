@@ -32,8 +32,15 @@ namespace
             std::thread ([&p, normalised] { p.setValue (normalised); p.sendValueChangedMessageToListeners (normalised); }).join();
         }
 
-        // Gives pending control updates time to arrive; waits at most 5 s for done().
-        void dispatch (std::function<bool()> done = nullptr) { koRunMessageLoop (done != nullptr ? 5000 : 100, std::move (done)); }
+        // Runs the message loop until done() holds; without done(), until the control updates
+        // pending now have arrived (koRunPendingWork).
+        void dispatch (std::function<bool()> done = nullptr)
+        {
+            if (done != nullptr)
+                koRunMessageLoop (koWaitLimitMs, std::move (done));
+            else
+                koRunPendingWork (100);
+        }
 
         juce::MouseEvent mouse (juce::Component& c, float x, bool dragged)
         {

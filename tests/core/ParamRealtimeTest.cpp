@@ -53,7 +53,7 @@ TEST (ParamRealtime, WritesOnAnotherThreadDoNotAllocate)
     EXPECT_EQ (allocations.load(), 0);
     EXPECT_GT (processor.changes.size(), 400u);
 
-    koRunMessageLoop (5000, [&] { return slider.getValue() == 6.0; });
+    koRunMessageLoop (koWaitLimitMs, [&] { return slider.getValue() == 6.0; });
     EXPECT_DOUBLE_EQ (slider.getValue(), 6.0);
     EXPECT_FALSE (button.getToggleState());
 }

@@ -29,7 +29,7 @@ namespace
 }
 
 // Every parameter as the host sees it, compared with a file written from the table's
-// own group rules.
+// own group rules; the last column is the text the host shows for the default.
 TEST (ParameterTable, HostParametersMatchExpectedDump)
 {
     juce::ScopedJuceInitialiser_GUI gui;
@@ -55,7 +55,8 @@ TEST (ParameterTable, HostParametersMatchExpectedDump)
         actual.push_back (std::to_string (i) + "\t" + p->paramID.toStdString()
                           + "\t" + p->getName (1024).toStdString() + "\t" + p->getLabel().toStdString()
                           + "\t" + number (range.start) + "\t" + number (range.end) + "\t" + number (range.interval)
-                          + "\t" + number (p->convertFrom0to1 (normalisedDefault)) + "\t" + number (normalisedDefault));
+                          + "\t" + number (p->convertFrom0to1 (normalisedDefault)) + "\t" + number (normalisedDefault)
+                          + "\t" + p->getCurrentValueAsText().toStdString());
     }
 
     const auto expected = readLines (KO_TEST_DATA_DIR "/parameters.expected.txt");

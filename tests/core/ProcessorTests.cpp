@@ -241,14 +241,15 @@ TEST (Processor, ParameterRouting)
 
     setPlain ("vardelo_row1_root", 2.5f);
     setPlain ("vardelo_row1_scale", 4.5f);
-    koRunMessageLoop (50);
     // Published as the engine takes them: the root rounded, the scale by its whole part.
+    const auto rootValue = p.getRootNoteValue(), scaleValue = p.getScaleValue();
+    koRunMessageLoop (koWaitLimitMs, [&] { return (int) rootValue.getValue() != 0 && (int) scaleValue.getValue() != 0; });
     EXPECT_EQ ((int) p.getRootNoteValue().getValue(), 3);
     EXPECT_EQ ((int) p.getScaleValue().getValue(), 4);
     EXPECT_EQ (p.getEngine().getSequence().scaleRow.getIndex(), 4);
     setPlain ("vardelo_row1_root", 12.0f);   // past B, played as B
     const auto root = p.getRootNoteValue();
-    koRunMessageLoop (5000, [&root] { return (int) root.getValue() == 11; });
+    koRunMessageLoop (koWaitLimitMs, [&root] { return (int) root.getValue() == 11; });
     EXPECT_EQ ((int) root.getValue(), 11);
     EXPECT_EQ (p.getEngine().getSequence().noteSettings.root, 11);
 

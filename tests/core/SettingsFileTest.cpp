@@ -1,12 +1,15 @@
 // The per-user settings file: creation on first start, read rules and fallbacks for
 // corrupt and hostile files, the writers, instances sharing one file, and whole-file writes.
 #include "SettingsTestFolder.h"
+#include "common/KoTestMessageLoop.h"
 #include "common/KoTestPlatform.h"
 #include "core/KoMidiLearnHandler.h"
 #include "core/KoPluginStateHandler.h"
+#include "core/KovardeloAudioProcessor.h"
 
 #include <atomic>
 #include <climits>
+#include <cmath>
 #include <optional>
 #include <thread>
 
@@ -440,6 +443,154 @@ TEST_F (SettingsFile, AFileThatCannotBeReadIsLeftAsItIs)
     EXPECT_EQ (attribute ("basemidinote"), "24");
 }
 
+// Stand-ins for what keeps a file from being written, let go in the reverse order of taking
+// them (two of them may change one setting of the process, or of one folder).
+struct Holds
+{
+    std::vector<std::shared_ptr<void>> items;
+
+    ~Holds()
+    {
+        while (! items.empty())
+            items.pop_back();
+    }
+};
+
+// What keeps both files from being written while it lives: each file unreadable (held by
+// another program, no permission), read-only, or held open by a reader that never lets go
+// (on Linux a full disk), or the folder's lock held by a stuck instance.
+struct FileFailure
+{
+    const char* what;
+    std::function<bool (Holds& holds, const SettingsTestFolder& dir)> hold;
+};
+
+template <typename Hold, typename... Args>
+bool holdOnBoth (Holds& holds, const SettingsTestFolder& dir, Args... args)
+{
+    bool active = true;
+
+    for (const auto& file : { dir.settingsFile(), dir.tableFile() })
+    {
+        auto h = std::make_shared<Hold> (file.getFullPathName().toStdString(), args...);
+        active = active && h->isActive();
+        holds.items.push_back (h);
+    }
+
+    return active;
+}
+
+const std::vector<FileFailure> fileFailures {
+    { "unreadable", [] (auto& holds, auto& dir) { return holdOnBoth<KoScopedUnreadableFile> (holds, dir, 500); } },
+    { "read-only", [] (auto& holds, auto& dir) { return holdOnBoth<KoScopedReadOnlyTarget> (holds, dir); } },
+    { "not replaceable", [] (auto& holds, auto& dir) { return holdOnBoth<KoScopedWriteFailure> (holds, dir); } },
+    { "lock held", [] (auto& holds, auto& dir)
+      {
+          auto lock = std::make_shared<KoPlatform::FileLock> (dir.folder.getChildFile (".KO-VARDELO.lock").getFullPathName().toStdString(), 0);
+          holds.items.push_back (lock);
+          return lock->isLocked();
+      } },
+};
+
+// A setting or a binding changed while its file cannot be taken is not lost, and nothing
+// waits for the file: the change is written with the next write that succeeds, by the
+// retry while the instance lives, or when the instance goes. (The window size is written
+// by the editor's timer through setWindowSize.)
+TEST_F (SettingsFile, ChangesTheFilesCouldNotTakeAreWrittenLater)
+{
+    enum class WayOut { nextWrite, retry, close };
+    int n = 0;
+
+    for (const auto& failure : fileFailures)
+    {
+        for (const auto way : { WayOut::nextWrite, WayOut::retry, WayOut::close })
+        {
+            SCOPED_TRACE (juce::String (failure.what) + ", way out " + juce::String ((int) way));
+            ++n;
+            const int retrigger = 40 + n, width = 800 + 2 * n, height = (int) std::lround (width * 760.0 / 1252.0), controller = 20 + n;
+            const auto folder = juce::String::fromUTF8 ("/presets J\xc3\xb6rg \xe9\x9f\xb3 ") + juce::String (n);
+
+            auto p = std::make_unique<KovardeloAudioProcessor>();
+            const auto settingsBefore = dir.settingsFile().loadFileAsString();
+            const auto tableBefore = dir.tableFile().loadFileAsString();
+
+            {
+                Holds holds;
+                ASSERT_TRUE (failure.hold (holds, dir));
+
+                p->setRetriggerNote (0, retrigger);
+                p->setWindowSize (width, height);
+                p->savePresetFolder (folder);
+                p->armLearn ("vardelo_lfo1_rate");
+                ASSERT_TRUE (p->claimArmedLearn());
+                p->assignController (controller);
+            }
+
+            EXPECT_EQ (dir.settingsFile().loadFileAsString(), settingsBefore);
+            EXPECT_EQ (dir.tableFile().loadFileAsString(), tableBefore);
+
+            switch (way)
+            {
+                case WayOut::nextWrite:
+                    p->setBaseMidiNote (24 + n);
+                    p->armLearn ("vardelo_lfo1_depth");
+                    ASSERT_TRUE (p->claimArmedLearn());
+                    p->assignController (controller + 50);
+                    EXPECT_EQ (attribute ("basemidinote"), juce::String (24 + n));
+                    break;
+
+                case WayOut::retry:
+                    koRunMessageLoop (koWaitLimitMs, [&]
+                    {
+                        const auto table = SettingsTestFolder::read (dir.tableFile());
+                        return attribute ("midisettings_retriggernote1") == juce::String (retrigger)
+                            && table != nullptr && table->getIntAttribute ("vardelo_lfo1_rate") == controller;
+                    });
+                    break;
+
+                case WayOut::close:
+                    p.reset();
+                    break;
+            }
+
+            const KovardeloAudioProcessor next;
+            EXPECT_EQ (next.getRetriggerNote (0), retrigger);
+            EXPECT_EQ (next.getWindowSize(), (KoWindowSize { width, height }));
+            EXPECT_EQ (next.getPresetFolder(), folder);
+            EXPECT_EQ (next.getAssignedId (controller), "vardelo_lfo1_rate");
+
+            if (way == WayOut::nextWrite)
+                EXPECT_EQ (next.getAssignedId (controller + 50), "vardelo_lfo1_depth");
+        }
+    }
+}
+
+// Replacing a file: a target that another program holds for a moment is replaced when it
+// lets go, and one that no wait makes replaceable (read-only) is refused at once, however
+// long the writer would wait for a passing cause.
+TEST (FileReplace, AHeldTargetIsWaitedForAndAReadOnlyOneRefusedAtOnce)
+{
+    TempFolder temp;
+    const auto target = temp.path ("target.settings"), source = temp.path ("new.settings");
+    ASSERT_TRUE (temp.folder.getChildFile ("target.settings").replaceWithText ("old"));
+    ASSERT_TRUE (temp.folder.getChildFile ("new.settings").replaceWithText ("new"));
+    constexpr int tenMinutes = 600000;
+
+    {
+        const KoScopedReadOnlyTarget readOnly (target);
+        ASSERT_TRUE (readOnly.isActive());
+        EXPECT_EQ (KoPlatform::replaceFile (source, target, tenMinutes), KoPlatform::ReplaceResult::refused);
+    }
+
+    {
+        const KoScopedUnreadableFile held (target, 100);
+        EXPECT_EQ (KoPlatform::replaceFile (source, target, tenMinutes), KoPlatform::ReplaceResult::replaced);
+    }
+
+    EXPECT_EQ (temp.folder.getChildFile ("target.settings").loadFileAsString(), "new");
+    EXPECT_FALSE (temp.folder.getChildFile ("new.settings").exists());
+}
+
 // A process killed while writing leaves its temporary file beside the target. The next
 // write into the folder removes those of ours whose writer is gone or that are too old to
 // belong to a write under way, and nothing else.
@@ -503,12 +654,15 @@ TEST_F (SettingsFile, ReadersAlwaysSeeAWholeFile)
 
     EXPECT_GT (reads.load(), 0);
     EXPECT_EQ (bad.load(), 0);
+
+    // A rewrite the reader held up for too long goes out with the retry.
+    koRunMessageLoop (koWaitLimitMs, [&] { return attribute ("window_width") == "899"; });
     EXPECT_EQ (attribute ("window_width"), "899");
 }
 
 // Every rewrite lands while another thread keeps reading the file through the framework's
-// streams. (On Windows an open reader refuses the replace, until the writer's retry finds
-// the file free.)
+// streams. (On Windows an open reader refuses the replace: the writer waits for it a
+// moment, and a rewrite that the reader held up for longer is made again.)
 TEST_F (SettingsFile, EveryRewriteLandsWhileAReaderKeepsOpeningTheFile)
 {
     load();
@@ -526,27 +680,30 @@ TEST_F (SettingsFile, EveryRewriteLandsWhileAReaderKeepsOpeningTheFile)
         }
     });
 
-    int failed = 0;
+    const auto until = juce::Time::getMillisecondCounter() + (juce::uint32) koWaitLimitMs;
+    int landed = 0;
 
     for (int i = 1; i <= 100; ++i)
     {
-        const bool written = KoSettingsFiles::update (dir.settingsFile(), [i] (std::unique_ptr<juce::XmlElement>& root)
+        const auto rewrite = [i] (std::unique_ptr<juce::XmlElement>& root)
         {
             if (root != nullptr)
                 root->setAttribute ("skincolor", i);
 
             return root != nullptr;
-        });
+        };
 
-        failed += written ? 0 : 1;
+        while (! KoSettingsFiles::update (dir.settingsFile(), rewrite) && juce::Time::getMillisecondCounter() < until)
+            juce::Thread::yield();
+
+        landed += attribute ("skincolor") == juce::String (i) ? 1 : 0;
     }
 
     done = true;
     reader.join();
 
     EXPECT_GT (reads.load(), 0);
-    EXPECT_EQ (failed, 0);
-    EXPECT_EQ (attribute ("skincolor"), "100");
+    EXPECT_EQ (landed, 100);
 }
 
 // Two instances writing at the same time, as two hosts' message threads would.
@@ -568,6 +725,13 @@ TEST_F (SettingsFile, TwoInstancesWritingAtOnceKeepBothValues)
 
     first.join();
     second.join();
+
+    // A write that found the other instance holding the lock goes out with the retry.
+    koRunMessageLoop (koWaitLimitMs, [&]
+    {
+        return attribute ("skincolor") == juce::String (writes) && attribute ("window_width") == juce::String (600 + writes)
+            && attribute ("midisettings_retriggernote3") == juce::String (writes % 100);
+    });
 
     EXPECT_EQ (attribute ("skincolor"), juce::String (writes));
     EXPECT_EQ (attribute ("window_width"), juce::String (600 + writes));

@@ -255,7 +255,7 @@ TEST (CustomScale, QuantisesRowOneThroughTheParameters)
     set (p, "vardelo_customscale", 1.0f);
     set (p, stepId (1, "note"), 6.0f / 12.0f);                     // F# becomes G
     set (p, stepId (2, "note"), 2.0f / 12.0f);                     // D: a tie goes to C
-    koRunMessageLoop (100, [&p] { return p.getCustomScaleMap() == "0_0_0_4_4_4_7_7_7_7_7_7"; });
+    koRunMessageLoop (koWaitLimitMs, [&p] { return p.getCustomScaleMap() == "0_0_0_4_4_4_7_7_7_7_7_7"; });
     EXPECT_EQ (p.getCustomScaleKeys(), "1_0_0_0_1_0_0_1_0_0_0_0");
 
     h.play (0.0);

@@ -77,16 +77,21 @@ TEST (Dispatcher, RowTargetResolution)
         EXPECT_EQ (h.engine->getRowState (1).active.get(), c.expectedKind != rowTargetNone);
     }
 
-    // An item the menu doesn't have keeps the previous kind.
+    // A value past a menu's list plays its last item, whatever played before.
     EngineHarness h;
     h.set ("vardelo_row2_targetmenu_main", 1);
     h.set ("vardelo_row2_targetmenu_seq", 2);
     h.set ("vardelo_row2_targetmenu_seq", 7);
-    EXPECT_EQ (h.engine->getRowState (1).targetKind.get(), rowTargetGate);
-    EXPECT_TRUE (h.engine->getSequence().noteSettings.gateFromRow.get());
+    EXPECT_EQ (h.engine->getRowState (1).targetKind.get(), rowTargetProbability);
+    EXPECT_TRUE (h.engine->getSequence().noteSettings.probabilityFromRow.get());
+    EXPECT_FALSE (h.engine->getSequence().noteSettings.gateFromRow.get());
+
+    h.set ("vardelo_row2_targetmenu_main", 2);
+    h.set ("vardelo_row2_targetmenu_midi", 4);
+    EXPECT_EQ (h.engine->getRowState (1).targetKind.get(), rowTargetAftertouch);
 
     h.set ("vardelo_row2_targetmenu_main", 0);
-    EXPECT_FALSE (h.engine->getSequence().noteSettings.gateFromRow.get());
+    EXPECT_FALSE (h.engine->getSequence().noteSettings.probabilityFromRow.get());
 }
 
 TEST (Dispatcher, LfoTargetResolutionAndFlags)
@@ -98,8 +103,8 @@ TEST (Dispatcher, LfoTargetResolutionAndFlags)
     h.set ("vardelo_lfo1_targetmenu_seq", 5);
     EXPECT_EQ (h.engine->getLfoSettings (0).targetKind.get(), lfoTargetRow2Value);
 
-    h.set ("vardelo_lfo1_targetmenu_seq", 7);   // the parameter reaches 7; the menu doesn't
-    EXPECT_EQ (h.engine->getLfoSettings (0).targetKind.get(), lfoTargetRow2Value);
+    h.set ("vardelo_lfo1_targetmenu_seq", 7);   // the parameter reaches 7, the menu's last item is 6
+    EXPECT_EQ (h.engine->getLfoSettings (0).targetKind.get(), lfoTargetRow3Value);
 
     h.set ("vardelo_lfo1_targetmenu_seq", 1);
     EXPECT_TRUE (ns.lfo1Pitch.get());

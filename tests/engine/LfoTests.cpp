@@ -1,8 +1,9 @@
 // The two LFOs: rates, wave tables, sample-and-hold, smoothing, and every target.
 #include "EngineHarness.h"
 
-#include <cmath>
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -54,6 +55,59 @@ TEST (Lfo, RatesAndTheirNames)
     EXPECT_NEAR (e.getLfoPhaseIncrement (1) * 44100.0, 0.49012742, 1e-5);
     e.setLfoRateSync (1, 1.0f);
     EXPECT_NEAR (e.getLfoPhaseIncrement (1) * 44100.0, 0.25, 1e-5);   // 0.3 is "1Bar": 4 s at 60 BPM
+}
+
+// The free rate's text is the rate the LFO plays: measured from the controller stream of a
+// triangle wave, whose smoothed output turns from falling to rising once a cycle (the
+// controller values follow the output monotonically, so a run of equal values is no turn).
+TEST (Lfo, FreeRateTextIsTheRateTheControllerStreamPlays)
+{
+    constexpr double sampleRate = 44100.0;
+    const struct { float knob; const char* text; } cases[] = {
+        { 0.0f, "0.1Hz" }, { 0.3f, "0.49Hz" }, { 0.5f, "1.41Hz" }, { 0.75f, "5.32Hz" }, { 1.0f, "20Hz" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.knob);
+        EXPECT_EQ (getFreeRateText (c.knob), c.text);
+
+        EngineHarness h;
+        h.set ("vardelo_lfo1_shape", 0.2f);   // triangle
+        h.set ("vardelo_lfo1_rate", c.knob);
+        h.set ("vardelo_lfo1_depth", 1.0f);
+        h.set ("vardelo_lfo1_targetmenu_main", 3.0f);
+        h.set ("vardelo_lfo1_targetmenu_cc", 20.0f);
+
+        // Ten seconds, or three and a half cycles of the slowest rates.
+        const double hz = getFreeRateHz (c.knob);
+        const auto samples = (long long) (sampleRate * std::max (10.0, 3.5 / hz));
+
+        std::vector<long long> turns;
+        int last = -1, direction = 0;
+
+        for (const auto& e : h.run (samples))
+        {
+            if (! e.isCc (20))
+                continue;
+
+            if (last >= 0 && e.d2 != last)
+            {
+                const int now = e.d2 > last ? 1 : -1;
+
+                if (direction < 0 && now > 0)
+                    turns.push_back (e.pos);
+
+                direction = now;
+            }
+
+            last = e.d2;
+        }
+
+        ASSERT_GE (turns.size(), 3u);
+        const double played = (double) (turns.size() - 1) * sampleRate / (double) (turns.back() - turns.front());
+        EXPECT_NEAR (played, hz, 0.004 * hz);
+    }
 }
 
 TEST (Lfo, WaveTablesAndShapes)

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput (const juce::uint8* data, size_t size)
         KO_FUZZ_REQUIRE (fresh.getWindowSize().width > 0 && fresh.getWindowSize().height > 0);
 
         // Loading writes the file back whole, in a form the next instance reads.
-        const auto root = KoSettingsFiles::readXml (settingsFile);
+        const auto root = KoSettingsFiles::read (settingsFile).root;
         KO_FUZZ_REQUIRE (root != nullptr);
         KO_FUZZ_REQUIRE (root->getIntAttribute ("window_width") == fresh.getWindowSize().width);
         KO_FUZZ_REQUIRE (root->getIntAttribute ("window_height") == fresh.getWindowSize().height);

@@ -1,17 +1,21 @@
 // The editor's own mouse handling, with the editor in a window of a private X server and the
 // pointer events going through the framework's dispatch (KoDesktopMouse): clicks on every
 // indicator of every hidden selector, drags across them, double clicks on each kind of
-// control, and right clicks in MIDI-learn mode.
+// control, the wheel, drags to the ends of the knobs' ranges, and right clicks in and out of
+// MIDI-learn mode.
 
 #include "KoDesktopMouse.h"
 #include "KoEditorHarness.h"
+#include "KoScriptedEditor.h"
 
 #include "gui/panels/KoVARDELO_GeneralRowPanel.h"
 #include "gui/panels/KoVARDELO_Row1PanelMain.h"
 #include "gui/panels/KoVARDELO_TargetParamPanel.h"
 #include "host/KoX11EditorWindow.h"
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace
@@ -103,11 +107,24 @@ protected:
 
     LearnProbe& probe()     { return static_cast<LearnProbe&> (*processor); }
 
-    // The editor on the desktop, at its stored size or the given one.
-    void openInWindow (int width = 0, int height = 0)
+    // The editor on the desktop, at its stored size or the given one; a scripted editor
+    // records its menus, dialogs and messages instead of showing them.
+    void openInWindow (int width = 0, int height = 0, bool scripted = false)
     {
         ASSERT_TRUE (xServerUp) << xServer.getError();
-        openEditor (width, height);
+
+        if (scripted)
+        {
+            closeEditor();
+            editor = std::make_unique<KoScriptedEditor> (*processor);
+            if (width > 0)
+                editor->setSize (width, height);
+        }
+        else
+        {
+            openEditor (width, height);
+        }
+
         editor->setTopLeftPosition (0, 0);
         editor->addToDesktop (0);
         editor->setVisible (true);
@@ -402,11 +419,11 @@ TEST_F (EditorMouseTest, ARightClickInLearnModeOpensTheLearnMenuAndChangesNothin
     EXPECT_EQ (plainValue ("vardelo_row1_step2tie"), 1.0f);
     EXPECT_TRUE (probe().shownFor.isEmpty());
 
-    // Out of learn mode a right click does what it did before: a toggle flips.
+    // Out of learn mode a right click opens no learn menu (and changes nothing).
     mouse->click (centreOf (inEditor (learn)));
     ASSERT_FALSE (editor->isMidiLearnMode());
     mouse->click (centreOf (inEditor (find ("vardelo_row1_step2tie"))), KoDesktopMouse::right);
-    EXPECT_EQ (plainValue ("vardelo_row1_step2tie"), 0.0f);
+    EXPECT_EQ (plainValue ("vardelo_row1_step2tie"), 1.0f);
     EXPECT_TRUE (probe().shownFor.isEmpty());
 }
 
@@ -475,4 +492,311 @@ TEST_F (EditorMouseTest, OutOfLearnModeARightPressOrDragOnAKnobOrNumberBoxBegins
         EXPECT_EQ (gestures.begins, 1);
         EXPECT_EQ (gestures.ends, 1);
     }
+}
+
+namespace
+{
+// A control that stands for a row of positions: a selector (its indicators) or a knob that
+// stops on whole steps. at: where the wheel turns over it.
+struct Stepped
+{
+    juce::String name;
+    Point at;
+    int positions;
+    std::function<void (int)> set;
+    std::function<float()> chosen;
+};
+
+// Counts a button's clicks.
+struct ClickCounter : juce::Button::Listener
+{
+    explicit ClickCounter (juce::Button& b) : button (b)    { button.addListener (this); }
+    ~ClickCounter() override                                { button.removeListener (this); }
+    void buttonClicked (juce::Button*) override             { ++clicks; }
+
+    juce::Button& button;
+    int clicks = 0;
+};
+
+juce::String nameOf (juce::Component& c)
+{
+    const auto text = dynamic_cast<juce::Button*> (&c) != nullptr ? static_cast<juce::Button&> (c).getButtonText() : juce::String();
+    return (c.getComponentID().isNotEmpty() ? c.getComponentID() : c.getName()) + " \"" + text + "\"";
+}
+} // namespace
+
+TEST_F (EditorMouseTest, EachWheelNotchMovesASelectorOrASteppedKnobOnePositionUpOrDown)
+{
+    for (const auto size : { Point (1126, 684), Point (500, 304) })
+    {
+        SCOPED_TRACE (size.toString());
+        openInWindow (size.x, size.y);
+        int checked = 0;
+
+        // Up through every position and one notch past the top, then down likewise.
+        const auto check = [&] (const Stepped& c)
+        {
+            SCOPED_TRACE (c.name);
+            ++checked;
+            c.set (0);
+
+            for (int i = 1; i < c.positions; ++i)
+            {
+                mouse->wheel (c.at, 1);
+                ASSERT_EQ (c.chosen(), (float) i) << "a notch up to position " << i;
+            }
+            mouse->wheel (c.at, 1);
+            EXPECT_EQ (c.chosen(), (float) (c.positions - 1)) << "a notch up at the top";
+
+            for (int i = c.positions - 1; --i >= 0;)
+            {
+                mouse->wheel (c.at, -1);
+                ASSERT_EQ (c.chosen(), (float) i) << "a notch down to position " << i;
+            }
+            mouse->wheel (c.at, -1);
+            EXPECT_EQ (c.chosen(), 0.0f) << "a notch down at the bottom";
+        };
+
+        forEachSelector ([&] (Selector& s)
+        {
+            check ({ s.name, centreOf (s.indicators[(size_t) s.size() / 2]), s.size(),
+                     [&s] (int i) { s.slider.setValue (s.slider.snapValue ((double) i, juce::Slider::notDragging), juce::sendNotificationSync); },
+                     s.chosen });
+        });
+
+        showTab (0);
+        const struct { const char* id; int positions; } knobs[] = { { "vardelo_row1_knobrange", 5 }, { "vardelo_row1_goct", 5 }, { "vardelo_row1_tp", 25 } };
+        for (const auto& k : knobs)
+            check ({ k.id, centreOf (inEditor (find (k.id))), k.positions, [this, id = juce::String (k.id)] (int i) { setPlainAsHost (id, (float) i); },
+                     parameter (k.id) });
+
+        EXPECT_EQ (checked, 25 + 3);
+    }
+}
+
+TEST_F (EditorMouseTest, KnobsAndNumberBoxesStopAtTheEndsOfTheirRanges)
+{
+    openInWindow();
+
+    // The control (the number boxes' hidden knobs lie in the boxes they draw), and its tab.
+    const struct { const char* id; const char* path; int tab; bool inParent; } controls[] = {
+        { "vardelo_row1_step8note", "vardelo_row1_step8note", 0, false },
+        { "vardelo_row1_step8velo", "vardelo_row1_step8velo", 0, true },
+        { "vardelo_row1_step8gate", "vardelo_row1_step8gate", 0, true },
+        { "vardelo_row1_step8prob", "vardelo_row1_step8prob", 0, true },
+        { "vardelo_row2_step8val", "vardelo_row2_step8val", 0, false },
+        { "vardelo_swing_amount", "vardelo_swing_amount", 0, false },
+        { "vardelo_row2_outputmin", "vardelo_row2_outputmin", 0, false },
+        { "vardelo_row2_outputrange", "vardelo_row2_outputrange", 0, false },
+        { "vardelo_row3_rndrange", "vardelo_row3_rndrange", 0, false },
+        { "vardelo_row1_knobrange", "vardelo_row1_knobrange", 0, false },
+        { "vardelo_row1_goct", "vardelo_row1_goct", 0, false },
+        { "vardelo_row1_tp", "vardelo_row1_tp", 0, false },
+        { "vardelo_lfo1_rate", "vardelo_lfo1_rate", 1, false },
+        { "vardelo_lfo2_phase", "vardelo_lfo2_phase", 1, false },
+        { "vardelo_lfo1_shape", "vardelo_lfo1_shape", 1, false },
+        { "vardelo_lfo2_depth", "vardelo_lfo2_depth", 1, false },
+        { "vardelo_midi_midich", "ch", 2, false },
+    };
+
+    for (const auto& c : controls)
+    {
+        SCOPED_TRACE (c.id);
+        showTab (c.tab);
+        const auto& range = processor->getValueTreeState().getParameter (c.id)->getNormalisableRange();
+        auto& knob = find (c.path);
+        const auto at = centreOf (inEditor (c.inParent ? *knob.getParentComponent() : knob));
+
+        // A wheel notch past either end.
+        setPlainAsHost (c.id, range.start);
+        mouse->wheel (at, -1);
+        EXPECT_EQ (plainValue (c.id), range.start) << "a notch down at the bottom";
+        setPlainAsHost (c.id, range.end);
+        mouse->wheel (at, 1);
+        EXPECT_EQ (plainValue (c.id), range.end) << "a notch up at the top";
+
+        // Drags to the right push the value up and drags downwards pull it down, each in
+        // three moves of 90 pixels; the value follows the way the pointer goes, up to the end.
+        const auto drag = [&] (Point step)
+        {
+            const int way = step.x > 0 ? 1 : -1;
+            auto p = at;
+            mouse->press (p);
+
+            for (int i = 0; i < 3; ++i)
+            {
+                const float before = plainValue (c.id);
+                mouse->dragTo (p += step);
+                EXPECT_GE ((float) way * (plainValue (c.id) - before), 0.0f) << "from " << before << " the wrong way at " << p.toString();
+            }
+            mouse->release (p);
+        };
+
+        setPlainAsHost (c.id, range.start);
+        for (int i = 0; i < 3; ++i)
+            drag ({ 90, 0 });
+        EXPECT_EQ (plainValue (c.id), range.end) << "dragged past the top";
+
+        for (int i = 0; i < 3; ++i)
+            drag ({ 0, 90 });
+        EXPECT_EQ (plainValue (c.id), range.start) << "dragged past the bottom";
+    }
+
+    // The drags the wrap was first seen with: the velocity box up 60 pixels from 114, the
+    // transposition knob up 200 pixels from no transposition (12).
+    showTab (0);
+    const struct { const char* id; bool inParent; float from; int pixels; } upwards[] = {
+        { "vardelo_row1_step1velo", true, 114.0f / 127.0f, 60 },
+        { "vardelo_row1_tp", false, 12.0f, 200 },
+    };
+
+    for (const auto& u : upwards)
+    {
+        SCOPED_TRACE (u.id);
+        auto& knob = find (u.id);
+        const auto at = centreOf (inEditor (u.inParent ? *knob.getParentComponent() : knob));
+        ASSERT_GE (at.y - u.pixels, 0);
+        setPlainAsHost (u.id, u.from);
+        mouse->press (at);
+        mouse->dragTo (at - Point (0, u.pixels));
+        mouse->release (at - Point (0, u.pixels));
+        EXPECT_EQ (plainValue (u.id), processor->getValueTreeState().getParameter (u.id)->getNormalisableRange().end);
+    }
+}
+
+TEST_F (EditorMouseTest, OutOfLearnModeARightClickOnAButtonOrSwitchChangesNothing)
+{
+    openInWindow (0, 0, true);
+    auto& scripted = static_cast<KoScriptedEditor&> (*editor);
+    auto& tabs = editor->getMainPanel().getModePanel().getTabView();
+    showTab (0);
+
+    // Something to undo and something to redo, so that both buttons are enabled.
+    for (const auto* id : { "vardelo_row1_step3tie", "vardelo_row1_step4tie", "undo" })
+    {
+        mouse->click (centreOf (inEditor (find (id))));
+        pump (80);   // longer than the undo grouping, so each click is its own step
+    }
+    ASSERT_TRUE (pumpUntil ([&] { return find ("undo").isEnabled() && find ("redo").isEnabled(); }));
+
+    // All that a button's click can change, by name: the parameters, every switch and lit
+    // button, the processor's set-all target and undo history, the menus, dialogs and
+    // messages the editor asked for, learn mode, the tab shown, and the MIDI the next block
+    // sends (the panic's CC 123).
+    std::vector<juce::Button*> allButtons;
+    const auto state = [&]
+    {
+        std::map<juce::String, juce::String> s;
+        for (auto* p : processor->getParameters())
+            s[dynamic_cast<juce::AudioProcessorParameterWithID*> (p)->paramID] = juce::String (p->getValue());
+        for (size_t i = 0; i < allButtons.size(); ++i)
+            s["button " + juce::String ((int) i) + " " + nameOf (*allButtons[i])] = allButtons[i]->getToggleState() ? "on" : "off";
+        s["set-all target"] = juce::String (processor->getSetAllTarget());
+        s["undo"] = find ("undo").isEnabled() ? "enabled" : "disabled";
+        s["redo"] = find ("redo").isEnabled() ? "enabled" : "disabled";
+        s["menus"] = juce::String ((int) scripted.menus.size());
+        s["dialogs"] = juce::String ((int) scripted.dialogs.size());
+        s["messages"] = juce::String ((int) scripted.messages.size());
+        s["opened"] = juce::String ((int) scripted.opened.size());
+        s["learn mode"] = editor->isMidiLearnMode() ? "on" : "off";
+        s["tab"] = juce::String (tabs.getCurrentTabIndex());
+        juce::MidiBuffer midi;
+        processor->getEngine().processSamples (midi, 1, false, false);
+        s["MIDI events"] = juce::String (midi.getNumEvents());
+        return s;
+    };
+    const auto changes = [] (const std::map<juce::String, juce::String>& before, const std::map<juce::String, juce::String>& after)
+    {
+        juce::StringArray changed;
+        for (const auto& [name, value] : after)
+            if (before.at (name) != value)
+                changed.add (name + ": " + before.at (name) + " -> " + value);
+        return changed.joinIntoString (", ");
+    };
+
+    juce::StringArray clicked;
+
+    for (int tab = 0; tab < tabs.getNumTabs(); ++tab)
+    {
+        showTab (tab);
+
+        // Every button on show that the pointer reaches at its centre.
+        allButtons.clear();
+        std::vector<juce::Button*> reachable;
+        std::function<void (juce::Component&)> collect = [&] (juce::Component& c)
+        {
+            for (auto* child : c.getChildren())
+            {
+                if (auto* b = dynamic_cast<juce::Button*> (child); b != nullptr && b->isShowing())
+                {
+                    allButtons.push_back (b);
+                    auto* hit = editor->getComponentAt (centreOf (inEditor (*b)));
+                    if (b->isEnabled() && (hit == b || b->isParentOf (hit)))
+                        reachable.push_back (b);
+                }
+                collect (*child);
+            }
+        };
+        collect (*editor);
+
+        // Learn mode last: a right click that turned it on would leave the rest to the learn
+        // menu.
+        std::stable_partition (reachable.begin(), reachable.end(), [] (auto* b) { return b->getComponentID() != "midilearn"; });
+
+        for (auto* b : reachable)
+        {
+            SCOPED_TRACE ("tab " + juce::String (tab) + " " + nameOf (*b));
+            const auto before = state();
+            const ClickCounter counter (*b);
+            mouse->click (centreOf (inEditor (*b)), KoDesktopMouse::right);
+            pump (10);
+            EXPECT_EQ (counter.clicks, 0);
+            EXPECT_EQ (changes (before, state()), "");
+            clicked.add (b->getComponentID());
+        }
+    }
+
+    // Among them the ones a right click was seen to work: randomize the notes, the panic,
+    // the set-all minimum and maximum, undo and redo.
+    for (const auto* id : { "rnd_seq1_note", "midipanic", "setall_row1_button0", "setall_row1_button6", "undo", "redo" })
+        EXPECT_TRUE (clicked.contains (id)) << id;
+}
+
+TEST_F (EditorMouseTest, InLearnModeALeftPressIsOneChangeGesture)
+{
+    openInWindow();
+    showTab (0);
+    mouse->click (centreOf (inEditor (find ("midilearn"))));
+    ASSERT_TRUE (editor->isMidiLearnMode());
+
+    // Two knobs and a number box dragged up from their bottoms, a switch clicked, two
+    // selectors clicked at their middles from their first positions.
+    const struct { const char* id; bool inParent; bool drag; } controls[] = {
+        { "vardelo_row1_step5note", false, true },
+        { "vardelo_row1_step5velo", true, true },
+        { "vardelo_row2_outputmin", false, true },
+        { "vardelo_row1_step5tie", false, false },
+        { "vardelo_row1_seqdir", false, false },
+        { "vardelo_row1_step5oct", false, false },
+    };
+
+    for (const auto& c : controls)
+    {
+        SCOPED_TRACE (c.id);
+        auto& control = find (c.id);
+        const auto at = centreOf (inEditor (c.inParent ? *control.getParentComponent() : control));
+        const GestureCounter gestures (*processor->getValueTreeState().getParameter (c.id));
+        setPlainAsHost (c.id, 0.0f);
+        const auto before = plainValue (c.id);
+
+        mouse->press (at);
+        if (c.drag)
+            mouse->dragTo (at + Point (0, -30));
+        mouse->release (c.drag ? at + Point (0, -30) : at);
+
+        EXPECT_NE (plainValue (c.id), before) << "the press worked the control";
+        EXPECT_EQ (gestures.begins, 1);
+        EXPECT_EQ (gestures.ends, 1);
+    }
+    EXPECT_TRUE (probe().shownFor.isEmpty());
 }

@@ -418,7 +418,7 @@ struct LearnProbeProcessor : KovardeloAudioProcessor
 };
 } // namespace
 
-TEST (EditorMidiLearnTest, RightPressesReachMidiLearnOnlyInLearnMode)
+TEST (EditorMidiLearnTest, RightPressesNeverReachAControlAndOpenTheLearnMenuInLearnMode)
 {
     LearnProbeProcessor processor;
     std::unique_ptr<KovardeloAudioProcessorEditor> editor (
@@ -452,7 +452,8 @@ TEST (EditorMidiLearnTest, RightPressesReachMidiLearnOnlyInLearnMode)
         return target;
     };
 
-    EXPECT_EQ (rightPress(), &swing);
+    // Out of learn mode the press is taken from the control, and goes nowhere.
+    EXPECT_EQ (rightPress(), catcher);
     EXPECT_TRUE (processor.shownFor.isEmpty());
 
     auto* learn = koFindDescendant (*editor, "midilearn");
@@ -460,6 +461,10 @@ TEST (EditorMidiLearnTest, RightPressesReachMidiLearnOnlyInLearnMode)
     dynamic_cast<juce::Button*> (learn)->setToggleState (true, juce::sendNotificationSync);
     EXPECT_EQ (rightPress(), catcher);
     EXPECT_EQ (processor.shownFor, juce::StringArray ({ "vardelo_swing_amount" }));
+
+    // Any other press reaches the control.
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    EXPECT_EQ (editor->getComponentAt (at), &swing);
 
     editor->getMainPanel().removeChildComponent (&swing);
     processor.editorBeingDeleted (editor.get());

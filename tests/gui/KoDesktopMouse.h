@@ -13,7 +13,7 @@
 // instance when a button decides on release whether the pointer is still over it). Event
 // times come from a clock of our own, so double clicks depend on what a test asks for, not
 // on how busy the machine is: separate presses lie a second apart, the two presses of a
-// double click 60 ms.
+// double click 60 ms, wheel notches 50 ms.
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -35,6 +35,19 @@ public:
     {
         press (p, button);
         release (p);
+    }
+
+    // Wheel notches at p, up (positive) or down, each as the X11 layer hands one over.
+    void wheel (juce::Point<int> p, int notches)
+    {
+        for (int i = 0; i < std::abs (notches); ++i)
+        {
+            later (50);
+            juce::MouseWheelDetails details {};
+            details.deltaY = (notches > 0 ? 50.0f : -50.0f) / 256.0f;
+            juce::Desktop::setMousePosition (window.localPointToGlobal (p));
+            window.getPeer()->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, p.toFloat(), time, details);
+        }
     }
 
     // Two clicks, the second at p2 (the framework counts a second press within 8 pixels and

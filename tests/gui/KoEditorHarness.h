@@ -21,13 +21,15 @@ protected:
     KovardeloAudioProcessorEditor& openEditor (int width = 0, int height = 0);
     void closeEditor();
 
-    // Runs the message loop for a while (asynchronous updates, attachments, the ticker).
-    static void pump (int milliseconds = 60)            { koRunMessageLoop (milliseconds); }
+    // Runs the message loop until what is due within the given time has run (asynchronous
+    // updates, attachments, the ticker and the panels' polls of at most that interval):
+    // waited for, however long that takes on a busy machine (koRunPendingWork).
+    static void pump (int milliseconds = 60)            { koRunPendingWork (milliseconds); }
 
     // Runs the message loop until done() holds, for at most timeoutMs; returns done(). For
     // what a poll or an asynchronous update will show: a busy machine makes the wait
     // longer, never the test fail.
-    static bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 5000)
+    static bool pumpUntil (const std::function<bool()>& done, int timeoutMs = koWaitLimitMs)
     {
         koRunMessageLoop (timeoutMs, done);
         return done();

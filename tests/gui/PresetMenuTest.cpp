@@ -389,10 +389,10 @@ struct OpeningEditor : KovardeloAudioProcessorEditor
     using KovardeloAudioProcessorEditor::openExternally;
 };
 
-// Children of this process that have exited and were never waited for.
-int zombieChildren()
+// Children of this process, running or exited and never waited for.
+int childProcesses()
 {
-    int zombies = 0;
+    int children = 0;
     const auto self = juce::String (::getpid());
 
     for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
@@ -401,15 +401,15 @@ int zombieChildren()
         const auto stat = entry.getFile().getChildFile ("stat").loadFileAsString();
         const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", {});
 
-        if (fields.size() > 1 && fields[0] == "Z" && fields[1] == self)
-            ++zombies;
+        if (fields.size() > 1 && fields[1] == self)
+            ++children;
     }
-    return zombies;
+    return children;
 }
 } // namespace
 
-// The opener runs detached: it gets the path as its argument, and once it has exited no
-// process is left behind as a zombie of the host, whenever the editor closes.
+// The opener runs detached: it gets the path as its argument, and no process is left behind
+// as a child of the host, running or a zombie, whenever the editor closes.
 TEST (EditorOpenerTest, TheOpenerGetsThePathAndLeavesNoProcessBehind)
 {
     TempFolder bin { "ko-bin" };
@@ -422,19 +422,20 @@ TEST (EditorOpenerTest, TheOpenerGetsThePathAndLeavesNoProcessBehind)
     ::setenv ("PATH", (bin.folder.getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
 
     const auto target = bin.folder.getChildFile ("a folder; with $(odd) 'characters'").getFullPathName();
-    const int before = zombieChildren();
+    const int before = childProcesses();
     {
         KovardeloAudioProcessor processor;
         std::unique_ptr<OpeningEditor> editor (new OpeningEditor (processor));
         editor->openExternally ("relative/path");          // neither absolute nor https: not opened
         editor->openExternally (target);
-        for (int waited = 0; waited < 5000 && ! received.loadFileAsString().contains (target); waited += 10)
+        EXPECT_EQ (childProcesses(), before);   // the opener runs on, but not as a child of ours
+
+        for (int waited = 0; waited < koWaitLimitMs && ! received.loadFileAsString().contains (target); waited += 10)
             juce::Thread::sleep (10);
         processor.editorBeingDeleted (editor.get());
     }
-    juce::Thread::sleep (100);
     ::setenv ("PATH", oldPath.toRawUTF8(), 1);
 
     EXPECT_EQ (received.loadFileAsString(), target + "\n");
-    EXPECT_EQ (zombieChildren(), before);
+    EXPECT_EQ (childProcesses(), before);
 }

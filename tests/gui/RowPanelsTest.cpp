@@ -104,7 +104,7 @@ TEST (NoteReadout, MatchesTheEnginesNotesForEveryScaleRootAndKnobRange)
 
                 for (double v : knobValues (octaves))
                 {
-                    const int shown = MidiNoteDispHandler::displayedNote (v, octaves, kScaleDegreeTable[scale], root);
+                    const int shown = koKnobReadoutNote (v, octaves, kScaleDegreeTable[scale], root);
                     ASSERT_EQ (shown + 36, engineNote (seq, (float) v))
                         << "scale " << scale << " root " << root << " octaves " << octaves << " knob " << v;
                 }
@@ -136,7 +136,7 @@ TEST (NoteReadout, MatchesTheEnginesNotesUnderCustomScales)
                     map[j] = tokens[j].getIntValue();
 
                 for (double v : knobValues (octaves))
-                    ASSERT_EQ (MidiNoteDispHandler::displayedNote (v, octaves, map, seq.getCustomScaleRoot()) + 36,
+                    ASSERT_EQ (koKnobReadoutNote (v, octaves, map, seq.getCustomScaleRoot()) + 36,
                                engineNote (seq, (float) v))
                         << "keys " << keys.size() << " root " << root << " octaves " << octaves << " knob " << v;
             }
@@ -145,15 +145,15 @@ TEST (NoteReadout, MatchesTheEnginesNotesUnderCustomScales)
 TEST (NoteReadout, CasesWorkedByHand)
 {
     const int* major = kScaleDegreeTable[1];
-    EXPECT_EQ (MidiNoteDispHandler::displayedNote (0.1, 1, major, 0), 0);     // n = 1, C
-    EXPECT_EQ (MidiNoteDispHandler::displayedNote (0.5, 1, major, 2), 7);     // n = 6, row 5, + 2
-    EXPECT_EQ (MidiNoteDispHandler::displayedNote (1.0, 5, major, 4), 64);    // n = 60
+    EXPECT_EQ (koKnobReadoutNote (0.1, 1, major, 0), 0);     // n = 1, C
+    EXPECT_EQ (koKnobReadoutNote (0.5, 1, major, 2), 7);     // n = 6, row 5, + 2
+    EXPECT_EQ (koKnobReadoutNote (1.0, 5, major, 4), 64);    // n = 60
     // Root 11 and a degree of 2 reach into the next octave, as the engine plays it.
-    EXPECT_EQ (MidiNoteDispHandler::displayedNote (2.5 / 12.0, 1, major, 11), 13);
+    EXPECT_EQ (koKnobReadoutNote (2.5 / 12.0, 1, major, 11), 13);
 
     const int allToC[12] = {};
     for (int n = 0; n < 24; ++n)
-        EXPECT_EQ (MidiNoteDispHandler::displayedNote ((n + 0.5) / 24.0, 2, allToC, 3), n / 12 * 12 + 3);
+        EXPECT_EQ (koKnobReadoutNote ((n + 0.5) / 24.0, 2, allToC, 3), n / 12 * 12 + 3);
 }
 
 //==============================================================================
@@ -166,10 +166,10 @@ protected:
     KoVARDELO_GuiElement_RowKnobs& valueGrid (int row) { return mode().getValueRowPanel (row - 2).getStepGrid(); }
     juce::String readout (int step)                 { return row1Grid().getColumn (step - 1).getKnobUnit().getReadout().getText(); }
 
-    // Runs the message loop until the condition holds, at most two seconds; true if it holds.
+    // Runs the message loop until the condition holds (koWaitLimitMs at most); true if it holds.
     static bool waitUntil (std::function<bool()> condition)
     {
-        koRunMessageLoop (2000, condition);
+        koRunMessageLoop (koWaitLimitMs, condition);
         return condition();
     }
 
@@ -193,11 +193,11 @@ TEST_F (RowPanelsTest, ReadoutsFollowKnobScaleRootKnobRangeAndCustomScale)
 
     // A knob range of 5 octaves reaches every read-out at the next poll.
     setPlainAsHost ("vardelo_row1_knobrange", 4.0f);
-    expectReadout (3, juce::String (MidiNoteDispHandler::displayedNote (0.5, 5, kScaleDegreeTable[1], 2)));
+    expectReadout (3, juce::String (koKnobReadoutNote (0.5, 5, kScaleDegreeTable[1], 2)));
     expectReadout (16, "2");
 
     setPlainAsHost ("vardelo_row1_scale", 5.0f);
-    expectReadout (3, juce::String (MidiNoteDispHandler::displayedNote (0.5, 5, kScaleDegreeTable[5], 2)));
+    expectReadout (3, juce::String (koKnobReadoutNote (0.5, 5, kScaleDegreeTable[5], 2)));
 
     // Custom scale with only C on and root 3: every step shows its octave's D#.
     for (int k = 1; k <= 12; ++k)
@@ -287,7 +287,8 @@ protected:
     }
 
     // Publishes the rows' steps now and runs the message loop until every row's LEDs show
-    // its step (a row whose step never changed shows none), at most about 3 s.
+    // its step (a row whose step never changed shows none), for at most 600 rounds of the
+    // shortest polls.
     bool publishAndSettle()
     {
         processor->getEngine().publishDisplayValues();

@@ -4,6 +4,7 @@
 #include "KoEditorHarness.h"
 
 #include "core/ProcessorHarness.h"
+#include "engine/KoVARDE_TargetKinds.h"
 #include "gui/panels/KoVARDELO_TargetParamPanel.h"
 
 #include <functional>
@@ -103,31 +104,120 @@ TEST_F (TargetPanelTest, MenusListTheirTargets)
     EXPECT_EQ (lfo.getMenu (M::ccMenu).getItemId (127), 128);
 }
 
-// A SEQ or MIDI value past its menu's list keeps the kind that played before (no item stands
-// for it): the menu shows none. The CC range's 128 sends controller 127: the menu shows "CC 127".
-TEST_F (TargetPanelTest, ValuesBeyondAMenuShowWhatPlays)
+namespace
+{
+// Where a target sends: its kind and, for control change, the controller number (else -1).
+struct Target
+{
+    int kind, controller;
+
+    bool operator== (const Target& o) const     { return kind == o.kind && controller == o.controller; }
+    juce::String toString() const               { return juce::String (kind) + "/" + juce::String (controller); }
+};
+
+constexpr Target nothingShown { -1, -1 };
+
+// The target a panel shows: the lit main choice and the item selected in the one menu shown
+// (nothing shown: none or several lit, a menu shown that the choice does not name, or no item
+// selected in it).
+Target shownTarget (KoVARDELO_TargetParamPanel& panel, bool valueRow)
+{
+    using M = KoVARDELO_TargetParamPanel;
+    int lit = -1, shownMenu = -1;
+
+    for (int i = 0; i < 4; ++i)
+        if (panel.getMainSelector().getIndicator (i).getToggleState())
+            lit = lit == -1 ? i : -2;
+
+    for (int m = 0; m < 3; ++m)
+        if (panel.getMenu ((M::Menu) m).isVisible())
+            shownMenu = shownMenu == -1 ? m : -2;
+
+    if (lit == 0 && shownMenu == -1)
+        return { valueRow ? (int) rowTargetNone : (int) lfoTargetNone, -1 };
+
+    if (lit < 1 || shownMenu != lit - 1)
+        return nothingShown;
+
+    const int item = panel.getMenu ((M::Menu) shownMenu).getSelectedItemIndex();
+
+    if (item < 0)
+        return nothingShown;
+
+    static constexpr int rowMidiKinds[] = { rowTargetNone, rowTargetModWheel, rowTargetPitchBend, rowTargetAftertouch };
+    static constexpr int lfoMidiKinds[] = { lfoTargetNone, lfoTargetModWheel, lfoTargetPitchBend, lfoTargetAftertouch };
+
+    switch (shownMenu)
+    {
+        case M::seqMenu:    return { item, -1 };    // the SEQ menus list the kinds in order
+        case M::midiMenu:   return { valueRow ? rowMidiKinds[item] : lfoMidiKinds[item], -1 };
+        default:            return { valueRow ? (int) rowTargetControlChange : (int) lfoTargetControlChange, item };
+    }
+}
+
+// The target the engine sends to.
+template <class Settings>
+Target sentTarget (const Settings& s, int controlChangeKind)
+{
+    const int kind = s.targetKind;
+    return { kind, kind == controlChangeKind ? (int) s.menuCc : -1 };
+}
+} // namespace
+
+// Every value a host can write to any of a panel's four target parameters shows the target
+// the engine sends to: swept up and down over each parameter's range (so that what played
+// before is different each time), the others set so that the swept menu decides.
+TEST_F (TargetPanelTest, EveryHostValueShowsTheTargetTheEngineSends)
 {
     openEditor();
-    auto& panel = row2Target();
-    using M = KoVARDELO_TargetParamPanel;
+    const char* const suffixes[] = { "_targetmenu_main", "_targetmenu_seq", "_targetmenu_midi", "_targetmenu_cc" };
 
-    // parameter, value past the list, menu, item id shown (0: none)
-    const std::tuple<const char*, float, M::Menu, int> cases[] =
-    {
-        { "vardelo_row2_targetmenu_seq", 7.0f, M::seqMenu, 0 },
-        { "vardelo_row2_targetmenu_midi", 4.0f, M::midiMenu, 0 },
-        { "vardelo_row2_targetmenu_cc", 128.0f, M::ccMenu, 128 },
-    };
+    for (const bool valueRow : { true, false })
+        for (const int index : { 1, 2 })
+        {
+            const int unit = valueRow ? index : index - 1;
+            const auto name = (valueRow ? "row" : "lfo") + juce::String (unit + 1);
+            auto& panel = findAs<KoVARDELO_TargetParamPanel> ("targetpanel_" + name);
+            const auto sent = [&]
+            {
+                return valueRow ? sentTarget (processor->getEngine().getRowState (unit), (int) rowTargetControlChange)
+                                : sentTarget (processor->getEngine().getLfoSettings (unit), (int) lfoTargetControlChange);
+            };
 
-    for (const auto& [id, value, menu, shown] : cases)
-    {
-        setPlainAsHost (id, 1.0f);
-        pump (5);
-        ASSERT_EQ (panel.getMenu (menu).getSelectedId(), 2) << id;
-        setPlainAsHost (id, value);
-        pump (5);
-        EXPECT_EQ (panel.getMenu (menu).getSelectedId(), shown) << id;
-    }
+            for (int m = 0; m < 4; ++m)
+            {
+                const auto id = "vardelo_" + name + suffixes[m];
+                SCOPED_TRACE (id);
+
+                // The main choice picks the swept menu; a sweep of the main choice meets the
+                // others at items that differ from their first.
+                setPlainAsHost ("vardelo_" + name + suffixes[1], 2.0f);
+                setPlainAsHost ("vardelo_" + name + suffixes[2], 1.0f);
+                setPlainAsHost ("vardelo_" + name + suffixes[3], 5.0f);
+                if (m > 0)
+                    setPlainAsHost ("vardelo_" + name + suffixes[0], (float) m);
+
+                const float top = processor->getValueTreeState().getParameter (id)->getNormalisableRange().end;
+                const float step = m == 3 ? 0.5f : 0.25f;
+                std::vector<float> values;
+                for (float v = 0.0f; v <= top; v += step)
+                    values.push_back (v);
+                values.insert (values.end(), values.rbegin(), values.rend());
+
+                for (const float v : values)
+                {
+                    setPlainAsHost (id, v);
+                    const auto settled = [&] { return shownTarget (panel, valueRow) == sent(); };
+
+                    if (! pumpUntil (settled, 1000))
+                    {
+                        ADD_FAILURE() << "host value " << v << ": the engine sends to " << sent().toString() << ", the panel shows "
+                                      << shownTarget (panel, valueRow).toString();
+                        break;
+                    }
+                }
+            }
+        }
 }
 
 TEST (TargetSelector, SnapsToTheFourChoices)
@@ -298,7 +388,7 @@ TEST (TargetChosenInTheEditor, ReachesTheEngineAsTheHostsWriteDoes)
                 pick (*control, value);
             }
 
-            koRunMessageLoop (20);
+            koRunPendingWork (20);
             h.processor->editorBeingDeleted (editor.get());
         });
 

@@ -46,8 +46,6 @@ TEST (StyleBase, SetsItsDefaultColours)
 
     for (const auto& c : cases)
         EXPECT_EQ (style.findColour (c.id).getARGB(), c.argb) << "colour id 0x" << String::toHexString (c.id);
-
-    EXPECT_TRUE (style.noteNames.isEmpty());
 }
 
 TEST (StyleBase, InsetTextBoxFollowsTheVersion2ButtonLayout)

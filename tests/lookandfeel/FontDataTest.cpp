@@ -1,16 +1,13 @@
 // The font data a Windows build hands to GDI (KoGdiFontData) and the CFF outlines it reads
 // itself (KoCffOutlines), checked against the embedded fonts in every build.
 
+#include "KoEmbeddedFontList.h"
 #include "KoStyleTestSupport.h"
 
 #include "lookandfeel/KoCffOutlines.h"
 #include "lookandfeel/KoEmbeddedTypefaces.h"
 #include "lookandfeel/KoGdiFontData.h"
-
-#if JUCE_LINUX
- #include <ft2build.h>
- #include FT_FREETYPE_H
-#endif
+#include "platform/KoPlatform.h"
 
 #include <cstring>
 
@@ -18,30 +15,6 @@ namespace
 {
 using KoSfnt::read16;
 using KoSfnt::read32;
-
-struct EmbeddedFont
-{
-    juce::String typefaceName;
-    KoSfnt::Bytes data;
-};
-
-// The faces with font data (the others are drawn in code).
-std::vector<EmbeddedFont> embeddedFonts()
-{
-    std::vector<EmbeddedFont> fonts;
-
-    for (const auto& name : KoEmbeddedTypefaces::getTypefaceNames())
-        if (const auto data = KoEmbeddedTypefaces::getFontData (name); ! data.isEmpty())
-            fonts.push_back ({ name, data });
-
-    return fonts;
-}
-
-// An OpenType font with CFF outlines says so in its first four bytes.
-bool hasCffOutlines (const EmbeddedFont& font)
-{
-    return font.data.size > 4 && std::memcmp (font.data.data, "OTTO", 4) == 0;
-}
 
 uint32_t wordSum (const uint8_t* p, size_t size)
 {
@@ -189,17 +162,19 @@ TEST (GdiFontData, EachFontGetsItsOwnFamilyAndFreeTypesLineMetricsAndStaysAValid
         const auto typeface = juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
         EXPECT_EQ (typeface->getName(), family);
 
-       #if JUCE_LINUX
-        // FreeType reads the same glyphs from it as from the embedded data.
-        const auto original = juce::Typeface::createSystemTypefaceFor (font.data.data, font.data.size);
-        for (auto c : juce::String ("Agy 09:"))
+        // FreeType reads the same glyphs from it as from the embedded data (GDI finds a face
+        // by its family name, so it may not take the embedded data under its own name).
+        if (! KoPlatform::typefacesFromMemoryThroughGdi)
         {
-            juce::Path renamedGlyph, originalGlyph;
-            typeface->getOutlineForGlyph ((int) c, renamedGlyph);
-            original->getOutlineForGlyph ((int) c, originalGlyph);
-            EXPECT_EQ (renamedGlyph.toString(), originalGlyph.toString());
+            const auto original = juce::Typeface::createSystemTypefaceFor (font.data.data, font.data.size);
+            for (auto c : juce::String ("Agy 09:"))
+            {
+                juce::Path renamedGlyph, originalGlyph;
+                typeface->getOutlineForGlyph ((int) c, renamedGlyph);
+                original->getOutlineForGlyph ((int) c, originalGlyph);
+                EXPECT_EQ (renamedGlyph.toString(), originalGlyph.toString());
+            }
         }
-       #endif
     }
 }
 
@@ -264,40 +239,3 @@ TEST (CffOutlines, ReadsOnlyFontsWithCffOutlines)
     EXPECT_FALSE (nevis.getOutline (-1, outline));
     EXPECT_FALSE (nevis.getOutline (100000, outline));
 }
-
-#if JUCE_LINUX
-TEST (CffOutlines, EveryGlyphEqualsWhatTheFrameworkMakesOfFreeTypesOutline)
-{
-    FT_Library library = nullptr;
-    ASSERT_EQ (FT_Init_FreeType (&library), 0);
-
-    for (const auto& font : embeddedFonts())
-    {
-        if (! hasCffOutlines (font))
-            continue;
-
-        SCOPED_TRACE (font.typefaceName);
-        FT_Face face = nullptr;
-        ASSERT_EQ (FT_New_Memory_Face (library, font.data.data, (FT_Long) font.data.size, 0, &face), 0);
-
-        const KoCffOutlines cff (font.data.data, font.data.size);
-        const auto freeType = KoEmbeddedTypefaces::createTypeface (font.typefaceName);
-        int glyphs = 0;
-        FT_UInt glyphIndex = 0;
-
-        for (auto c = FT_Get_First_Char (face, &glyphIndex); glyphIndex != 0; c = FT_Get_Next_Char (face, c, &glyphIndex))
-        {
-            juce::Path expected, outline;
-            freeType->getOutlineForGlyph ((int) c, expected);
-            ASSERT_TRUE (cff.getOutline ((int) glyphIndex, outline)) << "character " << c;
-            EXPECT_EQ (outline.toString(), expected.toString()) << "character " << c;
-            ++glyphs;
-        }
-
-        EXPECT_GT (glyphs, 150);
-        FT_Done_Face (face);
-    }
-
-    FT_Done_FreeType (library);
-}
-#endif

@@ -108,20 +108,13 @@ TEST (StepKnob, PointerRingCapAndCaption)
 
 TEST (LfoKnob, RateTexts)
 {
-    const struct { float value; const char* text; } freeRates[] = {
-        { 0.3f, "0.3Hz" }, { 0.75f, "4.47Hz" }, { 0.0f, "0.05Hz" }, { 1.0f, "20Hz" }, { 0.5f, "1Hz" },
-        { 0.1f, "0.09Hz" }, { 0.9f, "10.98Hz" },
-    };
-
-    for (const auto& c : freeRates)
-        EXPECT_EQ (KoVARDELO_CLAF_LfoKnob2::getFreeRateText (c.value), c.text) << c.value;
-
+    // The free rate is the one the engine plays (0.1 Hz x 200^v; the engine's tests measure it).
     Probe<KoVARDELO_CLAF_LfoKnob2> style;
     Knob knob (style, 60, 60, "Rate");
     knob.slider.setValue (0.3, dontSendNotification);
 
     const struct { const char* suffix; const char* text; } suffixes[] = {
-        { "rate", "0.3Hz" },
+        { "rate", "0.49Hz" },
         { "ratesync", "1Bar" },   // synchronised rate 6, trunc (6.3)
         { "Rate", nullptr },
         { "", nullptr },

@@ -32,7 +32,6 @@ struct StyledLabel
 TEST (NoteReadout, NoteNamesAndValues)
 {
     Probe<KoVARDELO_CLAF_NoteDispLabel2> style;
-    ASSERT_EQ (style.noteNames, StringArray ({ "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" }));
 
     const struct { const char* name; const char* text; const char* shown; } cases[] = {
         { "noteDisp", "0", "C0" },     { "noteDisp", "13", "C#1" },  { "noteDisp", "60", "C5" },

@@ -1,6 +1,7 @@
 #include "KoStyleTestSupport.h"
 
 #include "lookandfeel/KoEmbeddedTypefaces.h"
+#include "platform/KoPlatform.h"
 
 namespace
 {
@@ -40,12 +41,10 @@ juce::String describe (const juce::Typeface::Ptr& face)
 
 juce::String expected (const FaceCase& c)
 {
-   #if JUCE_WINDOWS
     // A Windows build hands the font data to GDI under a family name of its own for each
     // face, and GDI's typeface has no style; the faces drawn in code are the same everywhere.
-    if (! juce::String (c.served).startsWith ("Arrows"))
+    if (KoPlatform::typefacesFromMemoryThroughGdi && ! juce::String (c.served).startsWith ("Arrows"))
         return KoEmbeddedTypefaces::getSystemFamilyName (c.served) + " / ";
-   #endif
 
     return juce::String (c.family) + " / " + c.style;
 }

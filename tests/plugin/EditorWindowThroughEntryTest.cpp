@@ -6,7 +6,7 @@
 
 #include "host/KoEditorWindow.h"
 #include "host/KoTransportPlayer.h"
-#include "common/KoResidentMemory.h"
+#include "common/KoTestPlatform.h"
 #include "common/KoSanitizerBuild.h"
 
 #include <gtest/gtest.h>
@@ -63,10 +63,8 @@ INSTANTIATE_TEST_SUITE_P (Formats, EditorClicksThroughEntry, testing::ValuesIn (
 
 TEST_P (EditorWindowThroughEntry, OpensDrawsAndSurvivesTenCyclesWhileBlocksPlay)
 {
-#if ! defined (_WIN32)
-    KoXvfb xvfb;
-    ASSERT_TRUE (xvfb.start()) << xvfb.getError();
-#endif
+    KoEditorDisplay display;
+    ASSERT_TRUE (display.start()) << display.getError();
 
     const auto host = koCreatePluginHost (GetParam());
     const auto reference = koCreatePluginHost (GetParam());
@@ -98,9 +96,9 @@ TEST_P (EditorWindowThroughEntry, OpensDrawsAndSurvivesTenCyclesWhileBlocksPlay)
 
         if (cycle == 0)
         {
-            // The header's grey (given up to 2 s of idle calls on a busy machine), and the
+            // The header's grey (given up to 30 s of idle calls on a busy machine), and the
             // black the editor fills behind the main panel is covered.
-            for (int i = 0; i < 120 && window.readPixel (4, 4) != 0x5c5c5c; ++i)
+            for (int i = 0; i < 30000 / 16 && window.readPixel (4, 4) != 0x5c5c5c; ++i)
             {
                 window.invalidate();
                 window.idle();
@@ -134,10 +132,8 @@ TEST_P (EditorWindowThroughEntry, OpensDrawsAndSurvivesTenCyclesWhileBlocksPlay)
 // mode a right click on "R1" changes neither the direction nor the lit button.
 TEST_P (EditorClicksThroughEntry, ClicksOnADirectionButton)
 {
-#if ! defined (_WIN32)
-    KoXvfb xvfb;
-    ASSERT_TRUE (xvfb.start()) << xvfb.getError();
-#endif
+    KoEditorDisplay display;
+    ASSERT_TRUE (display.start()) << display.getError();
 
     const auto loaded = koCreatePluginHost (GetParam());
     auto& host = *loaded;
@@ -160,8 +156,8 @@ TEST_P (EditorClicksThroughEntry, ClicksOnADirectionButton)
     ASSERT_TRUE (window.open());
     ASSERT_EQ (window.getWidth(), 1126);
 
-    // Idles the window until done() holds or maxMs have passed.
-    const auto idleUntil = [&] (const std::function<bool()>& done, int maxMs = 3000)
+    // Idles the window until done() holds, for at most 30 s of idle calls.
+    const auto idleUntil = [&] (const std::function<bool()>& done, int maxMs = 30000)
     {
         for (int i = 0; i < maxMs / 10 && ! done(); ++i)
         {

@@ -1,8 +1,8 @@
 #pragma once
 
 // The 265 parameters as tests/core/data/parameters.expected.txt lists them (index,
-// identifier, name, label, range, step, plain and normalised default), for the host-level
-// tests. KO_CORE_TEST_DATA_DIR names that folder.
+// identifier, name, label, range, step, plain and normalised default, the text shown for
+// the default), for the host-level tests. KO_CORE_TEST_DATA_DIR names that folder.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@ struct ParameterRow
     int index;
     std::string id, name, label;
     float start, end, interval, plainDefault, normalisedDefault;
+    std::string display;   // the text the host shows for the default
 };
 
 inline std::vector<ParameterRow> expectedParameters()
@@ -37,7 +38,7 @@ inline std::vector<ParameterRow> expectedParameters()
         while (std::getline (fields, cell, '\t'))
             cells.push_back (cell);
 
-        if (cells.size() < 9)
+        if (cells.size() < 10)
             continue;
 
         r.index = std::stoi (cells[0]);
@@ -49,6 +50,7 @@ inline std::vector<ParameterRow> expectedParameters()
         r.interval = std::stof (cells[6]);
         r.plainDefault = std::stof (cells[7]);
         r.normalisedDefault = std::stof (cells[8]);
+        r.display = cells[9];
         rows.push_back (r);
     }
 

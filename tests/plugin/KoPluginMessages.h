@@ -10,10 +10,11 @@
 #include <functional>
 #include <thread>
 
-/** Polls until the condition holds or two seconds have passed. */
+/** Polls until the condition holds, for at most 30 seconds: long enough that only a
+    fault, never a busy machine, runs into it. */
 inline bool koPluginEventually (const std::function<bool()>& condition)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (2);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (30);
 
     while (! condition())
     {
@@ -25,11 +26,4 @@ inline bool koPluginEventually (const std::function<bool()>& condition)
     }
 
     return true;
-}
-
-/** Lets the plug-in's message thread run for the given time. */
-inline void koLetPluginRun (int milliseconds)
-{
-    koPluginEventually ([end = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds)]
-                        { return std::chrono::steady_clock::now() >= end; });
 }

@@ -36,14 +36,57 @@ TEST (ParametersThroughEntry, TheHostListsAll265WithNamesDefaultsAndDisplay)
         EXPECT_EQ (host.getParameterName (r.index), r.name) << r.index;
         EXPECT_EQ (host.getParameterLabel (r.index), r.label) << r.index;
         EXPECT_FLOAT_EQ (host.getParameter (r.index), r.normalisedDefault) << r.index;
-        // Values show as the normalised value with two decimals.
-        EXPECT_EQ (host.getParameterDisplay (r.index), juce::String (r.normalisedDefault, 2).toStdString()) << r.index;
+        EXPECT_EQ (host.getParameterDisplay (r.index), r.display) << r.index;
     }
 
-    host.setParameter (indexOf ("vardelo_row1_step1velo"), 0.333f);
-    EXPECT_EQ (host.getParameterDisplay (indexOf ("vardelo_row1_step1velo")), "0.33");
     host.setParameter (indexOf ("vardelo_snapshot"), 0.5f);   // interval 1: 3.5 rounds up to 4
     EXPECT_FLOAT_EQ (host.getParameter (indexOf ("vardelo_snapshot")), 4.0f / 7.0f);
+}
+
+TEST (ParametersThroughEntry, TheHostShowsAndReadsValuesAsTheEditorShowsThem)
+{
+    KoVstHost host;
+    ASSERT_TRUE (host.load (pluginPath)) << host.getError();
+    static const auto rows = expectedParameters();
+
+    const auto row = [] (const char* id) { return rows[(size_t) indexOf (id)]; };
+    const auto display = [&] (const char* id) { return host.getParameterDisplay (indexOf (id)); };
+
+    // A plain value written by the host's automation, and the text it shows.
+    const struct { const char* id; float plain; const char* shows; } written[] = {
+        { "vardelo_midi_midich", 3.0f, "4" },              { "vardelo_row1_step1velo", 100.0f / 127.0f, "100" },
+        { "vardelo_row1_seqspd", 6.0f, "1/8T" },           { "vardelo_row1_root", 1.0f, "C#" },
+        { "vardelo_row1_scale", 5.0f, "Dorian" },          { "vardelo_midimute", 1.0f, "On" },
+        { "vardelo_row1_tp", 15.0f, "+3st" },              { "vardelo_lfo1_rate", 0.75f, "5.32Hz" },
+        { "vardelo_row2_targetmenu_cc", 74.0f, "CC 74" },  { "vardelo_row1_step1gate", 0.25f, "25%" },
+    };
+
+    for (const auto& w : written)
+    {
+        const auto r = row (w.id);
+        host.setParameter (r.index, (w.plain - r.start) / (r.end - r.start));
+        EXPECT_EQ (display (w.id), w.shows) << w.id;
+    }
+
+    // Text typed into the host: a number or a name, read as the editor shows it; a number
+    // past the range is limited to it, and text that reads as nothing leaves the value.
+    const struct { const char* id; const char* typed; const char* shows; } typed[] = {
+        { "vardelo_midi_midich", "7", "7" },               { "vardelo_midi_midich", "99", "16" },
+        { "vardelo_row1_step1velo", "64", "64" },          { "vardelo_row1_scale", "lydian", "Lydian" },
+        { "vardelo_row1_root", "d#", "D#" },               { "vardelo_midimute", "off", "Off" },
+        { "vardelo_row1_seqspd", "1/16D", "1/16D" },       { "vardelo_row1_tp", "-3", "-3st" },
+        { "vardelo_lfo1_rate", "2.5 Hz", "2.5Hz" },        { "vardelo_row1_step1gate", "80%", "80%" },
+        { "vardelo_row1_scale", "no such scale", "Lydian" },
+    };
+
+    for (const auto& t : typed)
+    {
+        EXPECT_TRUE (host.setParameterFromText (indexOf (t.id), t.typed)) << t.id;
+        EXPECT_EQ (display (t.id), t.shows) << t.id << " typed " << t.typed;
+    }
+
+    const auto channel = row ("vardelo_midi_midich");
+    EXPECT_FLOAT_EQ (host.getParameter (channel.index), 1.0f);
 }
 
 TEST (ParametersThroughEntry, AutomationOfEachGroupReachesTheEngine)

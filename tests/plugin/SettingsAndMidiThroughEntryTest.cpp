@@ -119,10 +119,13 @@ TEST_F (ThroughEntry, TransposerNotes)
     player.processBlock();
     EXPECT_TRUE (eventually ([&] { return std::abs (transpose() - 22.0f) < 1.0e-4f; }));
 
-    host.queueMidiIn (juce::MidiMessage::noteOn (1, 73, (juce::uint8) 100), 0);   // outside the window
+    // A note outside the window is no transposer note: a later one in its block does not
+    // win over one inside.
+    host.queueMidiIn (juce::MidiMessage::noteOn (1, 61, (juce::uint8) 100), 0);
+    host.queueMidiIn (juce::MidiMessage::noteOn (1, 73, (juce::uint8) 100), 7);   // outside the window
     player.processBlock();
-    koLetPluginRun (50);
-    EXPECT_NEAR (transpose(), 22.0f, 1.0e-4f);
+    EXPECT_TRUE (eventually ([&] { return std::abs (transpose() - 22.0f) > 1.0e-4f; }));
+    EXPECT_NEAR (transpose(), 13.0f, 1.0e-4f);
 }
 
 TEST_F (ThroughEntry, ARetriggerNoteRestartsRowOne)

@@ -9,12 +9,13 @@
 
 // A fresh folder under the system temp folder, removed with everything in it. It is created
 // under a name no other process can take at the same moment: test programs
-// run in parallel, and two of them must never share a folder.
+// run in parallel, and two of them must never share a folder. The name holds characters
+// beyond ASCII and a space, as user and folder names do.
 struct TempFolder
 {
-    explicit TempFolder (const char* prefix = "kohost-test")
+    explicit TempFolder (const char* prefix = "kohost-test J\xc3\xb6rg \xe9\x9f\xb3")
     {
-        const auto base = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (prefix).getFullPathName().toStdString() + "-";
+        const auto base = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (juce::String::fromUTF8 (prefix)).getFullPathName().toStdString() + "-";
         const auto path = KoPlatform::makeUniqueFolder (base);
 
         if (path.empty())

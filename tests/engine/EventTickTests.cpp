@@ -1,8 +1,10 @@
-// The block engine, which runs the full tick only where something may happen, against the
-// tick as it ran before: the full tick on every sample, pending requests served and the
-// current steps published at every sample. Both run the same randomised settings and the
-// same host transport (plays, stops, jumps, loops, tempo changes, block sizes 0 to 4096) and
-// must produce the same MIDI, byte for byte and sample for sample, and the same state.
+// The engine, whose tick jumps from one sample where something happens to the next and finds
+// the phases in between in closed form, against the same engine ticking every sample with
+// one addition per sample to every phase. Both run the same randomised settings (every
+// speed, direction, swing, slaved rows, both LFOs free and synchronised with every shape and
+// target) and the same host transport (rates from 8 to 192 kHz and their changes, plays,
+// stops, jumps, loops, tempo changes, block sizes 0 to 8192) and must produce the same MIDI, byte for byte and
+// sample for sample, and the same state.
 //
 // KO_SAMENESS_CASES sets the number of cases (a longer soak than the default).
 #include "EngineHarness.h"
@@ -13,30 +15,12 @@
 
 namespace
 {
-// The engine driven by the per-sample tick.
+// The engine driven by the tick on every sample.
 class ReferenceTickEngine : public KoVARDE_SeqEngine
 {
 public:
     using KoVARDE_SeqEngine::KoVARDE_SeqEngine;
-
-    void processSamplesOneByOne (juce::MidiBuffer& out, int numSamples, bool hostPlaying, bool startedOnBeat) noexcept
-    {
-        for (int s = 0; s < numSamples; ++s)
-        {
-            if (hasPendingWork())
-                servePendingWork();
-
-            if (hostPlaying && startedOnBeat)
-            {
-                runningSample (out, s);
-                updateDisplayValues();
-            }
-            else
-            {
-                stoppedSample (out, s);
-            }
-        }
-    }
+    using KoVARDE_SeqEngine::processSamplesEverySample;
 };
 
 struct Setting
@@ -133,7 +117,8 @@ int randomBlockSize (juce::Random& r)
     if (x < 0.15f) return 1 + r.nextInt (16);
     if (x < 0.35f) return 512;
     if (x < 0.80f) return 17 + r.nextInt (1008);
-    return 1025 + r.nextInt (3072);
+    if (x < 0.97f) return 1025 + r.nextInt (3072);
+    return 4097 + r.nextInt (4096);
 }
 
 std::string describe (const juce::MidiBuffer& buffer)
@@ -181,12 +166,13 @@ std::string stateOf (const KoVARDE_SeqEngine& e)
         const auto& clock = e.getRowClock (row);
         const auto& state = e.getRowState (row);
         text << " | row " << row << " step " << state.currentStep << " counter " << state.stepCounter
-             << " index " << clock.getStepIndex() << " flags " << clock.getStepFlag() << clock.getResyncFlag();
+             << " index " << clock.getStepIndex() << " phase " << clock.getPhase()
+             << " flags " << clock.getStepFlag() << clock.getResyncFlag();
     }
 
     for (int lfo = 0; lfo < 2; ++lfo)
-        text << " | lfo " << lfo << " phase " << e.getLfoOscillator (lfo).getPhase()
-             << " output " << e.getLfoSettings (lfo).currentOutput << " countdown " << e.getLfoSettings (lfo).outputCountdown;
+        text << " | lfo " << lfo << " phase " << e.getLfoPhase (lfo) << " output " << e.getLfoSettings (lfo).currentOutput
+             << " countdown " << e.getLfoOutputCountdown (lfo);
 
     return text.str();
 }
@@ -197,7 +183,7 @@ std::string runCase (int caseNumber, int numBlocks, long long& events)
 {
     juce::Random r (1000 + caseNumber);
     static const float rates[] = { 44100.0f, 48000.0f, 96000.0f, 22050.0f, 192000.0f, 8000.0f };
-    const float sampleRate = rates[r.nextInt (6)];
+    float sampleRate = rates[r.nextInt (6)];
 
     KoVARDE_SeqEngine fast (sampleRate, 120.0f);
     ReferenceTickEngine reference (sampleRate, 120.0f);
@@ -306,6 +292,13 @@ std::string runCase (int caseNumber, int numBlocks, long long& events)
             for (auto* e : both) e->resetOnStop();
             stopHandled = true;
             startedOnBeat = false;
+
+            // The host's sample rate, read again at a stop.
+            if (r.nextFloat() < 0.2f)
+            {
+                sampleRate = rates[r.nextInt (6)];
+                for (auto* e : both) e->setSampleRate (sampleRate);
+            }
         }
 
         juce::MidiBuffer fastOut, referenceOut;
@@ -313,7 +306,7 @@ std::string runCase (int caseNumber, int numBlocks, long long& events)
         reference.setBaseNote (baseNote);
         fast.processSamples (fastOut, n, playing, startedOnBeat);
         events += fastOut.getNumEvents();
-        reference.processSamplesOneByOne (referenceOut, n, playing, startedOnBeat);
+        reference.processSamplesEverySample (referenceOut, n, playing, startedOnBeat);
 
         const auto where = "case " + std::to_string (caseNumber) + ", block " + std::to_string (block) + " of "
                            + std::to_string (n) + " samples (" + (playing ? "playing" : "stopped") + "): ";
@@ -336,10 +329,10 @@ std::string runCase (int caseNumber, int numBlocks, long long& events)
 }
 } // namespace
 
-TEST (QuietSamples, BlockEngineMatchesThePerSampleTickOverRandomisedCases)
+TEST (EventTick, MatchesTheTickOnEverySampleOverRandomisedCases)
 {
     const char* env = std::getenv ("KO_SAMENESS_CASES");
-    const int numCases = env != nullptr ? std::max (1, std::atoi (env)) : 300;
+    const int numCases = env != nullptr ? std::max (1, std::atoi (env)) : 500;
 
     long long events = 0;
 

@@ -1,0 +1,59 @@
+#pragma once
+
+// One instance of the built plug-in with its transport and its editor window, driven as a
+// host drives them: every round idles the editor and plays a block.
+
+#include "host/KoEditorWindow.h"
+#include "host/KoTransportPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+struct KoEditorSession
+{
+    KoEditorSession()
+    {
+        EXPECT_TRUE (host.load (KO_PLUGIN_PATH)) << host.getError();
+        player = std::make_unique<KoTransportPlayer> (host, KoTransportPlayer::Settings { 44100.0, 512, 120.0 });
+    }
+
+    // Rounds of about 10 ms until done() holds or maxMs have passed; what done() says then.
+    bool idleUntil (const std::function<bool()>& done, int maxMs = 5000)
+    {
+        for (int i = 0; i < maxMs / 10 && ! done(); ++i)
+            round (i);
+
+        return done();
+    }
+
+    // As many rounds, whatever happens.
+    void run (int rounds)
+    {
+        for (int i = 0; i < rounds; ++i)
+            round (i);
+    }
+
+    void round (int i)
+    {
+        if (i % 10 == 0)
+            window.invalidate();   // every 100 ms: see KoWin32EditorWindow::invalidate
+
+        window.idle();
+        player->processBlock();
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    }
+
+    // Opened, and drawn: the header's grey of the default theme.
+    bool open()
+    {
+        return window.open() && idleUntil ([this] { return window.readPixel (4, 4) == 0x5c5c5c; });
+    }
+
+    KoVstHost host;
+    std::unique_ptr<KoTransportPlayer> player;
+    KoEditorWindow window { host };
+};
