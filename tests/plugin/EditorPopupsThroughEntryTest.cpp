@@ -149,7 +149,7 @@ TEST_F (EditorPopupsThroughEntry, ClosingTheEditorWithAPopupOpen)
         EXPECT_TRUE (s.player->processBlock());
 
         openAndClose();
-        s.host.close();
+        s.host->close();
     }
 }
 
@@ -168,7 +168,7 @@ TEST_F (EditorPopupsThroughEntry, AnotherInstanceClosingItsEditor)
         ASSERT_TRUE (a.open());
         a.window.close();
         a.run (10);
-        a.host.close();
+        a.host->close();
     }
 
     // The framework's wrapper closes every menu of the process when an editor closes; B's
@@ -184,7 +184,7 @@ TEST_F (EditorPopupsThroughEntry, AnotherInstanceClosingItsEditor)
     ASSERT_TRUE (clickAndWait (b, pluginMenu));
     b.window.close();
     b.run (10);
-    b.host.close();
+    b.host->close();
 }
 
 #if ! defined (_WIN32)
@@ -222,8 +222,8 @@ TEST_F (EditorPopupsThroughEntry, TheEditorShowsAgainWhereAPopupClosed)
     ASSERT_TRUE (s.open());
 
     int speed = -1;
-    for (int i = 0; i < s.host.getNumParams() && speed < 0; ++i)
-        if (s.host.getParameterName (i) == "SEQ1 Speed")
+    for (int i = 0; i < s.host->getNumParams() && speed < 0; ++i)
+        if (s.host->getParameterName (i) == "SEQ1 Speed")
             speed = i;
 
     ASSERT_GE (speed, 0);
@@ -270,11 +270,11 @@ TEST_F (EditorPopupsThroughEntry, TheEditorShowsAgainWhereAPopupClosed)
 
         ASSERT_TRUE (clickAndWait (s, speedList));
 
-        for (int attempt = 0; attempt < 10 && s.host.getParameter (speed) != 2.0f / 11.0f; ++attempt)
+        for (int attempt = 0; attempt < 10 && s.host->getParameter (speed) != 2.0f / 11.0f; ++attempt)
             if (s.window.click (itemX, itemY))
-                s.idleUntil ([&] { return s.host.getParameter (speed) == 2.0f / 11.0f; }, 500);
+                s.idleUntil ([&] { return s.host->getParameter (speed) == 2.0f / 11.0f; }, 500);
 
-        ASSERT_EQ (s.host.getParameter (speed) * 11.0f, 2.0f) << "1/8 not chosen";
+        ASSERT_EQ (s.host->getParameter (speed) * 11.0f, 2.0f) << "1/8 not chosen";
         EXPECT_TRUE (s.idleUntil ([&] { return differing (before, speedBox) == 0; }))
             << differing (before, speedBox) << " pixels still show the list";
     }
@@ -297,6 +297,6 @@ TEST_F (EditorPopupsThroughEntry, TheEditorShowsAgainWhereAPopupClosed)
     }
 
     s.window.close();
-    s.host.close();
+    s.host->close();
 }
 #endif

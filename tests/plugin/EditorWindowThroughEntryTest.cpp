@@ -8,6 +8,7 @@
 #include "host/KoTransportPlayer.h"
 #include "common/KoTestPlatform.h"
 #include "common/KoSanitizerBuild.h"
+#include "KoPluginFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -24,21 +25,6 @@ std::vector<std::string> describe (const std::vector<KoRecordedEvent>& events)
     for (const auto& e : events)
         lines.push_back (std::to_string (e.samplePosition) + " " + e.message.getDescription().toStdString());
     return lines;
-}
-
-// The plug-in file of each format built here: the VST 2 library, the VST3 bundle and (on
-// Linux) the LV2 bundle.
-const char* const pluginFiles[] = {
-    KO_PLUGIN_PATH,
-    KO_VST3_PATH,
-#ifdef KO_LV2_PATH
-    KO_LV2_PATH,
-#endif
-};
-
-std::string formatName (const testing::TestParamInfo<const char*>& info)
-{
-    return juce::File (info.param).getFileExtension().substring (1).toStdString();
 }
 
 // Under wine the clicks go to the VST 2 only: through the VST3's deeper nest of windows, a
@@ -58,8 +44,8 @@ class EditorWindowThroughEntry : public testing::TestWithParam<const char*> {};
 class EditorClicksThroughEntry : public testing::TestWithParam<const char*> {};
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P (Formats, EditorWindowThroughEntry, testing::ValuesIn (pluginFiles), formatName);
-INSTANTIATE_TEST_SUITE_P (Formats, EditorClicksThroughEntry, testing::ValuesIn (clickedPluginFiles), formatName);
+INSTANTIATE_TEST_SUITE_P (Formats, EditorWindowThroughEntry, testing::ValuesIn (koPluginFiles), koPluginFormatName);
+INSTANTIATE_TEST_SUITE_P (Formats, EditorClicksThroughEntry, testing::ValuesIn (clickedPluginFiles), koPluginFormatName);
 
 TEST_P (EditorWindowThroughEntry, OpensDrawsAndSurvivesTenCyclesWhileBlocksPlay)
 {
