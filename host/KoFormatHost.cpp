@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
 
@@ -578,6 +579,23 @@ bool KoFormatHost::openEditor (void* parentWindow)
     // one pixel), as in a host's window that is laid out after the editor is placed in it.
     editor->setSize (width + 1, height);
     editor->setSize (width, height);
+
+    // The framework's LV2 hosting embeds the plug-in's X11 window in components (one of them
+    // a window of its own on the desktop) that take the keyboard focus back whenever the
+    // plug-in's window takes it, and the plug-in's menus close as soon as its windows lose
+    // the focus. The host's side takes no focus (in either format), so the plug-in's window
+    // keeps what it takes, as in hosts that leave the focus to the plug-in's window.
+    std::function<void (juce::Component&)> leaveFocus = [&] (juce::Component& c)
+    {
+        c.setWantsKeyboardFocus (false);
+
+        for (auto* child : c.getChildren())
+            leaveFocus (*child);
+    };
+
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        leaveFocus (*juce::Desktop::getInstance().getComponent (i));
+
     dispatchMessages();
     return editor->isOnDesktop();
 }

@@ -1,11 +1,12 @@
-// The editor's popups in a real window, opened through VSTPluginMain as a host opens them:
-// a host may close the editor while a menu, a combo box's list, the learn menu, a message
-// box or a file dialog is open, and then play on, reopen the editor and unload the plug-in;
-// and where a popup closed, the editor shows again at once.
+// The editor's popups in a real window, opened as a host of each format opens it: a host
+// may close the editor while a menu, a combo box's list, the learn menu, a message box or a
+// file dialog is open, and then play on, reopen the editor and unload the plug-in; and
+// where a popup closed, the editor shows again at once.
 //
 // A crash ends the test program, which the test run reports as a failure.
 
 #include "KoEditorSession.h"
+#include "KoPluginFiles.h"
 #include "common/KoTestHome.h"
 
 #include <juce_core/juce_core.h>
@@ -90,11 +91,16 @@ protected:
    #endif
 };
 
+class EditorPopupsInEachFormat : public EditorPopupsThroughEntry,
+                                 public testing::WithParamInterface<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P (Formats, EditorPopupsInEachFormat, testing::ValuesIn (koPluginFiles), koPluginFormatName);
+
 // Each case opens its popups and the host closes the editor: nothing of it stays on the
 // screen, and blocks play on with the editor idled. The editor reopens and draws, the popups
 // open again, the host closes the editor and unloads the plug-in at once. The transport
 // plays throughout.
-TEST_F (EditorPopupsThroughEntry, ClosingTheEditorWithAPopupOpen)
+TEST_P (EditorPopupsInEachFormat, ClosingTheEditorWithAPopupOpen)
 {
     struct Case
     {
@@ -129,7 +135,7 @@ TEST_F (EditorPopupsThroughEntry, ClosingTheEditorWithAPopupOpen)
         if (c.noPresetFolder)
             forgetPresetFolder();
 
-        KoEditorSession s;
+        KoEditorSession s (GetParam());
         s.player->play();
 
         const auto openAndClose = [&]
