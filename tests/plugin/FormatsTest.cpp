@@ -246,8 +246,10 @@ TEST (PluginFormats, EachFormatShowsTheSameInstrument)
             EXPECT_TRUE (juce::File (format.path).getChildFile ("dsp.ttl").loadFileAsString().contains ("doap:revision \"1.4.2.3\""));
 
         // The 265 with the VST 2's names and defaults. The LV2 data files give the defaults
-        // as plain values with six digits.
+        // as plain values with six digits. A VST3 host shows each value as the VST 2's does
+        // (an LV2 host shows the plain numbers).
         const auto parameters = inPluginOrder (formatHost);
+        const bool vst3 = formatHost.getFormat() == KoFormatHost::Format::vst3;
 
         for (const auto& r : rows)
         {
@@ -257,6 +259,20 @@ TEST (PluginFormats, EachFormatShowsTheSameInstrument)
             EXPECT_NEAR (p->getDefaultValue(), r.normalisedDefault, 1.0e-6f) << r.index;
             EXPECT_NEAR (p->getValue(), r.normalisedDefault, 1.0e-6f) << r.index;
             EXPECT_TRUE (p->isAutomatable()) << r.index;
+
+            if (vst3)
+                EXPECT_EQ (p->getText (p->getValue(), 1024).toStdString(), r.display) << r.index;
+        }
+
+        // Typed into a VST3 host, text reads as the VST 2 reads it.
+        if (vst3)
+        {
+            auto* scale = parameters[(size_t) indexOf ("vardelo_row1_scale")];
+            const float lydian = scale->getValueForText ("lydian");
+            EXPECT_EQ (scale->getText (lydian, 1024), "Lydian");
+
+            auto* channel = parameters[(size_t) indexOf ("vardelo_midi_midich")];
+            EXPECT_FLOAT_EQ (channel->getValueForText ("99"), 1.0f);
         }
 
         // Besides them, the host's bypass (the VST3 wrapper's parameter, the LV2's "enabled"
