@@ -583,8 +583,9 @@ bool KoFormatHost::openEditor (void* parentWindow)
     // The framework's LV2 hosting embeds the plug-in's X11 window in components (one of them
     // a window of its own on the desktop) that take the keyboard focus back whenever the
     // plug-in's window takes it, and the plug-in's menus close as soon as its windows lose
-    // the focus. The host's side takes no focus (in either format), so the plug-in's window
-    // keeps what it takes, as in hosts that leave the focus to the plug-in's window.
+    // the focus. The host's side of an LV2 editor takes no focus, so the plug-in's window
+    // keeps what it takes, as in hosts that leave the focus to the plug-in's window. (The
+    // VST3's keeps it: without it, under wine, the plug-in's window takes no clicks.)
     std::function<void (juce::Component&)> leaveFocus = [&] (juce::Component& c)
     {
         c.setWantsKeyboardFocus (false);
@@ -593,7 +594,7 @@ bool KoFormatHost::openEditor (void* parentWindow)
             leaveFocus (*child);
     };
 
-    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+    for (int i = 0; format == Format::lv2 && i < juce::Desktop::getInstance().getNumComponents(); ++i)
         leaveFocus (*juce::Desktop::getInstance().getComponent (i));
 
     dispatchMessages();
