@@ -65,7 +65,7 @@ protected:
         ASSERT_TRUE (button->isEnabled()) << text;
 
         button->triggerClick();
-        koRunMessageLoop (5000, [&] { return button == nullptr || ! button->isShowing(); });
+        koRunMessageLoop (koWaitLimitMs, [&] { return button == nullptr || ! button->isShowing(); });
     }
 
     // A name typed into the file dialog's browser, and the messages run until the dialog's
@@ -73,7 +73,7 @@ protected:
     static void type (const juce::String& name, const juce::String& accept, bool valid)
     {
         browser().setFileName (name);
-        koRunMessageLoop (5000, [&] { return findButton (accept) != nullptr && findButton (accept)->isEnabled() == valid; });
+        koRunMessageLoop (koWaitLimitMs, [&] { return findButton (accept) != nullptr && findButton (accept)->isEnabled() == valid; });
         ASSERT_NE (findButton (accept), nullptr);
         EXPECT_EQ (findButton (accept)->isEnabled(), valid) << "\"" << name << "\"";
     }
@@ -233,7 +233,7 @@ TEST_F (EditorDialogsTest, TheFileDialogHandsOverWhatWasChosen)
     bool firstAnswered = false;
     dialogs.chooseFile (open, "first", files.folder, "*.kopreset", [&] (const juce::File&) { firstAnswered = true; });
     dialogs.chooseFile (open, "second", files.folder, "*.kopreset", [] (const juce::File&) {});
-    koRunMessageLoop (50);
+    koRunPendingWork (1);
     EXPECT_EQ (boxes().size(), 1u);
     EXPECT_FALSE (firstAnswered);
 }
@@ -258,6 +258,6 @@ TEST_F (EditorDialogsTest, DeletedDialogsCloseEveryBoxWithoutAnAnswer)
     }
 
     EXPECT_TRUE (boxes().empty());
-    koRunMessageLoop (100);
+    koRunPendingWork (1);
     EXPECT_EQ (answers, 1);
 }
