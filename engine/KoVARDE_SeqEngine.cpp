@@ -266,7 +266,12 @@ void KoVARDE_SeqEngine::serveTickRequests() noexcept
             clock.applyPendingSpeed();
 
     if ((work & timingRequest) != 0)
+    {
         takeLfoTiming();
+
+        for (auto& clock : rowClocks)
+            clock.takeSwing();
+    }
 
     // The swing, a speed or a pitch-bend reset move the next event.
     if ((work & (speedRequest | timingRequest | pitchBendRequest)) != 0)
