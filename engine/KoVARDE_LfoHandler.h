@@ -17,7 +17,7 @@ struct KoVARDE_LfoSettings
     KoRelaxed<bool> rateSync { false };
     KoRelaxed<float> rate { 0.3f };           // the rate knob, 0 to 1
     KoRelaxed<float> depth { 0.0f };          // -1 to 1
-    // The four target menus as read: koTargetMainChoice, koWholePart, koWholePart, koControllerNumber.
+    // The four target menus as read: koTargetMainChoice, koLfoSeqItem, koTargetMidiItem, koControllerNumber.
     KoRelaxed<int> menuMain { 0 }, menuSeq { 0 }, menuMidi { 0 }, menuCc { 0 };
     KoRelaxed<int> targetKind { lfoTargetNone };
 
