@@ -384,7 +384,7 @@ float KoParamTexts::getPlainValue (int index, const juce::String& text, float cu
             if (const int i = koTypedName (text, syncRateNames); i >= 0)
                 plain = lowestSyncRateValue (i);
             else if (typed)
-                plain = *typed <= 0.1 ? 0.0f : (float) (std::log (*typed / 0.1) / std::log (200.0));
+                plain = getFreeRateKnob (*typed);
             break;
 
         case list:
