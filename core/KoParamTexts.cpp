@@ -54,8 +54,8 @@ int onAboveZero (float v)   { return koOnAboveZero (v) ? 1 : 0; }
 int onAtOne (float v)       { return koOnAtOne (v) ? 1 : 0; }
 
 // Lists, built once.
-const List flag                { { "Off", "On" }, onAboveZero };
-const List keyOrTrigger        { { "Off", "On" }, onAtOne };
+const List flag                { names (kOnOffNames, 2), onAboveZero };
+const List keyOrTrigger        { names (kOnOffNames, 2), onAtOne };
 const List rateSync            { names (kRateSyncNames, 2), onAboveZero };
 const List swingPolarity       { names (kSwingPolarityNames, 2), onAboveZero };
 const List direction           { names (kDirectionNames, 6), koPlayDirection };

@@ -13,6 +13,7 @@ const char* const kLfoSeqTargetNames[7] = { "---", "Pitch", "Velo", "Gate", "Pro
 const char* const kMidiTargetNames[4] = { "--", "MW", "PB", "AT" };
 const char* const kRateSyncNames[2] = { "Free", "Sync" };
 const char* const kSwingPolarityNames[2] = { "+", "-" };
+const char* const kOnOffNames[2] = { "Off", "On" };
 
 namespace
 {
@@ -36,11 +37,6 @@ juce::String koControllerName (int controller)
 juce::String koStepCountName (int steps, bool withWord)
 {
     return juce::String (steps) + (withWord ? " Step" : "");
-}
-
-juce::String koOnOffText (bool on)
-{
-    return on ? "On" : "Off";
 }
 
 juce::String koKnobNoteName (int note)
