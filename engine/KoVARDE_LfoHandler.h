@@ -148,7 +148,6 @@ public:
     // The phase and output countdown an LFO has now, before the next running sample.
     float getLfoPhase (int lfo) const noexcept;
     int getLfoOutputCountdown (int lfo) const noexcept;
-    bool isLfoRunning (int lfo) const noexcept      { return lfoRunning[(size_t) clampLfo (lfo)]; }
 
     const KoVARDE_LfoSettings& getLfoSettings (int lfo) const noexcept { return lfoSettings[(size_t) clampLfo (lfo)]; }
     const KoVARDE_LfoOscillator& getLfoOscillator (int lfo) const noexcept { return oscillators[(size_t) clampLfo (lfo)]; }
