@@ -194,6 +194,14 @@ protected:
         return s.countdownAt + std::max (s.outputCountdown, 1) - 1;
     }
 
+    // An LFO's output countdown as it stands before the running sample t, while it runs
+    // (t is never more than one output interval past countdownAt).
+    int lfoCountdownBefore (size_t lfo, KoSampleTime t) const noexcept
+    {
+        const auto& s = lfoSettings[lfo];
+        return s.outputCountdown - (int) (t - s.countdownAt);
+    }
+
     static bool isValidLfo (int lfo) noexcept     { return lfo == 0 || lfo == 1; }
     static int clampLfo (int lfo) noexcept        { return lfo == 1 ? 1 : 0; }
 
