@@ -394,7 +394,7 @@ TEST_F (SettingsFile, AFileThatCannotBeReadIsLeftAsItIs)
     // Runs the action while the file cannot be read; false when it could not be made so.
     const auto whileUnreadable = [] (const juce::File& file, const std::function<void()>& action)
     {
-        const KoScopedUnreadableFile unreadable (file.getFullPathName().toStdString(), 500);
+        const KoScopedUnreadableFile unreadable (file.getFullPathName().toStdString(), koWaitLimitMs);
 
         if (unreadable.isActive())
             action();
@@ -481,7 +481,7 @@ bool holdOnBoth (Holds& holds, const SettingsTestFolder& dir, Args... args)
 }
 
 const std::vector<FileFailure> fileFailures {
-    { "unreadable", [] (auto& holds, auto& dir) { return holdOnBoth<KoScopedUnreadableFile> (holds, dir, 500); } },
+    { "unreadable", [] (auto& holds, auto& dir) { return holdOnBoth<KoScopedUnreadableFile> (holds, dir, koWaitLimitMs); } },
     { "read-only", [] (auto& holds, auto& dir) { return holdOnBoth<KoScopedReadOnlyTarget> (holds, dir); } },
     { "not replaceable", [] (auto& holds, auto& dir) { return holdOnBoth<KoScopedWriteFailure> (holds, dir); } },
     { "lock held", [] (auto& holds, auto& dir)
