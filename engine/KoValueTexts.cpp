@@ -92,8 +92,11 @@ std::optional<double> koTypedNumber (const juce::String& text)
     if (! p.isDigit())
         return std::nullopt;
 
+    // Far beyond every parameter's numbers, and small enough for any whole-number sum made
+    // of it: a larger number gives the end of the parameter's range as this one does.
+    constexpr double largest = 1.0e6;
     const auto value = t.getDoubleValue();
-    return std::isfinite (value) ? std::optional<double> (value) : std::nullopt;
+    return std::isfinite (value) ? std::optional<double> (juce::jlimit (-largest, largest, value)) : std::nullopt;
 }
 
 int koTypedName (const juce::String& text, const juce::StringArray& names)

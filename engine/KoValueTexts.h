@@ -67,8 +67,8 @@ int koKnobPercent (double v) noexcept;
 // Reading typed text.
 
 // The number a typed text begins with, after spaces: "4", "+1Oct", "0.49 Hz", "-3st",
-// "50 %"; a comma counts as the decimal point. Nothing when the text does not begin with
-// a number.
+// "50 %"; a comma counts as the decimal point, and numbers are limited to a million either
+// way. Nothing when the text does not begin with a number.
 std::optional<double> koTypedNumber (const juce::String& text);
 
 // The position of a typed name in a list, compared without regard to case or spaces
