@@ -54,8 +54,8 @@ int onAboveZero (float v)   { return koOnAboveZero (v) ? 1 : 0; }
 int onAtOne (float v)       { return koOnAtOne (v) ? 1 : 0; }
 
 // Lists, built once.
-const List flag                { { "Off", "On" }, onAboveZero };
-const List keyOrTrigger        { { "Off", "On" }, onAtOne };
+const List flag                { names (kOnOffNames, 2), onAboveZero };
+const List keyOrTrigger        { names (kOnOffNames, 2), onAtOne };
 const List rateSync            { names (kRateSyncNames, 2), onAboveZero };
 const List swingPolarity       { names (kSwingPolarityNames, 2), onAboveZero };
 const List direction           { names (kDirectionNames, 6), koPlayDirection };
@@ -384,7 +384,7 @@ float KoParamTexts::getPlainValue (int index, const juce::String& text, float cu
             if (const int i = koTypedName (text, syncRateNames); i >= 0)
                 plain = lowestSyncRateValue (i);
             else if (typed)
-                plain = *typed <= 0.1 ? 0.0f : (float) (std::log (*typed / 0.1) / std::log (200.0));
+                plain = getFreeRateKnob (*typed);
             break;
 
         case list:

@@ -15,9 +15,9 @@ class KoVARDE_SeqEngine;
     number boxes ("100", not "V-100"; "50%", not "050%").
 
     Texts that depend on other settings read them from the engine, as it plays: a step's
-    note under the scale, root, knob range or custom scale; a target menu's value that the
-    menu does not list, which leaves the engine sending the target it sent; an LFO's rate,
-    free or in tempo. Without an engine they read as under the defaults.
+    note under the scale, root, knob range or custom scale, and an LFO's rate, free or in
+    tempo. Without an engine they read as under the defaults. A target menu's value past
+    its list reads as the list's last item, which the engine plays.
 
     Any thread: reads the engine's settings only, allocates only the texts, takes no lock.
 */

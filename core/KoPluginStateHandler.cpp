@@ -247,7 +247,7 @@ void KoPluginStateHandler::loadSettings()
 }
 
 // Takes the settings from a parsed file; returns what is to be written back: corrected
-// MIDI notes and the window size.
+// MIDI notes and a corrected or missing window size.
 juce::NamedValueSet KoPluginStateHandler::readSettings (const juce::XmlElement& root)
 {
     juce::NamedValueSet writeBack;
@@ -269,8 +269,13 @@ juce::NamedValueSet KoPluginStateHandler::readSettings (const juce::XmlElement& 
         retriggerNotes[(size_t) row].store (noteAttribute (root, retriggerAttrs[row], noRetrigger, noRetrigger, writeBack));
 
     windowSize = size;
-    writeBack.set (windowWidthAttr, size.width);
-    writeBack.set (windowHeightAttr, size.height);
+
+    // Only a size the file does not hold as it reads is written back: a write-back that has
+    // to wait for the retry must not undo a size another instance writes meanwhile.
+    for (const auto& [name, value] : { std::pair (windowWidthAttr, size.width), std::pair (windowHeightAttr, size.height) })
+        if (root.getStringAttribute (name) != juce::String (value))
+            writeBack.set (name, value);
+
     return writeBack;
 }
 

@@ -115,18 +115,11 @@ void KoVARDE_RowClock::setSampleRate (float sr) noexcept
 void KoVARDE_RowClock::setSwingAmount (float amount) noexcept
 {
     swingAmount = amount;
-    updateSwingOffset();
 }
 
 void KoVARDE_RowClock::setSwingPolarity (float value) noexcept
 {
     polarity = koOnAboveZero (value) ? -1 : 1;
-    updateSwingOffset();
-}
-
-void KoVARDE_RowClock::updateSwingOffset() noexcept
-{
-    swingOffset = swingAmount.get() * 0.6f * (float) polarity.get();
 }
 
 void KoVARDE_RowClock::updateStepRate() noexcept
@@ -134,7 +127,6 @@ void KoVARDE_RowClock::updateStepRate() noexcept
     const auto& s = kSpeeds[speedIndex];
     const double rate = 1.0 / (60.0 / tempo * 4.0 * (double) s.noteValue) * (double) s.rateFactor;
     phase.setIncrement (rate / sampleRate);
-    updateSwingOffset();
 }
 
 void KoVARDE_RowClock::updateStepLengthSamples() noexcept

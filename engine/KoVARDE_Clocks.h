@@ -197,8 +197,11 @@ public:
 
     void setTempo (float bpm) noexcept;
     void setSampleRate (float sr) noexcept;
+    // The swing is set on any thread and reaches the steps when the tick takes it
+    // (takeSwing), so that the boundaries the tick has found stay where they are meanwhile.
     void setSwingAmount (float amount) noexcept;
     void setSwingPolarity (float value) noexcept;
+    void takeSwing() noexcept                  { swingInUse = getSwingOffset(); }
 
     void onBeat() noexcept;
     void resetToCycleStart() noexcept;
@@ -207,7 +210,7 @@ public:
     void advance() noexcept                    { passBoundary (phase.addOneSample()); }
 
     // The running sample at which the next step boundary falls (or the clock must be looked
-    // at again), with the swing as it is now.
+    // at again), with the swing taken last.
     KoSampleTime nextBoundary() noexcept       { return phase.nextCrossing (stepEnd()); }
 
     // The running sample, when it is the one nextBoundary() named.
@@ -232,7 +235,8 @@ public:
     int getStepIndex() const noexcept           { return stepIndex; }
     double getIncrement() const noexcept        { return phase.getIncrement(); }
     double getPhase() const noexcept            { return phase.current(); }
-    float getSwingOffset() const noexcept       { return swingOffset.get(); }
+    // The swing set, in steps: positive lengthens the even steps, negative the odd ones.
+    float getSwingOffset() const noexcept       { return swingAmount.get() * 0.6f * (float) polarity.get(); }
     bool isMultiBeat() const noexcept           { return multiBeat; }
     bool getResyncFlag() const noexcept         { return resyncFlag; }
     bool getStepFlag() const noexcept           { return stepFlag; }
@@ -242,7 +246,7 @@ private:
     // the odd step after it shorter by the swing latched when the even step ended.
     double stepEnd() const noexcept
     {
-        return (stepIndex & 1) == 0 ? 1.0 + (double) swingOffset.get() : 1.0 - latchedOffset;
+        return (stepIndex & 1) == 0 ? 1.0 + (double) swingInUse : 1.0 - latchedOffset;
     }
 
     // A phase above the step's end ends the step: the step index moves on, the phase moves
@@ -255,7 +259,7 @@ private:
             return;
 
         if ((stepIndex & 1) == 0)
-            latchedOffset = (double) swingOffset.get();
+            latchedOffset = (double) swingInUse;
 
         ++stepIndex;
         stepFlag = stepIndex < stepsPerCycle;
@@ -264,7 +268,6 @@ private:
 
     void updateStepRate() noexcept;
     void updateStepLengthSamples() noexcept;
-    void updateSwingOffset() noexcept;
     void reloadBeatCountdown() noexcept;
 
     float sampleRate;
@@ -278,7 +281,7 @@ private:
     KoVARDE_SteppedPhase phase;
     KoRelaxed<float> swingAmount { 0.0f };
     KoRelaxed<int> polarity { 1 };
-    KoRelaxed<float> swingOffset { 0.0f };
+    float swingInUse = 0.0f;            // owned by the tick
     double latchedOffset = 0.0;
     bool resyncFlag = true;
     bool stepFlag = false;

@@ -288,8 +288,8 @@ float KoVARDE_LfoHandler::getLfoPhase (int lfo) const noexcept
 
 int KoVARDE_LfoHandler::getLfoOutputCountdown (int lfo) const noexcept
 {
-    const auto& s = lfoSettings[(size_t) clampLfo (lfo)];
-    return lfoRunning[(size_t) clampLfo (lfo)] ? s.outputCountdown - (int) (timeline.now - s.countdownAt) : s.outputCountdown;
+    const auto i = (size_t) clampLfo (lfo);
+    return lfoRunning[i] ? lfoCountdownBefore (i, timeline.now) : lfoSettings[i].outputCountdown;
 }
 
 void KoVARDE_LfoHandler::takeLfoTiming() noexcept
@@ -302,7 +302,7 @@ void KoVARDE_LfoHandler::takeLfoTiming() noexcept
         if (lfoRunning[lfo])
         {
             osc.catchUp (timeline.now);
-            s.outputCountdown -= (int) (timeline.now - s.countdownAt);
+            s.outputCountdown = lfoCountdownBefore (lfo, timeline.now);
         }
 
         osc.holdFrom (timeline.now);

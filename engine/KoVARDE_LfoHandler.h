@@ -17,7 +17,7 @@ struct KoVARDE_LfoSettings
     KoRelaxed<bool> rateSync { false };
     KoRelaxed<float> rate { 0.3f };           // the rate knob, 0 to 1
     KoRelaxed<float> depth { 0.0f };          // -1 to 1
-    // The four target menus as read: koTargetMainChoice, koWholePart, koWholePart, koControllerNumber.
+    // The four target menus as read: koTargetMainChoice, koLfoSeqItem, koTargetMidiItem, koControllerNumber.
     KoRelaxed<int> menuMain { 0 }, menuSeq { 0 }, menuMidi { 0 }, menuCc { 0 };
     KoRelaxed<int> targetKind { lfoTargetNone };
 
@@ -148,7 +148,6 @@ public:
     // The phase and output countdown an LFO has now, before the next running sample.
     float getLfoPhase (int lfo) const noexcept;
     int getLfoOutputCountdown (int lfo) const noexcept;
-    bool isLfoRunning (int lfo) const noexcept      { return lfoRunning[(size_t) clampLfo (lfo)]; }
 
     const KoVARDE_LfoSettings& getLfoSettings (int lfo) const noexcept { return lfoSettings[(size_t) clampLfo (lfo)]; }
     const KoVARDE_LfoOscillator& getLfoOscillator (int lfo) const noexcept { return oscillators[(size_t) clampLfo (lfo)]; }
@@ -193,6 +192,14 @@ protected:
     {
         const auto& s = lfoSettings[(size_t) lfo];
         return s.countdownAt + std::max (s.outputCountdown, 1) - 1;
+    }
+
+    // An LFO's output countdown as it stands before the running sample t, while it runs
+    // (t is never more than one output interval past countdownAt).
+    int lfoCountdownBefore (size_t lfo, KoSampleTime t) const noexcept
+    {
+        const auto& s = lfoSettings[lfo];
+        return s.outputCountdown - (int) (t - s.countdownAt);
     }
 
     static bool isValidLfo (int lfo) noexcept     { return lfo == 0 || lfo == 1; }

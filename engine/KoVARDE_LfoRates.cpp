@@ -1,5 +1,6 @@
 #include "engine/KoVARDE_LfoRates.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -23,13 +24,22 @@ constexpr SyncRate kSyncRates[kNumTempoSyncRates] = {
     { "1/16D", 0.0625f, 0.67f }, { "1/16", 0.0625f, 1.0f },  { "1/16T", 0.0625f, 1.5f },
     { "1/32D", 0.03125f, 0.67f },{ "1/32", 0.03125f, 1.0f }, { "1/32T", 0.03125f, 1.5f },
 };
+
+// The free rates' range in Hz.
+constexpr float kLowestFreeRate = 0.1f, kHighestFreeRate = 20.0f;
 } // namespace
 
 float getFreeRateHz (float r) noexcept
 {
-    static const float lnMin = std::log (0.1f);
-    static const float lnMax = std::log (20.0f);
+    static const float lnMin = std::log (kLowestFreeRate);
+    static const float lnMax = std::log (kHighestFreeRate);
     return std::exp (lnMin + (lnMax - lnMin) * r);
+}
+
+float getFreeRateKnob (double hz) noexcept
+{
+    constexpr double lowest = kLowestFreeRate, highest = kHighestFreeRate;
+    return hz <= lowest ? 0.0f : (float) std::min (1.0, std::log (hz / lowest) / std::log (highest / lowest));
 }
 
 juce::String getFreeRateText (float r)

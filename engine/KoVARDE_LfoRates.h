@@ -10,6 +10,10 @@
 // precision), so about 0.49 Hz at 0.3.
 float getFreeRateHz (float rateKnob) noexcept;
 
+// The rate knob value of a free rate in Hz, the inverse of getFreeRateHz: 0 at 0.1 Hz and
+// below, 1 at 20 Hz and above.
+float getFreeRateKnob (double hz) noexcept;
+
 // The free rate of a rate knob value as the LFO knob shows it: the rate in Hz rounded to
 // hundredths, without trailing zeros, followed by "Hz" ("0.49Hz", "20Hz").
 juce::String getFreeRateText (float rateKnob);

@@ -266,7 +266,12 @@ void KoVARDE_SeqEngine::serveTickRequests() noexcept
             clock.applyPendingSpeed();
 
     if ((work & timingRequest) != 0)
+    {
         takeLfoTiming();
+
+        for (auto& clock : rowClocks)
+            clock.takeSwing();
+    }
 
     // The swing, a speed or a pitch-bend reset move the next event.
     if ((work & (speedRequest | timingRequest | pitchBendRequest)) != 0)
@@ -465,10 +470,10 @@ void KoVARDE_SeqEngine::runningSample (juce::MidiBuffer& out, int s) noexcept
         if (everySample)
             osc.advancePhase();
 
-        settings.outputCountdown -= samplesSince (settings.countdownAt, t);
+        settings.outputCountdown = lfoCountdownBefore (lfo, t + 1);
         settings.countdownAt = t + 1;
 
-        if (--settings.outputCountdown <= 0)
+        if (settings.outputCountdown <= 0)
         {
             osc.catchUp (t + 1);
             settings.currentOutput = osc.computeOutput();

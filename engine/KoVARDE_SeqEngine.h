@@ -20,7 +20,7 @@ struct KoVARDE_RowState
     int currentStep = 0;                    // 0 to 15; -1 after a reset
     int stepCounter = 0;                    // steps since the last reset or restart, minus one
     float value = 0.0f;                     // rows 2 and 3: last mapped value
-    // The four target menus as read: koTargetMainChoice, koWholePart, koWholePart, koControllerNumber.
+    // The four target menus as read: koTargetMainChoice, koValueRowSeqItem, koTargetMidiItem, koControllerNumber.
     KoRelaxed<int> menuMain { 0 }, menuSeq { 0 }, menuMidi { 0 }, menuCc { 0 };
     KoRelaxed<int> targetKind { rowTargetNone };
     KoRelaxed<bool> slave { false };

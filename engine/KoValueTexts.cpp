@@ -13,6 +13,7 @@ const char* const kLfoSeqTargetNames[7] = { "---", "Pitch", "Velo", "Gate", "Pro
 const char* const kMidiTargetNames[4] = { "--", "MW", "PB", "AT" };
 const char* const kRateSyncNames[2] = { "Free", "Sync" };
 const char* const kSwingPolarityNames[2] = { "+", "-" };
+const char* const kOnOffNames[2] = { "Off", "On" };
 
 namespace
 {
@@ -36,11 +37,6 @@ juce::String koControllerName (int controller)
 juce::String koStepCountName (int steps, bool withWord)
 {
     return juce::String (steps) + (withWord ? " Step" : "");
-}
-
-juce::String koOnOffText (bool on)
-{
-    return on ? "On" : "Off";
 }
 
 juce::String koKnobNoteName (int note)
@@ -96,8 +92,11 @@ std::optional<double> koTypedNumber (const juce::String& text)
     if (! p.isDigit())
         return std::nullopt;
 
+    // Far beyond every parameter's numbers, and small enough for any whole-number sum made
+    // of it: a larger number gives the end of the parameter's range as this one does.
+    constexpr double largest = 1.0e6;
     const auto value = t.getDoubleValue();
-    return std::isfinite (value) ? std::optional<double> (value) : std::nullopt;
+    return std::isfinite (value) ? std::optional<double> (juce::jlimit (-largest, largest, value)) : std::nullopt;
 }
 
 int koTypedName (const juce::String& text, const juce::StringArray& names)

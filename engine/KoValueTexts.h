@@ -22,6 +22,7 @@ extern const char* const kLfoSeqTargetNames[7];    // an LFO's SEQ menu: "---", 
 extern const char* const kMidiTargetNames[4];      // the MIDI menus: "--", "MW", "PB", "AT"
 extern const char* const kRateSyncNames[2];        // an LFO's rate, free or in tempo: "Free", "Sync"
 extern const char* const kSwingPolarityNames[2];   // "+", "-"
+extern const char* const kOnOffNames[2];           // a switch: "Off", "On"
 
 // A controller target: "CC 0" to "CC 127".
 juce::String koControllerName (int controller);
@@ -31,9 +32,6 @@ juce::String koStepCountName (int steps, bool withWord);
 
 //==============================================================================
 // Numbers and their texts.
-
-// "On" or "Off".
-juce::String koOnOffText (bool on);
 
 // A note read-out's note, counted in semitones from the note knob's lowest position: the
 // pitch-class name and the octave from that position, 13 is "C#1" (a negative number
@@ -69,8 +67,8 @@ int koKnobPercent (double v) noexcept;
 // Reading typed text.
 
 // The number a typed text begins with, after spaces: "4", "+1Oct", "0.49 Hz", "-3st",
-// "50 %"; a comma counts as the decimal point. Nothing when the text does not begin with
-// a number.
+// "50 %"; a comma counts as the decimal point, and numbers are limited to a million either
+// way. Nothing when the text does not begin with a number.
 std::optional<double> koTypedNumber (const juce::String& text);
 
 // The position of a typed name in a list, compared without regard to case or spaces

@@ -63,7 +63,7 @@ private:
 };
 
 //==============================================================================
-KoEditorDialogs::KoEditorDialogs (juce::Component& e, bool platform) : editor (e), platformFileDialogs (platform) {}
+KoEditorDialogs::KoEditorDialogs (juce::Component& e, std::optional<bool> platform) : editor (e), platformFileDialogs (platform) {}
 
 // Deleting a window takes it off the screen; no answer is given.
 KoEditorDialogs::~KoEditorDialogs() = default;
@@ -90,7 +90,7 @@ void KoEditorDialogs::chooseFile (int flags, const juce::String& title, const ju
 {
     closeFileDialog();
 
-    if (platformFileDialogs)
+    if (platformFileDialogs.has_value() ? *platformFileDialogs : juce::FileChooser::isPlatformDialogAvailable())
     {
         // Deleting the chooser closes the platform's dialog without calling back.
         chooser = std::make_unique<juce::FileChooser> (title, start, pattern);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The editor's message boxes and file dialogs. The editor owns this object: deleting it
@@ -24,8 +25,10 @@
 class KoEditorDialogs
 {
 public:
-    explicit KoEditorDialogs (juce::Component& editor,
-                              bool platformFileDialogs = juce::FileChooser::isPlatformDialogAvailable());
+    // platformFileDialogs: whether file dialogs are the platform's; when not given, the
+    // framework is asked at the first file dialog (on Linux it runs programs to find out,
+    // which opening the editor should not wait for).
+    explicit KoEditorDialogs (juce::Component& editor, std::optional<bool> platformFileDialogs = std::nullopt);
     ~KoEditorDialogs();
 
     // A box with the options' icon, title, message and one to three buttons, centred on the
@@ -63,7 +66,7 @@ private:
     void closeFileDialog();
 
     juce::Component& editor;
-    const bool platformFileDialogs;
+    const std::optional<bool> platformFileDialogs;
     std::vector<std::unique_ptr<Box>> open;
 
     // Closed boxes wait here for the next message: a box closes from a click of its own

@@ -9,9 +9,9 @@
 // The invisible slider of a selector that shows its positions as a row of indicators (buttons
 // laid over it, or cells its style draws): a left press selects the indicator under the
 // pointer and its drag selects each indicator the pointer passes over; other buttons do
-// nothing. Indicator i stands for the value
-// snapValue (i), so a selector keeps its own values and snapping for everything else (host
-// automation, the keyboard); the wheel moves one indicator a notch (KoSteppedSlider).
+// nothing. Indicator i stands for the value snapValue (i), so a selector keeps its own values
+// and snapping for everything else (host automation, the keyboard); the wheel moves one
+// indicator a notch (KoSteppedSlider).
 //
 // The framework's linear slider would map the pointer across a track inset by its thumb
 // radius and then through the selector's thresholds, which do not follow the indicators: a

@@ -9,8 +9,9 @@ class KoVARDELO_GuiCommon;
 namespace koWidgets
 {
 // A rotary knob from 1.3 pi to 2.7 pi, dragged in both directions, without a text box. A
-// drag or the wheel stops at either end of the range (it never wraps round to the other). Range, step and double-click value come from the
-// knob's slider attachment, created afterwards.
+// drag or the wheel stops at either end of the range (it never wraps round to the other).
+// Range, step and double-click value come from the knob's slider attachment, created
+// afterwards.
 void setupRotaryKnob (juce::Slider& knob);
 
 // Rotary outline and text-box text colours from two palette slots.

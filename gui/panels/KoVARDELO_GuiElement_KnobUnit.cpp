@@ -2,6 +2,7 @@
 
 #include "engine/KoVARDE_SeqUnit.h"
 #include "gui/KoLayout.h"
+#include "gui/KoVARDELO_PanelWidgets.h"
 
 using koLayout::rnd;
 using koLayout::trunc;
@@ -68,10 +69,7 @@ KoVARDELO_GuiElement_KnobUnit::KoVARDELO_GuiElement_KnobUnit (int step, juce::Au
     if (rowNumber == 1)
         knob.addListener (this);
 
-    // Drag and wheel stop at the ends of the range rather than wrap round to the other end.
-    knob.setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, true);
-    knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 80, 20);
+    koWidgets::setupRotaryKnob (knob);
     addAndMakeVisible (knob);
 
     knobAttachment = std::make_unique<KoSliderAttachment> (parameters, parameterId, knob);

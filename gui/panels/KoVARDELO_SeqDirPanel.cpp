@@ -4,21 +4,16 @@
 #include "engine/KoParameterReadings.h"
 #include "engine/KoValueTexts.h"
 
-// The button that shows a direction: the direction the engine plays for the selector's
-// value, so a direction of 6 set from elsewhere lights "R2".
-static int shownDirection (double v)
-{
-    return koPlayDirection ((float) v);
-}
-
 double KoVARDELO_SeqDirPanel::SnapSlider::snapValue (double v, DragMode)
 {
     return koSnapToWholeStep (v, numDirections - 1);
 }
 
+// The button that shows a direction: the direction the engine plays for the selector's
+// value, so a direction of 6 set from elsewhere lights "R2".
 int KoVARDELO_SeqDirPanel::SnapSlider::getShownPosition() const
 {
-    return shownDirection (getValue());
+    return koPlayDirection ((float) getValue());
 }
 
 KoVARDELO_SeqDirPanel::KoVARDELO_SeqDirPanel (juce::AudioProcessorValueTreeState& parameters, int rowNumber)
@@ -89,7 +84,7 @@ void KoVARDELO_SeqDirPanel::resized()
 void KoVARDELO_SeqDirPanel::timerCallback()
 {
     // Only a changed direction posts an update, so an idle panel costs one comparison.
-    if (shownDirection (selector.getValue()) != lastShownPosition)
+    if (selector.getShownPosition() != lastShownPosition)
     {
         cancelPendingUpdate();
         triggerAsyncUpdate();
@@ -98,7 +93,7 @@ void KoVARDELO_SeqDirPanel::timerCallback()
 
 void KoVARDELO_SeqDirPanel::handleAsyncUpdate()
 {
-    const int d = shownDirection (selector.getValue());
+    const int d = selector.getShownPosition();
 
     if (d == lastShownPosition)
         return;

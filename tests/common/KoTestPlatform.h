@@ -31,7 +31,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -347,9 +349,10 @@ private:
 };
 
 /** Makes an existing file unreadable to the calling thread while it lives (on Windows to
-    the whole process), as another program or a permission can. On Windows a handle opened without any sharing stands for a program
-    (a backup, a virus scanner) that holds the file for a moment: it lets go after
-    releaseAfterMs, or when this object goes. On Linux the file's permissions are taken away
+    the whole process), as another program or a permission can. On Windows a handle opened
+    without any sharing stands for a program (a backup, a virus scanner) that holds the file
+    for a moment: it lets go after releaseAfterMs, or when this object goes if that comes
+    first. On Linux the file's permissions are taken away
     until this object goes; a root user, whom permissions do not stop, drops the capability
     to pass over them on this thread meanwhile. isActive() says whether the file really
     cannot be opened for reading. */
@@ -368,7 +371,11 @@ public:
         if (holder != INVALID_HANDLE_VALUE)
             releaser = std::thread ([this, releaseAfterMs]
             {
-                std::this_thread::sleep_for (std::chrono::milliseconds (releaseAfterMs));
+                {
+                    std::unique_lock<std::mutex> lock (releaseLock);
+                    releaseNow.wait_for (lock, std::chrono::milliseconds (releaseAfterMs), [this] { return going; });
+                }
+
                 CloseHandle (holder);
             });
 #else
@@ -380,6 +387,13 @@ public:
     ~KoScopedUnreadableFile()
     {
 #if defined (_WIN32)
+        {
+            const std::lock_guard<std::mutex> lock (releaseLock);
+            going = true;
+        }
+
+        releaseNow.notify_all();
+
         if (releaser.joinable())
             releaser.join();
 #endif
@@ -414,6 +428,9 @@ private:
     bool active = false;
 #if defined (_WIN32)
     HANDLE holder = INVALID_HANDLE_VALUE;
+    std::mutex releaseLock;
+    std::condition_variable releaseNow;
+    bool going = false;
     std::thread releaser;
 #else
     KoScopedPermissions permissions;

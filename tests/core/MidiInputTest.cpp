@@ -238,7 +238,7 @@ TEST_F (MidiInput, TheProcessorsTimersServeTheInputAndRunOnlyWhileThereIsSome)
     auto running = [this] (int id) { return p.juce::MultiTimer::isTimerRunning (id); };
     auto idle = [&] { return ! running (P::undoGroupingTimer) && ! running (P::transpositionTimer) && ! running (P::learnedControllerTimer); };
 
-    koRunMessageLoop (2000, idle);   // the grouping timer of the last setting made while building
+    koRunMessageLoop (koWaitLimitMs, idle);   // the grouping timer of the last setting made while building
     EXPECT_TRUE (idle());
 
     p.armLearn ("vardelo_lfo1_depth");
@@ -252,6 +252,6 @@ TEST_F (MidiInput, TheProcessorsTimersServeTheInputAndRunOnlyWhileThereIsSome)
     send ({ { cc (7, 127), 0 } });
     koRunMessageLoop (koWaitLimitMs, [this] { return p.getValueTreeState().getParameter ("vardelo_lfo1_depth")->getValue() == 1.0f; });
     EXPECT_EQ (p.getValueTreeState().getParameter ("vardelo_lfo1_depth")->getValue(), 1.0f);
-    koRunMessageLoop (2000, idle);
+    koRunMessageLoop (koWaitLimitMs, idle);
     EXPECT_TRUE (idle());
 }

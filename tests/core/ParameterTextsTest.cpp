@@ -155,6 +155,9 @@ TEST_F (ParameterTexts, TypedTextIsReadAsTheEditorShowsIt)
         { "vardelo_lfo1_ratesync", "sync", 1.0f },       { "vardelo_swing_polarity", "-", 1.0f },
         { "vardelo_snapshot", "3", 2.0f },               { "vardelo_customscaleroot", "F#", 6.0f },
         { "mainmode_vardelo", "0,75", 0.75f },
+        // Numbers far beyond any range give its end.
+        { "vardelo_row1_step1velo", "1e300", 1.0f },     { "vardelo_midi_midich", "-1e300", 0.0f },
+        { "vardelo_row1_tp", "99999999999", 24.0f },     { "vardelo_row1_step1note", "C#99999999999", 1.0f },
     };
 
     for (const auto& c : cases)
@@ -240,7 +243,7 @@ TEST (TypedText, NumbersAndNames)
 {
     const struct { const char* text; std::optional<double> number; } numbers[] = {
         { "4", 4.0 }, { " +1Oct", 1.0 }, { "0,5", 0.5 }, { "-3st", -3.0 }, { ".5", 0.5 }, { "2.5 Hz", 2.5 },
-        { "abc", {} }, { "", {} }, { "+", {} }, { "-", {} }, { "V-100", {} },
+        { "abc", {} }, { "", {} }, { "+", {} }, { "-", {} }, { "V-100", {} }, { "-1e300", -1.0e6 },
     };
 
     for (const auto& c : numbers)

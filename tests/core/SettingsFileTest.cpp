@@ -394,7 +394,7 @@ TEST_F (SettingsFile, AFileThatCannotBeReadIsLeftAsItIs)
     // Runs the action while the file cannot be read; false when it could not be made so.
     const auto whileUnreadable = [] (const juce::File& file, const std::function<void()>& action)
     {
-        const KoScopedUnreadableFile unreadable (file.getFullPathName().toStdString(), 500);
+        const KoScopedUnreadableFile unreadable (file.getFullPathName().toStdString(), koWaitLimitMs);
 
         if (unreadable.isActive())
             action();
@@ -481,7 +481,7 @@ bool holdOnBoth (Holds& holds, const SettingsTestFolder& dir, Args... args)
 }
 
 const std::vector<FileFailure> fileFailures {
-    { "unreadable", [] (auto& holds, auto& dir) { return holdOnBoth<KoScopedUnreadableFile> (holds, dir, 500); } },
+    { "unreadable", [] (auto& holds, auto& dir) { return holdOnBoth<KoScopedUnreadableFile> (holds, dir, koWaitLimitMs); } },
     { "read-only", [] (auto& holds, auto& dir) { return holdOnBoth<KoScopedReadOnlyTarget> (holds, dir); } },
     { "not replaceable", [] (auto& holds, auto& dir) { return holdOnBoth<KoScopedWriteFailure> (holds, dir); } },
     { "lock held", [] (auto& holds, auto& dir)
@@ -704,6 +704,34 @@ TEST_F (SettingsFile, EveryRewriteLandsWhileAReaderKeepsOpeningTheFile)
 
     EXPECT_GT (reads.load(), 0);
     EXPECT_EQ (landed, 100);
+}
+
+// An instance that loads while another holds the folder's lock writes back nothing it read
+// unchanged: its write-back waits for the retry, and must not then undo a change another
+// instance made meanwhile.
+TEST_F (SettingsFile, ALoadThatFoundTheLockBusyUndoesNoLaterChange)
+{
+    dir.write (dir.settingsFile(), "<KOVARDELO window_width=\"1000\" window_height=\"608\" basemidinote=\"40\"/>");
+    std::unique_ptr<KoPluginStateHandler> first;
+
+    {
+        const KoPlatform::FileLock stuck (dir.folder.getChildFile (".KO-VARDELO.lock").getFullPathName().toStdString(), 0);
+        ASSERT_TRUE (stuck.isLocked());
+        first = load();
+    }
+
+    EXPECT_EQ (first->getWindowSize(), (KoWindowSize { 1000, 608 }));
+    EXPECT_EQ (first->getBaseMidiNote(), 40);
+
+    auto second = load();
+    second->setWindowSize (1252, 760);
+    second->setBaseMidiNote (50);
+    ASSERT_EQ (attribute ("window_width"), "1252");
+
+    koRunPendingWork (KoSettingsFiles::RetriedWrite::retryIntervalMs);
+    EXPECT_EQ (attribute ("window_width"), "1252");
+    EXPECT_EQ (attribute ("window_height"), "760");
+    EXPECT_EQ (attribute ("basemidinote"), "50");
 }
 
 // Two instances writing at the same time, as two hosts' message threads would.

@@ -1,7 +1,11 @@
 // Row timing: speeds, cycles and swing, observed as row-1 note-on positions.
 #include "EngineHarness.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -158,4 +162,49 @@ TEST (Clocks, InvalidTempoAndSampleRateFallBackToDefaults)
     EXPECT_EQ (engine.getTempo(), 120.0f);
     EXPECT_EQ (engine.getSampleRate(), 44100.0f);
     EXPECT_DOUBLE_EQ (engine.getTempoClock().getIncrement(), 2.0 / 44100.0);
+}
+
+// The swing turned while a block plays (the editor's knob on the message thread): every
+// row-1 step still comes in time, none later than the longest swung step after the one
+// before. The LFO sends a controller every 256 samples, so the tick has many samples where
+// something happens inside each long block, between which the swing changes.
+TEST (Clocks, SwingTurnedWhileABlockPlaysMovesNoStepLate)
+{
+    EngineHarness h;
+    h.set ("vardelo_lfo1_targetmenu_main", 3.0f);
+    std::atomic<bool> done { false };
+    std::atomic<int> turns { 0 };
+
+    std::thread knob ([&]
+    {
+        for (int i = 1; ! done.load (std::memory_order_relaxed); ++i)
+        {
+            h.set ("vardelo_swing_amount", (float) (i % 2));
+            turns.store (i, std::memory_order_relaxed);
+            std::this_thread::sleep_for (std::chrono::microseconds (100));
+        }
+    });
+
+    // Blocks of twenty beats each, until the knob has turned often enough.
+    std::vector<long long> on;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+
+    while (turns.load (std::memory_order_relaxed) < 200 && std::chrono::steady_clock::now() < until)
+    {
+        const auto block = noteOnPositions (h.run (20 * 22050, true, true, 20 * 22050));
+        on.insert (on.end(), block.begin(), block.end());
+    }
+
+    done = true;
+    knob.join();
+
+    // Steps of 5512.5 samples, the even ones swung by at most 0.6 of one, each starting at the
+    // first sample past its time.
+    long long longestGap = 0;
+
+    for (size_t i = 1; i < on.size(); ++i)
+        longestGap = std::max (longestGap, on[i] - on[i - 1]);
+
+    ASSERT_GT (on.size(), 80u);
+    EXPECT_LE ((double) longestGap, 5512.5 * 1.6 + 1.0);
 }

@@ -9,6 +9,7 @@
 #include "gui/KoEditorDialogs.h"
 #include "host/KoX11EditorWindow.h"
 
+#include <cstdlib>
 #include <optional>
 
 namespace
@@ -64,7 +65,7 @@ protected:
         ASSERT_TRUE (button->isEnabled()) << text;
 
         button->triggerClick();
-        koRunMessageLoop (5000, [&] { return button == nullptr || ! button->isShowing(); });
+        koRunMessageLoop (koWaitLimitMs, [&] { return button == nullptr || ! button->isShowing(); });
     }
 
     // A name typed into the file dialog's browser, and the messages run until the dialog's
@@ -72,7 +73,7 @@ protected:
     static void type (const juce::String& name, const juce::String& accept, bool valid)
     {
         browser().setFileName (name);
-        koRunMessageLoop (5000, [&] { return findButton (accept) != nullptr && findButton (accept)->isEnabled() == valid; });
+        koRunMessageLoop (koWaitLimitMs, [&] { return findButton (accept) != nullptr && findButton (accept)->isEnabled() == valid; });
         ASSERT_NE (findButton (accept), nullptr);
         EXPECT_EQ (findButton (accept)->isEnabled(), valid) << "\"" << name << "\"";
     }
@@ -132,6 +133,43 @@ TEST_F (EditorDialogsTest, EachButtonGivesItsAnswer)
     EXPECT_EQ (answers, std::vector<int> { 0 });
     EXPECT_TRUE (boxes().empty());
     EXPECT_EQ (dialogs.getNumOpenBoxes(), 0);
+}
+
+// Whether the system has a file dialog of its own is asked when a dialog is wanted, not as
+// the dialogs are made with the editor: on Linux the question runs programs ("which zenity",
+// "which kdialog") that opening the editor would wait for.
+TEST_F (EditorDialogsTest, ThePlatformDialogIsLookedForOnlyWhenADialogOpens)
+{
+    ASSERT_TRUE (xServerUp);
+
+    // A "which" of our own, first on the search path, notes each question and finds nothing.
+    const auto asked = files.folder.getChildFile ("asked");
+    const auto which = files.folder.getChildFile ("which");
+    ASSERT_TRUE (which.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/asked\"\nexit 1\n",
+                                        false, false, "\n"));
+    ASSERT_TRUE (which.setExecutePermission (true));
+    const struct RestoredPath
+    {
+        juce::String old;
+        ~RestoredPath()     { ::setenv ("PATH", old.toRawUTF8(), 1); }
+    } path { std::getenv ("PATH") };
+    ::setenv ("PATH", (files.folder.getFullPathName() + ":" + path.old).toRawUTF8(), 1);
+
+    // The programs the framework starts find it.
+    juce::ChildProcess probe;
+    ASSERT_TRUE (probe.start ("which probe"));
+    probe.waitForProcessToFinish (koWaitLimitMs);
+    ASSERT_EQ (asked.loadFileAsString(), "probe\n");
+
+    {
+        KoEditorDialogs platformOrOwn (editor);
+        EXPECT_EQ (asked.loadFileAsString(), "probe\n") << "asked as the dialogs were made";
+
+        // With no platform dialog (the framework asks once a process), the editor's own opens.
+        platformOrOwn.chooseFile (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                                  "title", files.folder, "*.kopreset", [] (const juce::File&) {});
+        EXPECT_EQ (boxes().size(), 1u);
+    }
 }
 
 // The stand-in file dialog for systems without a platform dialog: a name typed or a file
@@ -195,7 +233,7 @@ TEST_F (EditorDialogsTest, TheFileDialogHandsOverWhatWasChosen)
     bool firstAnswered = false;
     dialogs.chooseFile (open, "first", files.folder, "*.kopreset", [&] (const juce::File&) { firstAnswered = true; });
     dialogs.chooseFile (open, "second", files.folder, "*.kopreset", [] (const juce::File&) {});
-    koRunMessageLoop (50);
+    koRunPendingWork (1);
     EXPECT_EQ (boxes().size(), 1u);
     EXPECT_FALSE (firstAnswered);
 }
@@ -220,6 +258,6 @@ TEST_F (EditorDialogsTest, DeletedDialogsCloseEveryBoxWithoutAnAnswer)
     }
 
     EXPECT_TRUE (boxes().empty());
-    koRunMessageLoop (100);
+    koRunPendingWork (1);
     EXPECT_EQ (answers, 1);
 }

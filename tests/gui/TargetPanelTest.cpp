@@ -209,7 +209,7 @@ TEST_F (TargetPanelTest, EveryHostValueShowsTheTargetTheEngineSends)
                     setPlainAsHost (id, v);
                     const auto settled = [&] { return shownTarget (panel, valueRow) == sent(); };
 
-                    if (! pumpUntil (settled, 1000))
+                    if (! pumpUntil (settled))
                     {
                         ADD_FAILURE() << "host value " << v << ": the engine sends to " << sent().toString() << ", the panel shows "
                                       << shownTarget (panel, valueRow).toString();
