@@ -32,6 +32,7 @@ KovardeloAudioProcessor::KovardeloAudioProcessor()
 
 KovardeloAudioProcessor::~KovardeloAudioProcessor()
 {
+    lockMessageThreadForDestruction();
     juce::MultiTimer::stopTimer (undoGroupingTimer);
     juce::MultiTimer::stopTimer (transpositionTimer);
     juce::MultiTimer::stopTimer (learnedControllerTimer);
@@ -186,6 +187,21 @@ void KovardeloAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     // The block's output replaces the input; the two buffers trade their storage. A host
     // keeps handing over the same buffer, so the two alternate, and one grows only when a
     // block makes more MIDI than the host's buffer was reserved for.
+    midi.swapWith (outputMidi);
+}
+
+// The host's bypass (the VST3's bypass parameter, an LV2 host's "enabled" port, effSetBypass):
+// no step plays, the notes still sounding end at once instead of hanging, and incoming MIDI
+// passes through, as through any bypassed MIDI effect.
+void KovardeloAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    buffer.clear();
+    outputMidi.clear();
+
+    if (buffer.getNumSamples() > 0)
+        engine->releaseHeldNotes (outputMidi, 0);
+
+    outputMidi.addEvents (midi, 0, -1, 0);
     midi.swapWith (outputMidi);
 }
 

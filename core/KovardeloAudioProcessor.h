@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "core/KoLockedDestruction.h"
 #include "core/KoMidiInput.h"
 #include "core/KoParamBase.h"
 #include "core/KoPluginState.h"
@@ -18,7 +19,9 @@
 // follows the host's transport, runs the sequencer engine over the block (its tick as if on
 // every sample) and hands the MIDI it produced back to the host. It receives every
 // parameter change and routes it. Its timers run only while they have work.
-class KovardeloAudioProcessor : public juce::AudioProcessor,
+// (KoLockedDestruction keeps its timers from running while a host deletes it.)
+class KovardeloAudioProcessor : private KoLockedDestruction,
+                                public juce::AudioProcessor,
                                 public KoParamBase,
                                 public juce::MultiTimer,
                                 public KoPluginStateHandler,
@@ -34,6 +37,8 @@ public:
     void releaseResources() override                             {}
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlockBypassed;
     double getTailLengthSeconds() const override                 { return 0.0; }
     bool acceptsMidi() const override                            { return true; }
     bool producesMidi() const override                           { return true; }

@@ -1,5 +1,4 @@
 #include "host/KoHostCommandLine.h"
-#include "platform/KoPlatform.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -153,14 +152,15 @@ bool koParseTransportScript (const std::string& text, KoTransportScript& script,
 
 std::string koHostUsage()
 {
-    return "usage: kovardelo-host <plugin.so> --bars N --tempo T [--sample-rate SR] [--block-size B]\n"
+    return "usage: kovardelo-host <plug-in> --bars N --tempo T [--sample-rate SR] [--block-size B]\n"
            "                      [--state FILE] [--save-state FILE] [--out FILE.mid] [--tail-blocks K]\n"
            "\n"
            "Plays N bars of 4/4 at T BPM from the song start, stops, runs K stopped blocks (default 8),\n"
            "and prints every MIDI event the plug-in sent: sample position, bar:beat, message.\n"
+           "The plug-in is a VST3 bundle (.vst3), an LV2 bundle (.lv2) or else a VST 2 library.\n"
            "  --sample-rate SR   sample rate in Hz (default 44100)\n"
            "  --block-size B     samples per block (default 512)\n"
-           "  --state FILE       restore this raw state chunk before playing\n"
+           "  --state FILE       restore this state chunk before playing (the same chunk in every format)\n"
            "  --save-state FILE  write the plug-in's state chunk after playing\n"
            "  --out FILE.mid     write the MIDI as a Standard MIDI File\n"
            "  --tail-blocks K    stopped blocks after playing (default 8)\n"
@@ -339,8 +339,10 @@ bool koWriteMidiFile (const std::vector<KoRecordedEvent>& events, double tempo, 
         if (e.message.isSysEx() || e.message.getRawDataSize() < 1)
             continue;
 
-        lastTick = std::max (lastTick, std::round (static_cast<double> (e.samplePosition) * ticksPerSample));
-        track.addEvent (e.message, std::round (static_cast<double> (e.samplePosition) * ticksPerSample));
+        // The event's time is its sample position alone, whatever time stamp the message carries.
+        const double tick = std::round (static_cast<double> (e.samplePosition) * ticksPerSample);
+        lastTick = std::max (lastTick, tick);
+        track.addEvent (juce::MidiMessage (e.message, tick));
     }
 
     track.addEvent (juce::MidiMessage::endOfTrack(), lastTick);
@@ -352,9 +354,65 @@ bool koWriteMidiFile (const std::vector<KoRecordedEvent>& events, double tempo, 
     return writeFileSafely (path, [&file] (juce::OutputStream& out) { return file.writeTo (out); }, error);
 }
 
+bool koPlayBars (KoTransportPlayer& player, const KoHostOptions& options)
+{
+    auto& host = player.getHost();
+
+    // As a host's message loop does while it plays: on Windows the plug-in's timers and
+    // asynchronous calls run on this thread, which loaded it, and the framework's hosting of
+    // the other formats runs its messages here. Messages are dispatched after the block that
+    // completes each further 10 ms of audio, so when they run depends on the audio alone,
+    // and runs of many tiny blocks do not wait on the message queue after each (every look
+    // at it is a round trip to the wine server, about 75 microseconds).
+    const auto dispatchInterval = std::max<std::int64_t> (1, std::llround (options.sampleRate / 100.0));
+    std::int64_t sinceDispatch = 0;
+
+    const auto processBlock = [&] (int numSamples)
+    {
+        const bool ok = player.processBlock (numSamples);
+        sinceDispatch += numSamples;
+
+        if (sinceDispatch >= dispatchInterval)
+        {
+            host.dispatchMessages();
+            sinceDispatch = 0;
+        }
+
+        return ok;
+    };
+
+    // Play exactly the requested bars' samples (at the starting tempo): the last block is cut
+    // short to end there. Script steps come before the blocks they name.
+    const auto totalSamples = static_cast<std::int64_t> (std::llround (options.bars * 4.0 * 60.0 / options.tempo * options.sampleRate));
+    const auto pattern = options.blockPattern.empty() ? std::vector<int> { options.blockSize } : options.blockPattern;
+    std::vector<bool> fired;
+    player.play();
+
+    for (std::int64_t done = 0, block = 0; done < totalSamples; ++block)
+    {
+        const auto length = pattern[static_cast<std::size_t> (block) % pattern.size()];
+        const auto n = static_cast<int> (std::min<std::int64_t> (length, totalSamples - done));
+        player.applyDueSteps (options.script, block, fired);
+
+        if (! processBlock (n))
+            return false;
+
+        done += n;
+    }
+
+    player.stop();
+
+    for (int i = 0; i < options.tailBlocks; ++i)
+        if (! processBlock (options.blockSize))
+            return false;
+
+    return true;
+}
+
 int koRunHost (const KoHostOptions& options, std::ostream& out, std::ostream& err)
 {
-    KoVstHost host;
+    const auto hostOfFormat = koCreatePluginHost (options.pluginPath);
+    auto& host = *hostOfFormat;
 
     if (! host.load (options.pluginPath))
     {
@@ -380,59 +438,16 @@ int koRunHost (const KoHostOptions& options, std::ostream& out, std::ostream& er
 
     KoTransportPlayer player (host, { options.sampleRate, options.blockSize, options.tempo });
 
-    // As a host's message loop does while it plays: on Windows the plug-in's timers and
-    // asynchronous calls run on this thread, which loaded it. Messages are dispatched after
-    // the block that completes each further 10 ms of audio, so when they run depends on the
-    // audio alone, and runs of many tiny blocks do not wait on the message queue after each
-    // (every look at it is a round trip to the wine server, about 75 microseconds).
-    const auto dispatchInterval = std::max<std::int64_t> (1, std::llround (options.sampleRate / 100.0));
-    std::int64_t sinceDispatch = 0;
-
-    const auto processBlock = [&] (int numSamples)
+    if (! koPlayBars (player, options))
     {
-        const bool ok = player.processBlock (numSamples);
-        sinceDispatch += numSamples;
-
-        if (sinceDispatch >= dispatchInterval)
-        {
-            KoPlatform::dispatchWindowMessages();
-            sinceDispatch = 0;
-        }
-
-        return ok;
-    };
-
-    // Play exactly the requested bars' samples (at the starting tempo): the last block is cut
-    // short to end there. Script steps come before the blocks they name.
-    const auto totalSamples = static_cast<std::int64_t> (std::llround (options.bars * 4.0 * 60.0 / options.tempo * options.sampleRate));
-    const auto pattern = options.blockPattern.empty() ? std::vector<int> { options.blockSize } : options.blockPattern;
-    std::vector<bool> fired;
-    player.play();
-
-    for (std::int64_t done = 0, block = 0; done < totalSamples; ++block)
-    {
-        const auto length = pattern[static_cast<std::size_t> (block) % pattern.size()];
-        const auto n = static_cast<int> (std::min<std::int64_t> (length, totalSamples - done));
-        player.applyDueSteps (options.script, block, fired);
-
-        if (! processBlock (n))
-        {
-            err << "kovardelo-host: the plug-in could not process a block\n";
-            return 1;
-        }
-
-        done += n;
+        err << "kovardelo-host: the plug-in could not process a block\n";
+        return 1;
     }
-
-    player.stop();
-
-    for (int i = 0; i < options.tailBlocks; ++i)
-        processBlock (options.blockSize);
 
     for (const auto& e : player.getEvents())
         out << koFormatEventLine (e) << "\n";
 
-    err << "kovardelo-host: " << host.getEffectName() << ", " << options.bars << " bars at " << options.tempo
+    err << "kovardelo-host: " << host.getName() << ", " << options.bars << " bars at " << options.tempo
         << " BPM, " << options.sampleRate << " Hz, blocks of " << options.blockSize << ": "
         << player.getEvents().size() << " MIDI events\n";
 

@@ -19,8 +19,8 @@ struct KoHostOptions
     int tailBlocks = 8;             // stopped blocks after playing
     std::vector<int> blockPattern;  // block lengths played in turn (0 included); empty: blockSize
     KoTransportScript script;       // transport steps during the bars
-    std::string stateFile;          // raw chunk to restore before playing
-    std::string saveStateFile;      // raw chunk written after playing
+    std::string stateFile;          // state chunk to restore before playing
+    std::string saveStateFile;      // state chunk written after playing
     std::string midiFile;           // Standard MIDI File of everything played
     bool help = false;
 };
@@ -47,8 +47,14 @@ std::string koFormatEventLine (const KoRecordedEvent& event);
 bool koWriteMidiFile (const std::vector<KoRecordedEvent>& events, double tempo, double sampleRate,
                       const std::string& path, std::string& error);
 
-/** Loads the plug-in, plays options.bars bars from song position 0, stops, runs the
-    stopped tail, lists the MIDI on out and writes the requested files. Between blocks,
-    after every 10 ms of audio, the thread's window messages are dispatched (on Windows;
-    nothing to do elsewhere). Messages go to err. Returns the process exit code. */
+/** Plays options.bars bars of the block pattern (or block size) from song position 0 with
+    the script's steps, stops and runs options.tailBlocks stopped blocks, through a player
+    whose host has the plug-in loaded; the events stay in the player. Between blocks, after
+    every 10 ms of audio, the host's messages are dispatched (KoPluginHost::dispatchMessages).
+    False when the plug-in could not process a block. */
+bool koPlayBars (KoTransportPlayer& player, const KoHostOptions& options);
+
+/** Loads the plug-in (koCreatePluginHost picks the format), plays options.bars bars from
+    song position 0 (koPlayBars), lists the MIDI on out and writes the requested files.
+    Messages go to err. Returns the process exit code. */
 int koRunHost (const KoHostOptions& options, std::ostream& out, std::ostream& err);

@@ -9,7 +9,7 @@ KoTransportScript::When& KoTransportScript::When::add (Action action, double fir
 }
 
 //==============================================================================
-KoTransportPlayer::KoTransportPlayer (KoVstHost& h, const Settings& settings)
+KoTransportPlayer::KoTransportPlayer (KoPluginHost& h, const Settings& settings)
     : host (h),
       sampleRate (settings.sampleRate),
       blockSize (settings.blockSize < 1 ? 1 : settings.blockSize),
@@ -82,32 +82,25 @@ void KoTransportPlayer::setTempo (double bpm)
     tempo = bpm;
 }
 
-void KoTransportPlayer::fillTimeInfo()
+void KoTransportPlayer::fillTransport()
 {
     const double ppq = getPpq();
-    auto& t = host.timeInfo();
+    auto& t = host.transport();
 
     t = {};
-    t.samplePos = songSamplePosition;
+    t.samplePosition = songSamplePosition;
     t.sampleRate = sampleRate;
-    t.ppqPos = ppq;
+    t.ppq = ppq;
     t.tempo = tempo;
-    t.barStartPos = std::floor (ppq / 4.0) * 4.0;
-    t.timeSigNumerator = 4;
-    t.timeSigDenominator = 4;
-    t.flags = vst::kVstPpqPosValid | vst::kVstTempoValid | vst::kVstBarsValid | vst::kVstTimeSigValid;
-
-    if (playing)
-        t.flags |= vst::kVstTransportPlaying;
-
-    if (transportChanged)
-        t.flags |= vst::kVstTransportChanged;
+    t.barStartPpq = std::floor (ppq / 4.0) * 4.0;
+    t.playing = playing;
+    t.changed = transportChanged;
+    t.looping = looping;
 
     if (looping)
     {
-        t.cycleStartPos = loopStart;
-        t.cycleEndPos = loopEnd;
-        t.flags |= vst::kVstTransportCycleActive | vst::kVstCyclePosValid;
+        t.loopStartPpq = loopStart;
+        t.loopEndPpq = loopEnd;
     }
 }
 
@@ -115,7 +108,7 @@ bool KoTransportPlayer::processBlock (int numSamples)
 {
     const int n = numSamples >= 0 ? numSamples : blockSize;
 
-    fillTimeInfo();
+    fillTransport();
 
     if (! host.processBlock (n))
         return false;

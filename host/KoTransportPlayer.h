@@ -1,10 +1,10 @@
 #pragma once
 
-// A host transport for KoVstHost: plays, stops, jumps, loops and changes tempo at block
-// boundaries the way a simple host does, hands the plug-in a matching time info in
-// every block and collects all MIDI the plug-in sends with its absolute position.
+// A host transport for a KoPluginHost: plays, stops, jumps, loops and changes tempo at block
+// boundaries the way a simple host does, hands the plug-in a matching transport in every
+// block and collects all MIDI the plug-in sends with its absolute position.
 
-#include "host/KoVstHost.h"
+#include "host/KoPluginHost.h"
 
 #include <cstdint>
 #include <vector>
@@ -86,7 +86,7 @@ public:
 
     /** Gives the host the sample rate and block size and resumes the plug-in. The
         transport starts stopped at song position 0. */
-    KoTransportPlayer (KoVstHost& host, const Settings& settings);
+    KoTransportPlayer (KoPluginHost& host, const Settings& settings);
 
     // Transport actions; they take effect from the next block.
     void play();
@@ -127,17 +127,17 @@ public:
     const std::vector<KoRecordedEvent>& getEvents() const noexcept  { return events; }
     void clearEvents()                            { events.clear(); }
 
-    KoVstHost& getHost() noexcept                 { return host; }
+    KoPluginHost& getHost() noexcept              { return host; }
 
 private:
     double quartersPerSample() const noexcept;
     void setAnchor (double ppq) noexcept;
     /** Anchors the song at ppq and puts the song sample position there at the current tempo. */
     void moveTo (double ppq) noexcept;
-    void fillTimeInfo();
+    void fillTransport();
     void apply (const KoTransportScript::Step& step);
 
-    KoVstHost& host;
+    KoPluginHost& host;
     double sampleRate;
     int blockSize;
     double tempo;

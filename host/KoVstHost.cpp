@@ -150,12 +150,9 @@ bool KoVstHost::openEntry (EntryPoint entry)
     created->user = this;
     effect = created;
 
-    time = {};
-    time.sampleRate = sampleRate;
-    time.tempo = 120.0;
-    time.timeSigNumerator = 4;
-    time.timeSigDenominator = 4;
-    time.flags = vst::kVstPpqPosValid | vst::kVstTempoValid | vst::kVstBarsValid | vst::kVstTimeSigValid;
+    transportInfo = {};
+    transportInfo.sampleRate = sampleRate;
+    fillTimeInfo();
 
     dispatch (vst::effOpen);
     dispatch (vst::effSetSampleRate, 0, 0, nullptr, static_cast<float> (sampleRate));
@@ -190,8 +187,7 @@ void KoVstHost::close()
 void KoVstHost::resetRecords()
 {
     clearAutomation();
-    outOfBlockEvents = 0;
-    malformedEvents = 0;
+    clearRecords();
     versionRequests = 0;
     timeRequests = 0;
     displayUpdates = 0;
@@ -212,7 +208,7 @@ int KoVstHost::getVersion() const noexcept     { return effect != nullptr ? effe
 int KoVstHost::getFlags() const noexcept       { return effect != nullptr ? effect->flags : 0; }
 int KoVstHost::getNumInputs() const noexcept   { return effect != nullptr ? effect->numInputs : 0; }
 int KoVstHost::getNumOutputs() const noexcept  { return effect != nullptr ? effect->numOutputs : 0; }
-int KoVstHost::getNumParams() const noexcept   { return effect != nullptr ? effect->numParams : 0; }
+int KoVstHost::getNumParams()                  { return effect != nullptr ? effect->numParams : 0; }
 int KoVstHost::getNumPrograms() const noexcept { return effect != nullptr ? effect->numPrograms : 0; }
 
 std::string KoVstHost::getString (int opcode, int index)
@@ -289,6 +285,7 @@ bool KoVstHost::setChunk (const void* data, std::size_t size)
 void KoVstHost::setSampleRate (double newRate)
 {
     sampleRate = newRate;
+    transportInfo.sampleRate = newRate;
     time.sampleRate = newRate;
 
     if (effect != nullptr)
@@ -394,12 +391,74 @@ bool KoVstHost::processBlock (int numSamples)
 
     blockEvents.clear();
     sendQueuedMidi();
+    fillTimeInfo();
 
     currentBlockLength = numSamples;
     processing = true;
     effect->processReplacing (effect, inputPointers.data(), outputPointers.data(), numSamples);
     processing = false;
     return true;
+}
+
+void KoVstHost::fillTimeInfo()
+{
+    const auto& t = transportInfo;
+
+    time = {};
+    time.samplePos = t.samplePosition;
+    time.sampleRate = t.sampleRate;
+    time.ppqPos = t.ppq;
+    time.tempo = t.tempo;
+    time.barStartPos = t.barStartPpq;
+    time.timeSigNumerator = t.timeSigNumerator;
+    time.timeSigDenominator = t.timeSigDenominator;
+    time.flags = vst::kVstPpqPosValid | vst::kVstTempoValid | vst::kVstBarsValid | vst::kVstTimeSigValid;
+
+    if (t.playing)
+        time.flags |= vst::kVstTransportPlaying;
+
+    if (t.changed)
+        time.flags |= vst::kVstTransportChanged;
+
+    if (t.looping)
+    {
+        time.cycleStartPos = t.loopStartPpq;
+        time.cycleEndPos = t.loopEndPpq;
+        time.flags |= vst::kVstTransportCycleActive | vst::kVstCyclePosValid;
+    }
+}
+
+void KoVstHost::dispatchMessages()
+{
+    KoPlatform::dispatchWindowMessages();
+}
+
+//==============================================================================
+bool KoVstHost::getEditorSize (int& width, int& height)
+{
+    vst::ERect* rect = nullptr;
+
+    if (dispatch (vst::effEditGetRect, 0, 0, &rect) == 0 || rect == nullptr)
+        return false;
+
+    width = rect->right - rect->left;
+    height = rect->bottom - rect->top;
+    return width > 0 && height > 0;
+}
+
+bool KoVstHost::openEditor (void* parentWindow)
+{
+    return dispatch (vst::effEditOpen, 0, 0, parentWindow) != 0;
+}
+
+void KoVstHost::idleEditor()
+{
+    dispatch (vst::effEditIdle);
+}
+
+void KoVstHost::closeEditor()
+{
+    dispatch (vst::effEditClose);
 }
 
 //==============================================================================
@@ -416,7 +475,7 @@ void KoVstHost::receiveEvents (const vst::VstEvents* events)
 
         if (event == nullptr)
         {
-            ++malformedEvents;
+            recordMalformedEvent();
             continue;
         }
 
@@ -431,7 +490,7 @@ void KoVstHost::receiveEvents (const vst::VstEvents* events)
 
             if (status < 0x80 || status == 0xf0 || status == 0xf7)
             {
-                ++malformedEvents;
+                recordMalformedEvent();
                 continue;
             }
 
@@ -443,7 +502,7 @@ void KoVstHost::receiveEvents (const vst::VstEvents* events)
 
             if (sysex->sysexDump == nullptr || sysex->dumpBytes <= 0)
             {
-                ++malformedEvents;
+                recordMalformedEvent();
                 continue;
             }
 
@@ -451,14 +510,11 @@ void KoVstHost::receiveEvents (const vst::VstEvents* events)
         }
         else
         {
-            ++malformedEvents;
+            recordMalformedEvent();
             continue;
         }
 
-        if (! processing || event->deltaFrames < 0 || event->deltaFrames >= currentBlockLength)
-            ++outOfBlockEvents;
-
-        blockEvents.push_back ({ event->deltaFrames, std::move (message) });
+        recordOutputEvent (event->deltaFrames, std::move (message), processing ? currentBlockLength : 0);
     }
 }
 

@@ -4,7 +4,7 @@
 // block by block and records everything the plug-in hands back (MIDI, automation,
 // display updates), so that tests and the command-line player can look at it.
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "host/KoPluginHost.h"
 
 #include <atomic>
 #include <cstdint>
@@ -19,16 +19,10 @@ namespace Vst2
 {
 #include "pluginterfaces/vst2.x/aeffect.h"
 #include "pluginterfaces/vst2.x/aeffectx.h"
+#include "pluginterfaces/vst2.x/vstfxstore.h"
 }
 
 namespace vst = Vst2;
-
-/** One MIDI event the plug-in sent to the host during a block. */
-struct KoVstOutputEvent
-{
-    int deltaFrames = 0;      // sample offset inside the block, as the plug-in gave it
-    juce::MidiMessage message;
-};
 
 /** A parameter write (or gesture) the plug-in reported to the host. */
 struct KoVstAutomationRecord
@@ -41,7 +35,7 @@ struct KoVstAutomationRecord
 };
 
 /** One loaded plug-in instance. Not copyable; several may live side by side. */
-class KoVstHost
+class KoVstHost : public KoPluginHost
 {
 public:
     using EntryPoint = vst::AEffect* (*) (vst::audioMasterCallback);
@@ -50,7 +44,7 @@ public:
     static constexpr const char* productString = "kovardelo-host";
 
     KoVstHost();
-    ~KoVstHost();
+    ~KoVstHost() override;
 
     KoVstHost (const KoVstHost&) = delete;
     KoVstHost& operator= (const KoVstHost&) = delete;
@@ -61,16 +55,16 @@ public:
     /** Loads the library (dlopen, LoadLibrary), calls its VSTPluginMain with our callback and opens the
         effect (effOpen, then the current sample rate and block size). On failure returns
         false, leaves nothing loaded and puts the reason into getError(). */
-    bool load (const std::string& libraryPath);
+    bool load (const std::string& libraryPath) override;
 
     /** The same as load() for an entry function already in the process (test doubles). */
     bool open (EntryPoint entry);
 
     /** Suspends if needed, sends effClose and unloads the library. Safe to call twice. */
-    void close();
+    void close() override;
 
-    bool isLoaded() const noexcept                  { return effect != nullptr; }
-    const std::string& getError() const noexcept    { return error; }
+    bool isLoaded() const noexcept override         { return effect != nullptr; }
+    const std::string& getError() const noexcept override { return error; }
     vst::AEffect* getEffect() const noexcept        { return effect; }
 
     /** Sends any opcode; 0 when nothing is loaded. */
@@ -85,10 +79,11 @@ public:
     bool hasFlag (int flag) const noexcept          { return (getFlags() & flag) != 0; }
     int getNumInputs() const noexcept;
     int getNumOutputs() const noexcept;
-    int getNumParams() const noexcept;
+    int getNumParams() override;
     int getNumPrograms() const noexcept;
 
     std::string getEffectName();
+    std::string getName() override                  { return getEffectName(); }
     std::string getVendorName();
     std::string getProductName();
     int getVendorVersion();
@@ -98,12 +93,12 @@ public:
     int canDo (const std::string& what);
 
     std::string getProgramName();
-    std::string getParameterName (int index);
+    std::string getParameterName (int index) override;
     std::string getParameterLabel (int index);
     std::string getParameterDisplay (int index);
 
-    float getParameter (int index);
-    void setParameter (int index, float normalisedValue);
+    float getParameter (int index) override;
+    void setParameter (int index, float normalisedValue) override;
     /** effString2Parameter: a value typed as text, which the plug-in reads and sets; true
         when the plug-in took the text. */
     bool setParameterFromText (int index, const std::string& text);
@@ -112,52 +107,51 @@ public:
     // State
 
     /** The whole-bank chunk (effGetChunk with index 0); empty when the plug-in gives none. */
-    std::vector<std::uint8_t> getChunk();
+    std::vector<std::uint8_t> getChunk() override;
     /** effSetChunk with a copy of the data; false when nothing is loaded. */
-    bool setChunk (const void* data, std::size_t size);
-    bool setChunk (const std::vector<std::uint8_t>& data)  { return setChunk (data.data(), data.size()); }
+    bool setChunk (const void* data, std::size_t size) override;
+    using KoPluginHost::setChunk;
 
     //==============================================================================
     // Processing
 
     /** Sample rate and maximum block size. If the plug-in is running it is suspended,
         told the new value and resumed again, as hosts do. Block sizes below 1 count as 1. */
-    void setSampleRate (double newRate);
-    void setBlockSize (int newMaxBlockSize);
-    double getSampleRate() const noexcept           { return sampleRate; }
-    int getBlockSize() const noexcept               { return blockSize; }
+    void setSampleRate (double newRate) override;
+    void setBlockSize (int newMaxBlockSize) override;
+    double getSampleRate() const noexcept override  { return sampleRate; }
+    int getBlockSize() const noexcept override      { return blockSize; }
 
-    void resume();
-    void suspend();
-    bool isResumed() const noexcept                 { return resumed; }
+    void resume() override;
+    void suspend() override;
+    bool isResumed() const noexcept override        { return resumed; }
 
     /** Queues a short MIDI message (1 to 3 bytes) for the next block; all queued events
         reach the plug-in through effProcessEvents just before that block's
         processReplacing. Returns false for anything else (SysEx, empty messages). */
-    bool queueMidiIn (const juce::MidiMessage& message, int deltaFrames);
-
-    /** The time info handed to the plug-in on audioMasterGetTime. Fill it before a block;
-        by default the transport is stopped at 0 at 120 BPM. */
-    vst::VstTimeInfo& timeInfo() noexcept           { return time; }
+    void setBypassed (bool shouldBeBypassed) override  { dispatch (vst::effSetBypass, 0, shouldBeBypassed ? 1 : 0); }
+    bool queueMidiIn (const juce::MidiMessage& message, int deltaFrames) override;
 
     /** Runs one block of numSamples (0 to getBlockSize(); hosts do call with no samples)
-        through processReplacing with buffers owned by the host. Returns false when nothing is loaded or the size is
-        out of range. */
-    bool processBlock (int numSamples);
+        through processReplacing with buffers owned by the host; the plug-in reads the
+        transport() as time info on audioMasterGetTime. Returns false when nothing is loaded
+        or the size is out of range. */
+    bool processBlock (int numSamples) override;
 
     /** An output channel of the last block (getBlockSize() samples), or nullptr. */
     float* getOutputChannel (int channel) noexcept;
 
-    /** MIDI the plug-in sent during the last processBlock, in arrival order. */
-    const std::vector<KoVstOutputEvent>& getBlockEvents() const noexcept   { return blockEvents; }
+    /** The window messages of this thread (Windows; nothing to do elsewhere). */
+    void dispatchMessages() override;
+
+    /** effEditGetRect, effEditOpen, effEditIdle, effEditClose. */
+    bool getEditorSize (int& width, int& height) override;
+    bool openEditor (void* parentWindow) override;
+    void idleEditor() override;
+    void closeEditor() override;
 
     //==============================================================================
     // What the plug-in told the host
-
-    /** Output events whose deltaFrames lay outside 0 .. block size - 1 (or that arrived
-        outside a block), and events that were no valid MIDI. */
-    int getNumOutOfBlockEvents() const noexcept     { return outOfBlockEvents.load(); }
-    int getNumMalformedEvents() const noexcept      { return malformedEvents.load(); }
 
     std::vector<KoVstAutomationRecord> getAutomation() const;
     void clearAutomation();
@@ -173,6 +167,7 @@ private:
     vst::VstIntPtr handleCallback (vst::VstInt32 opcode, vst::VstInt32 index, vst::VstIntPtr value, void* ptr, float opt);
     bool openEntry (EntryPoint entry);
     void resetRecords();
+    void fillTimeInfo();
     void receiveEvents (const vst::VstEvents* events);
     void sendQueuedMidi();
     void allocateBuffers();
@@ -197,11 +192,8 @@ private:
     std::vector<vst::VstMidiEvent> pendingMidi;
     std::vector<vst::VstIntPtr> eventListStorage;
 
-    std::vector<KoVstOutputEvent> blockEvents;
-
     mutable std::mutex automationLock;
     std::vector<KoVstAutomationRecord> automation;
 
-    std::atomic<int> outOfBlockEvents { 0 }, malformedEvents { 0 };
     std::atomic<int> versionRequests { 0 }, timeRequests { 0 }, displayUpdates { 0 }, ioChanges { 0 };
 };

@@ -29,7 +29,7 @@ void registerWindowClass()
 HWND asWindow (void* w)  { return static_cast<HWND> (w); }
 } // namespace
 
-KoWin32EditorWindow::KoWin32EditorWindow (KoVstHost& h) : host (h) {}
+KoWin32EditorWindow::KoWin32EditorWindow (KoPluginHost& h) : host (h) {}
 
 KoWin32EditorWindow::~KoWin32EditorWindow()
 {
@@ -41,15 +41,7 @@ KoWin32EditorWindow::~KoWin32EditorWindow()
 
 bool KoWin32EditorWindow::open()
 {
-    vst::ERect* rect = nullptr;
-
-    if (window != nullptr || host.dispatch (vst::effEditGetRect, 0, 0, &rect) == 0 || rect == nullptr)
-        return false;
-
-    width = rect->right - rect->left;
-    height = rect->bottom - rect->top;
-
-    if (width <= 0 || height <= 0)
+    if (window != nullptr || ! host.getEditorSize (width, height))
         return false;
 
     registerWindowClass();
@@ -76,7 +68,7 @@ bool KoWin32EditorWindow::open()
 
     UpdateWindow (asWindow (frame));
 
-    if (host.dispatch (vst::effEditOpen, 0, 0, window) == 0)
+    if (! host.openEditor (window))
     {
         DestroyWindow (asWindow (window));
         window = nullptr;
@@ -89,7 +81,7 @@ bool KoWin32EditorWindow::open()
 
 void KoWin32EditorWindow::idle()
 {
-    host.dispatch (vst::effEditIdle);
+    host.idleEditor();
     KoPlatform::dispatchWindowMessages();
 }
 
@@ -104,7 +96,7 @@ void KoWin32EditorWindow::close()
     if (window == nullptr)
         return;
 
-    host.dispatch (vst::effEditClose);
+    host.closeEditor();
     DestroyWindow (asWindow (window));
     window = nullptr;
     KoPlatform::dispatchWindowMessages();

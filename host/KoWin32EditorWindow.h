@@ -1,11 +1,11 @@
 #pragma once
 
 // Opening a plug-in's editor the way a Windows host does: a window of the size the plug-in
-// asks for (effEditGetRect), handed to effEditOpen, and
-// effEditIdle calls with the thread's window messages dispatched between them (the
-// framework runs its messages, timers and painting on the host's thread there).
+// asks for, the editor opened inside it, and idle calls with the thread's window messages
+// dispatched between them (the framework runs its messages, timers and painting on the
+// host's thread there); for a VST 2: effEditGetRect, effEditOpen, effEditIdle.
 
-#include "host/KoVstHost.h"
+#include "host/KoPluginHost.h"
 
 #include <string>
 
@@ -25,15 +25,16 @@ private:
 class KoWin32EditorWindow
 {
 public:
-    explicit KoWin32EditorWindow (KoVstHost& host);
+    explicit KoWin32EditorWindow (KoPluginHost& host);
     ~KoWin32EditorWindow();
 
-    /** effEditGetRect, a shown window of that size, effEditOpen. False when any step fails.
-        The window is a child of a top-level window kept until this object goes. */
+    /** The editor's size, a shown window of that size, the editor opened in it. False when
+        any step fails. The window is a child of a top-level window kept until this object
+        goes. */
     bool open();
 
-    /** effEditIdle, as a host does it about every 16 ms, then every pending window message
-        of this thread. */
+    /** The host's editor idle, as a host does it about every 16 ms, then every pending
+        window message of this thread. */
     void idle();
 
     /** Marks the whole window, the editor's child windows included, for repainting. The
@@ -41,7 +42,7 @@ public:
         wine the editor only shows later states when the host asks for a repaint. */
     void invalidate();
 
-    /** effEditClose and the window destroyed. */
+    /** The editor closed and the window destroyed. */
     void close();
 
     bool isOpen() const noexcept         { return window != nullptr; }
@@ -61,7 +62,7 @@ public:
     bool click (int x, int y, int button = 1);
 
 private:
-    KoVstHost& host;
+    KoPluginHost& host;
     void* frame = nullptr;       // HWND, top-level
     void* window = nullptr;      // HWND, the editor's parent
     int width = 0, height = 0;

@@ -102,7 +102,7 @@ void KoXvfb::stop()
 }
 
 //==============================================================================
-KoX11EditorWindow::KoX11EditorWindow (KoVstHost& h) : host (h) {}
+KoX11EditorWindow::KoX11EditorWindow (KoPluginHost& h) : host (h) {}
 
 KoX11EditorWindow::~KoX11EditorWindow()
 {
@@ -122,22 +122,15 @@ bool KoX11EditorWindow::open()
     }
 
     auto* d = static_cast<Display*> (display);
-    vst::ERect* rect = nullptr;
 
-    if (host.dispatch (vst::effEditGetRect, 0, 0, &rect) == 0 || rect == nullptr)
-        return false;
-
-    width = rect->right - rect->left;
-    height = rect->bottom - rect->top;
-
-    if (width <= 0 || height <= 0)
+    if (! host.getEditorSize (width, height))
         return false;
 
     window = XCreateSimpleWindow (d, DefaultRootWindow (d), 0, 0, (unsigned) width, (unsigned) height, 0, 0, 0);
     XMapWindow (d, window);
     XSync (d, False);
 
-    if (host.dispatch (vst::effEditOpen, 0, 0, reinterpret_cast<void*> (window)) == 0)
+    if (! host.openEditor (reinterpret_cast<void*> (window)))
     {
         XDestroyWindow (d, window);
         window = 0;
@@ -148,7 +141,7 @@ bool KoX11EditorWindow::open()
 
 void KoX11EditorWindow::idle()
 {
-    host.dispatch (vst::effEditIdle);
+    host.idleEditor();
 
     if (display != nullptr)
         XSync (static_cast<Display*> (display), False);
@@ -159,7 +152,7 @@ void KoX11EditorWindow::close()
     if (window == 0)
         return;
 
-    host.dispatch (vst::effEditClose);
+    host.closeEditor();
     auto* d = static_cast<Display*> (display);
     XDestroyWindow (d, window);
     XSync (d, False);

@@ -1,10 +1,11 @@
 #pragma once
 
 // Opening a plug-in's editor the way a Linux host does: an X11 window of the size the
-// plug-in asks for (effEditGetRect), handed to effEditOpen, and effEditIdle calls that run
-// the editor's messages; plus a private X server (Xvfb) for doing it without a screen.
+// plug-in asks for, the editor opened inside it, and idle calls that run the editor's
+// messages (for a VST 2: effEditGetRect, effEditOpen, effEditIdle); plus a private X
+// server (Xvfb) for doing it without a screen.
 
-#include "host/KoVstHost.h"
+#include "host/KoPluginHost.h"
 
 #include <cstdint>
 #include <string>
@@ -43,20 +44,22 @@ private:
 class KoX11EditorWindow
 {
 public:
-    explicit KoX11EditorWindow (KoVstHost& host);
+    explicit KoX11EditorWindow (KoPluginHost& host);
     ~KoX11EditorWindow();
 
-    /** effEditGetRect, a mapped window of that size, effEditOpen. False when any step fails. */
+    /** The editor's size, a mapped window of that size, the editor opened in it. False when
+        any step fails. */
     bool open();
 
-    /** effEditIdle, as a host does it about every 16 ms, and a round trip to the server. */
+    /** The host's editor idle, as a host does it about every 16 ms, and a round trip to the
+        server. */
     void idle();
 
     /** Nothing to do: the framework's Linux window repaints whatever changes by itself
         (see KoWin32EditorWindow::invalidate). */
     void invalidate() {}
 
-    /** effEditClose and the window destroyed. */
+    /** The editor closed and the window destroyed. */
     void close();
 
     bool isOpen() const noexcept         { return window != 0; }
@@ -87,7 +90,7 @@ public:
     bool pressReturn();
 
 private:
-    KoVstHost& host;
+    KoPluginHost& host;
     void* display = nullptr;     // Display*
     unsigned long window = 0;    // Window
     int width = 0, height = 0;

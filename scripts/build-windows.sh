@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Cross-builds the plug-in for 64-bit Windows (KO-VARDELO.dll) and the headless host
-# (kovardelo-host.exe, beside the DLL) with Debian's mingw-w64, on Debian 12, as root or as
-# a user (sudo only when something is missing). The last line printed is the DLL's path.
+# Cross-builds the plug-in for 64-bit Windows (the VST 2 KO-VARDELO.dll and the VST3 bundle
+# KO-VARDELO.vst3) and the headless host (kovardelo-host.exe, beside the DLL) with Debian's
+# mingw-w64, on Debian 12, as root or as a user (sudo only when something is missing). The
+# last two lines printed are the DLL's and the VST3 bundle's paths.
 #
 #   scripts/build-windows.sh [--tests[=AREAS]] [--configure-only]
 #
@@ -133,8 +134,9 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 
 [ "$configure_only" = 1 ] && exit 0
 
-targets=(Kovardelo_VST kovardelo-host)
+targets=(Kovardelo_VST Kovardelo_VST3 kovardelo-host)
 [ "$tests" = ON ] && targets=(all)
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
 echo "$build/Kovardelo_artefacts/Release/VST/KO-VARDELO.dll"
+echo "$build/Kovardelo_artefacts/Release/VST3/KO-VARDELO.vst3"

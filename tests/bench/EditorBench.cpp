@@ -14,6 +14,7 @@
 #include "common/KoTestPlatform.h"
 #include "common/KoTestMessageLoop.h"
 #include "host/KoTransportPlayer.h"
+#include "host/KoVstHost.h"
 #include "host/KoX11EditorWindow.h"
 
 #include <algorithm>

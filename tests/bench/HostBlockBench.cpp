@@ -6,6 +6,7 @@
 
 #include "KoBenchSupport.h"
 #include "host/KoTransportPlayer.h"
+#include "host/KoVstHost.h"
 
 namespace
 {

@@ -1,10 +1,12 @@
-// The plug-in's cost figures through the headless host and the built plug-in, beside the
-// figures measured before the engine skipped its quiet samples (recorded below).
+// The plug-in's cost figures through the headless host and the built plug-in (the VST 2
+// library, or the VST3 or LV2 bundle KO_FIGURES_PLUGIN names), beside the figures measured
+// before the engine skipped its quiet samples (recorded below).
 //
 //   kovardelo_figures                      times state save and restore, a new instance and
 //                                          closing one (medians of repeated runs)
 //   kovardelo_figures idle [seconds]       CPU time and wake-ups of a process holding one idle
 //                                          instance (stopped, no editor), by thread
+//   kovardelo_figures editor [cycles]      the editor opened in an X11 window until drawn, and closed
 //   kovardelo_figures blocks <scenario> N [rate]
 //                                          runs N blocks of 512 samples at the sample rate
 //                                          (44100 unless given) of a scenario: "default" (the
@@ -19,6 +21,8 @@
 
 #include "KoBenchSupport.h"
 #include "host/KoTransportPlayer.h"
+#include "host/KoPluginHost.h"
+#include "host/KoX11EditorWindow.h"
 
 // The collection toggles do nothing outside callgrind, and nothing at all where valgrind's
 // headers are not installed (count_instructions.sh needs valgrind anyway).
@@ -50,7 +54,20 @@ namespace
 
     using Clock = std::chrono::steady_clock;
 
-    int parameterIndex (KoVstHost& host, const std::string& name)
+    // The measured plug-in loaded by the host of its format; null (with the reason printed)
+    // when it cannot be.
+    std::unique_ptr<KoPluginHost> loadPlugin()
+    {
+        auto host = koCreatePluginHost (koBenchPluginPath());
+
+        if (host->load (koBenchPluginPath()))
+            return host;
+
+        std::fprintf (stderr, "%s\n", host->getError().c_str());
+        return nullptr;
+    }
+
+    int parameterIndex (KoPluginHost& host, const std::string& name)
     {
         for (int i = 0; i < host.getNumParams(); ++i)
             if (host.getParameterName (i) == name)
@@ -60,7 +77,7 @@ namespace
         return -1;
     }
 
-    void setByName (KoVstHost& host, const std::string& name, float normalised)
+    void setByName (KoPluginHost& host, const std::string& name, float normalised)
     {
         const int index = parameterIndex (host, name);
 
@@ -69,7 +86,7 @@ namespace
     }
 
     // Both LFOs and both value rows send controllers at every output and every step.
-    void setModulated (KoVstHost& host)
+    void setModulated (KoPluginHost& host)
     {
         for (const char* lfo : { "LFO1", "LFO2" })
         {
@@ -87,7 +104,7 @@ namespace
 
     // Both LFOs on: LFO 1 sends controller 20, LFO 2 modulates row 1's pitch; free rate,
     // sine lobe, full depth.
-    void setLfos (KoVstHost& host)
+    void setLfos (KoPluginHost& host)
     {
         setByName (host, "LFO1 Target Main", 0.75f);
         setByName (host, "LFO1 Target CC", 20.0f / 128.0f);
@@ -100,22 +117,19 @@ namespace
 
     int playBlocks (const std::string& scenario, int count, double sampleRate)
     {
-        KoVstHost host;
+        const auto host = loadPlugin();
 
-        if (! host.load (koBenchPluginPath()))
-        {
-            std::fprintf (stderr, "%s\n", host.getError().c_str());
+        if (host == nullptr)
             return 1;
-        }
 
         if (scenario == "modulated")
-            setModulated (host);
+            setModulated (*host);
         else if (scenario == "lfos")
-            setLfos (host);
+            setLfos (*host);
         else if (scenario != "default" && scenario != "stopped")
             return 2;
 
-        KoTransportPlayer player (host, { sampleRate, blockSize, 120.0 });
+        KoTransportPlayer player (*host, { sampleRate, blockSize, 120.0 });
 
         if (scenario != "stopped")
             player.play();
@@ -141,20 +155,20 @@ namespace
     // Repeats one operation; under callgrind only the repeats are counted, for a profile of it.
     int profile (const std::string& operation, int count)
     {
-        KoVstHost resident;
+        const auto resident = loadPlugin();
 
-        if (! resident.load (koBenchPluginPath()))
+        if (resident == nullptr)
             return 1;
 
-        auto chunk = resident.getChunk();
+        auto chunk = resident->getChunk();
         std::function<void()> work;
 
         if (operation == "save")
-            work = [&] { chunk = resident.getChunk(); };
+            work = [&] { chunk = resident->getChunk(); };
         else if (operation == "restore")
-            work = [&] { resident.setChunk (chunk); };
+            work = [&] { resident->setChunk (chunk); };
         else if (operation == "open")
-            work = [&] { KoVstHost instance; instance.load (koBenchPluginPath()); };
+            work = [&] { loadPlugin(); };
         else
             return 2;
 
@@ -169,15 +183,58 @@ namespace
 
     int measureIdle (double seconds)
     {
-        KoVstHost host;
+        const auto host = loadPlugin();
 
-        if (! host.load (koBenchPluginPath()))
+        if (host == nullptr)
             return 1;
 
-        KoTransportPlayer player (host, { 44100.0, blockSize, 120.0 });
+        KoTransportPlayer player (*host, { 44100.0, blockSize, 120.0 });
         std::this_thread::sleep_for (std::chrono::seconds (1));
         koPrintIdleUsage ("idle instance (stopped, no editor)", seconds,
                           [] (double s) { std::this_thread::sleep_for (std::chrono::duration<double> (s)); });
+        return 0;
+    }
+
+    // The editor opened in an X11 window under a private Xvfb as a host opens it, timed until
+    // it shows (the header's grey at its top left corner), and closed again: the first
+    // opening (fonts and caches loaded) and the medians of the later ones, the instance kept.
+    int measureEditor (int cycles)
+    {
+        KoXvfb xvfb;
+
+        if (! xvfb.start())
+        {
+            std::fprintf (stderr, "%s\n", xvfb.getError().c_str());
+            return 1;
+        }
+
+        const auto host = loadPlugin();
+
+        if (host == nullptr)
+            return 1;
+
+        KoX11EditorWindow window (*host);
+        std::vector<double> opens, closes;
+
+        for (int i = 0; i <= cycles; ++i)
+        {
+            const auto start = Clock::now();
+
+            if (! window.open())
+            {
+                std::fprintf (stderr, "the editor did not open\n");
+                return 1;
+            }
+
+            while (window.readPixel (4, 4) != 0x5c5c5c && Clock::now() - start < std::chrono::seconds (20))
+                window.idle();
+
+            opens.push_back (std::chrono::duration<double, std::milli> (Clock::now() - start).count());
+            closes.push_back (koMillisecondsOf ([&] { window.close(); }));
+        }
+
+        std::printf ("editor in an X11 window (until drawn)   first %8.1f ms, then median %8.1f ms; closing median %6.1f ms\n",
+                     opens.front(), koMedian ({ opens.begin() + 1, opens.end() }), koMedian (closes));
         return 0;
     }
 
@@ -185,26 +242,23 @@ namespace
     {
         // One instance stays open, as in a host with the plug-in in use: the library and the
         // framework's message thread are loaded once.
-        KoVstHost resident;
+        const auto resident = loadPlugin();
 
-        if (! resident.load (koBenchPluginPath()))
-        {
-            std::fprintf (stderr, "%s\n", resident.getError().c_str());
+        if (resident == nullptr)
             return 1;
-        }
 
         constexpr int repeats = 40;
         std::vector<double> opens, closes;
         std::vector<std::uint8_t> chunk;
 
-        const double save = koMedianMilliseconds (repeats, [&] { chunk = resident.getChunk(); });
-        const double restore = koMedianMilliseconds (repeats, [&] { resident.setChunk (chunk); });
+        const double save = koMedianMilliseconds (repeats, [&] { chunk = resident->getChunk(); });
+        const double restore = koMedianMilliseconds (repeats, [&] { resident->setChunk (chunk); });
 
         for (int i = 0; i < repeats / 2; ++i)
         {
-            KoVstHost instance;
-            opens.push_back (koMillisecondsOf ([&] { instance.load (koBenchPluginPath()); }));
-            closes.push_back (koMillisecondsOf ([&] { instance.close(); }));
+            const auto instance = koCreatePluginHost (koBenchPluginPath());
+            opens.push_back (koMillisecondsOf ([&] { instance->load (koBenchPluginPath()); }));
+            closes.push_back (koMillisecondsOf ([&] { instance->close(); }));
         }
 
         const Recorded before;
@@ -230,9 +284,12 @@ int main (int argc, char** argv)
     if (mode == "idle")
         return measureIdle (argc > 2 ? std::max (1.0, std::atof (argv[2])) : 10.0);
 
+    if (mode == "editor")
+        return measureEditor (argc > 2 ? std::max (1, std::atoi (argv[2])) : 10);
+
     if (mode.empty())
         return measureTimes();
 
-    std::fprintf (stderr, "usage: %s [idle [seconds] | blocks default|lfos|modulated|stopped N [rate] | profile save|restore|open N]\n", argv[0]);
+    std::fprintf (stderr, "usage: %s [idle [seconds] | editor [cycles] | blocks default|lfos|modulated|stopped N [rate] | profile save|restore|open N]\n", argv[0]);
     return 2;
 }

@@ -3,7 +3,10 @@
 #include "ProcessorHarness.h"
 #include "common/KoTestMessageLoop.h"
 
+#include <atomic>
+#include <chrono>
 #include <map>
+#include <thread>
 
 namespace
 {
@@ -359,4 +362,38 @@ TEST (Processor, NoNoteHangsWhateverTheBlockSizesStopsAndChannels)
         for (int b = 0; b < 50; ++b)
             h.runBlock (512, nullptr, events);
     }
+}
+
+// A host may delete the processor on another thread while a message (a timer of this
+// instance, say) runs on the message thread: the deletion waits until that message is done,
+// so nothing the message uses is torn down under it.
+TEST (Processor, DeletedOnAnotherThreadItWaitsForTheMessageRunning)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    auto processor = std::make_unique<KovardeloAudioProcessor>();
+    std::atomic<bool> deleting { false }, messageDone { false }, doneWhenDeleted { false }, deleted { false };
+
+    juce::MessageManager::callAsync ([&]
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+
+        while (! deleting && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+
+        // Long enough for a deletion that does not wait to be over.
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        messageDone = true;
+    });
+
+    std::thread deleter ([&]
+    {
+        deleting = true;
+        processor.reset();
+        doneWhenDeleted = messageDone.load();
+        deleted = true;
+    });
+
+    koRunMessageLoop (10000, [&] { return deleted.load(); });
+    deleter.join();
+    EXPECT_TRUE (doneWhenDeleted);
 }

@@ -1,11 +1,12 @@
-// The editor's popups in a real window, opened through VSTPluginMain as a host opens them:
-// a host may close the editor while a menu, a combo box's list, the learn menu, a message
-// box or a file dialog is open, and then play on, reopen the editor and unload the plug-in;
-// and where a popup closed, the editor shows again at once.
+// The editor's popups in a real window, opened as a host of each format opens it: a host
+// may close the editor while a menu, a combo box's list, the learn menu, a message box or a
+// file dialog is open, and then play on, reopen the editor and unload the plug-in; and
+// where a popup closed, the editor shows again at once.
 //
 // A crash ends the test program, which the test run reports as a failure.
 
 #include "KoEditorSession.h"
+#include "KoPluginFiles.h"
 #include "common/KoTestHome.h"
 
 #include <juce_core/juce_core.h>
@@ -90,11 +91,16 @@ protected:
    #endif
 };
 
+class EditorPopupsInEachFormat : public EditorPopupsThroughEntry,
+                                 public testing::WithParamInterface<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P (Formats, EditorPopupsInEachFormat, testing::ValuesIn (koPluginFiles), koPluginFormatName);
+
 // Each case opens its popups and the host closes the editor: nothing of it stays on the
 // screen, and blocks play on with the editor idled. The editor reopens and draws, the popups
 // open again, the host closes the editor and unloads the plug-in at once. The transport
 // plays throughout.
-TEST_F (EditorPopupsThroughEntry, ClosingTheEditorWithAPopupOpen)
+TEST_P (EditorPopupsInEachFormat, ClosingTheEditorWithAPopupOpen)
 {
     struct Case
     {
@@ -129,7 +135,7 @@ TEST_F (EditorPopupsThroughEntry, ClosingTheEditorWithAPopupOpen)
         if (c.noPresetFolder)
             forgetPresetFolder();
 
-        KoEditorSession s;
+        KoEditorSession s (GetParam());
         s.player->play();
 
         const auto openAndClose = [&]
@@ -149,7 +155,7 @@ TEST_F (EditorPopupsThroughEntry, ClosingTheEditorWithAPopupOpen)
         EXPECT_TRUE (s.player->processBlock());
 
         openAndClose();
-        s.host.close();
+        s.host->close();
     }
 }
 
@@ -168,7 +174,7 @@ TEST_F (EditorPopupsThroughEntry, AnotherInstanceClosingItsEditor)
         ASSERT_TRUE (a.open());
         a.window.close();
         a.run (10);
-        a.host.close();
+        a.host->close();
     }
 
     // The framework's wrapper closes every menu of the process when an editor closes; B's
@@ -184,7 +190,7 @@ TEST_F (EditorPopupsThroughEntry, AnotherInstanceClosingItsEditor)
     ASSERT_TRUE (clickAndWait (b, pluginMenu));
     b.window.close();
     b.run (10);
-    b.host.close();
+    b.host->close();
 }
 
 #if ! defined (_WIN32)
@@ -222,8 +228,8 @@ TEST_F (EditorPopupsThroughEntry, TheEditorShowsAgainWhereAPopupClosed)
     ASSERT_TRUE (s.open());
 
     int speed = -1;
-    for (int i = 0; i < s.host.getNumParams() && speed < 0; ++i)
-        if (s.host.getParameterName (i) == "SEQ1 Speed")
+    for (int i = 0; i < s.host->getNumParams() && speed < 0; ++i)
+        if (s.host->getParameterName (i) == "SEQ1 Speed")
             speed = i;
 
     ASSERT_GE (speed, 0);
@@ -270,11 +276,11 @@ TEST_F (EditorPopupsThroughEntry, TheEditorShowsAgainWhereAPopupClosed)
 
         ASSERT_TRUE (clickAndWait (s, speedList));
 
-        for (int attempt = 0; attempt < 10 && s.host.getParameter (speed) != 2.0f / 11.0f; ++attempt)
+        for (int attempt = 0; attempt < 10 && s.host->getParameter (speed) != 2.0f / 11.0f; ++attempt)
             if (s.window.click (itemX, itemY))
-                s.idleUntil ([&] { return s.host.getParameter (speed) == 2.0f / 11.0f; }, 500);
+                s.idleUntil ([&] { return s.host->getParameter (speed) == 2.0f / 11.0f; }, 500);
 
-        ASSERT_EQ (s.host.getParameter (speed) * 11.0f, 2.0f) << "1/8 not chosen";
+        ASSERT_EQ (s.host->getParameter (speed) * 11.0f, 2.0f) << "1/8 not chosen";
         EXPECT_TRUE (s.idleUntil ([&] { return differing (before, speedBox) == 0; }))
             << differing (before, speedBox) << " pixels still show the list";
     }
@@ -297,6 +303,6 @@ TEST_F (EditorPopupsThroughEntry, TheEditorShowsAgainWhereAPopupClosed)
     }
 
     s.window.close();
-    s.host.close();
+    s.host->close();
 }
 #endif

@@ -1,4 +1,5 @@
-// The editor in a real window, opened through VSTPluginMain as a host opens it (an X11
+// The editor in a real window, opened as a host of each format opens it (through
+// VSTPluginMain, and the VST3 and LV2 bundles through the framework's hosting; an X11
 // window under a private Xvfb on Linux, a Win32 window on Windows): it opens at its stored
 // size, draws, and survives repeated open-close cycles while blocks play, without changing
 // the MIDI or growing the process; clicks through the window system reach its controls.
@@ -7,10 +8,12 @@
 #include "host/KoTransportPlayer.h"
 #include "common/KoTestPlatform.h"
 #include "common/KoSanitizerBuild.h"
+#include "KoPluginFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <thread>
 
@@ -23,24 +26,43 @@ std::vector<std::string> describe (const std::vector<KoRecordedEvent>& events)
         lines.push_back (std::to_string (e.samplePosition) + " " + e.message.getDescription().toStdString());
     return lines;
 }
+
+// Under wine the clicks go to the VST 2 only: through the VST3's deeper nest of windows, a
+// right click once arrived as a left one while other test programs ran (never alone); on
+// Linux every format takes them.
+const char* const clickedPluginFiles[] = {
+    KO_PLUGIN_PATH,
+#if ! defined (_WIN32)
+    KO_VST3_PATH,
+ #ifdef KO_LV2_PATH
+    KO_LV2_PATH,
+ #endif
+#endif
+};
+
+class EditorWindowThroughEntry : public testing::TestWithParam<const char*> {};
+class EditorClicksThroughEntry : public testing::TestWithParam<const char*> {};
 } // namespace
 
-TEST (EditorWindowThroughEntry, OpensDrawsAndSurvivesTenCyclesWhileBlocksPlay)
+INSTANTIATE_TEST_SUITE_P (Formats, EditorWindowThroughEntry, testing::ValuesIn (koPluginFiles), koPluginFormatName);
+INSTANTIATE_TEST_SUITE_P (Formats, EditorClicksThroughEntry, testing::ValuesIn (clickedPluginFiles), koPluginFormatName);
+
+TEST_P (EditorWindowThroughEntry, OpensDrawsAndSurvivesTenCyclesWhileBlocksPlay)
 {
     KoEditorDisplay display;
     ASSERT_TRUE (display.start()) << display.getError();
 
-    KoVstHost host, reference;
-    ASSERT_TRUE (host.load (KO_PLUGIN_PATH)) << host.getError();
-    ASSERT_TRUE (reference.load (KO_PLUGIN_PATH)) << reference.getError();
-    ASSERT_TRUE (host.hasFlag (vst::effFlagsHasEditor));
+    const auto host = koCreatePluginHost (GetParam());
+    const auto reference = koCreatePluginHost (GetParam());
+    ASSERT_TRUE (host->load (GetParam())) << host->getError();
+    ASSERT_TRUE (reference->load (GetParam())) << reference->getError();
 
-    KoTransportPlayer player (host, { 44100.0, 512, 120.0 });
-    KoTransportPlayer referencePlayer (reference, { 44100.0, 512, 120.0 });
+    KoTransportPlayer player (*host, { 44100.0, 512, 120.0 });
+    KoTransportPlayer referencePlayer (*reference, { 44100.0, 512, 120.0 });
     player.play();
     referencePlayer.play();
 
-    KoEditorWindow window (host);
+    KoEditorWindow window (*host);
     std::vector<long> resident;
 
     for (int cycle = 0; cycle < 10; ++cycle)
@@ -94,13 +116,14 @@ TEST (EditorWindowThroughEntry, OpensDrawsAndSurvivesTenCyclesWhileBlocksPlay)
 // queue): one pixel inside the left edge of the row-1 direction button
 // "<" selects that direction (the host reads it back as 1, backward, of 0..6); in MIDI-learn
 // mode a right click on "R1" changes neither the direction nor the lit button.
-TEST (EditorWindowThroughEntry, ClicksOnADirectionButton)
+TEST_P (EditorClicksThroughEntry, ClicksOnADirectionButton)
 {
     KoEditorDisplay display;
     ASSERT_TRUE (display.start()) << display.getError();
 
-    KoVstHost host;
-    ASSERT_TRUE (host.load (KO_PLUGIN_PATH)) << host.getError();
+    const auto loaded = koCreatePluginHost (GetParam());
+    auto& host = *loaded;
+    ASSERT_TRUE (host.load (GetParam())) << host.getError();
 
     int direction = -1;
     for (int i = 0; i < host.getNumParams() && direction < 0; ++i)
@@ -109,6 +132,11 @@ TEST (EditorWindowThroughEntry, ClicksOnADirectionButton)
 
     ASSERT_GE (direction, 0);
     ASSERT_EQ (host.getParameter (direction), 0.0f);
+
+    // The LV2 reports the editor's parameter changes to its host in the blocks it runs: the
+    // host runs blocks of no samples as it idles.
+    const auto directionIs = [&] (float value) { return std::abs (host.getParameter (direction) - value) < 1.0e-6f; };
+    host.resume();
 
     KoEditorWindow window (host);
     ASSERT_TRUE (window.open());
@@ -123,6 +151,7 @@ TEST (EditorWindowThroughEntry, ClicksOnADirectionButton)
                 window.invalidate();   // every 100 ms: see KoWin32EditorWindow::invalidate
 
             window.idle();
+            host.processBlock (0);
             std::this_thread::sleep_for (std::chrono::milliseconds (10));
         }
         return done();
@@ -134,8 +163,7 @@ TEST (EditorWindowThroughEntry, ClicksOnADirectionButton)
     // At 1126 x 684 "<" covers x 46 to 76 and y 81 to 106 (the in-process mouse test checks
     // every indicator's edges at this size).
     ASSERT_TRUE (window.click (47, 94)) << "the window system took no click";
-    EXPECT_TRUE (idleUntil ([&] { return host.getParameter (direction) == 1.0f / 6.0f; }))
-        << "direction " << host.getParameter (direction) * 6.0f;
+    EXPECT_TRUE (idleUntil ([&] { return directionIs (1.0f / 6.0f); })) << "direction " << host.getParameter (direction) * 6.0f;
 
     // Inside "<" (lit now) and "R1" (x 139 to 169), clear of their texts; "Midi Learn" at
     // x 887 to 952, y 9 to 31.
@@ -151,7 +179,7 @@ TEST (EditorWindowThroughEntry, ClicksOnADirectionButton)
     // Longer than the direction buttons' 100 ms poll, the window invalidated in the last
     // round too, so that the pixels read show what the editor shows now.
     idleUntil ([] { return false; }, 310);
-    EXPECT_EQ (host.getParameter (direction), 1.0f / 6.0f);
+    EXPECT_TRUE (directionIs (1.0f / 6.0f)) << "direction " << host.getParameter (direction) * 6.0f;
     EXPECT_EQ (shown(), shownBefore);
 
     window.close();

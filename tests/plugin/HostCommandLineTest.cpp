@@ -148,13 +148,15 @@ TEST (HostMidiFile, TimesFollowTheSamplePositionsAtTheTempo)
     TempFolder temp;
     const auto path = temp.path ("out.mid");
 
-    // At 90 BPM and 48 kHz a quarter note is 32000 samples.
+    // At 90 BPM and 48 kHz a quarter note is 32000 samples. The time stamps the messages
+    // carry (the framework's hosting stamps them with their place in the block) count for
+    // nothing.
     std::vector<KoRecordedEvent> events (3);
     events[0].message = juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100);
     events[0].samplePosition = 0;
-    events[1].message = juce::MidiMessage::noteOff (1, 60);
+    events[1].message = juce::MidiMessage::noteOff (1, 60).withTimeStamp (300.0);
     events[1].samplePosition = 32000;
-    events[2].message = juce::MidiMessage::noteOn (2, 62, (juce::uint8) 80);
+    events[2].message = juce::MidiMessage::noteOn (2, 62, (juce::uint8) 80).withTimeStamp (77.0);
     events[2].samplePosition = 56000;
 
     std::string error;

@@ -1,7 +1,8 @@
 #pragma once
 
-// One instance of the built plug-in with its transport and its editor window, driven as a
-// host drives them: every round idles the editor and plays a block.
+// One instance of the built plug-in (the VST 2 library unless another format's file is
+// named) with its transport and its editor window, driven as a host drives them: every
+// round idles the editor and plays a block.
 
 #include "host/KoEditorWindow.h"
 #include "host/KoTransportPlayer.h"
@@ -15,10 +16,11 @@
 
 struct KoEditorSession
 {
-    KoEditorSession()
+    explicit KoEditorSession (const char* pluginFile = KO_PLUGIN_PATH)
+        : host (koCreatePluginHost (pluginFile))
     {
-        EXPECT_TRUE (host.load (KO_PLUGIN_PATH)) << host.getError();
-        player = std::make_unique<KoTransportPlayer> (host, KoTransportPlayer::Settings { 44100.0, 512, 120.0 });
+        EXPECT_TRUE (host->load (pluginFile)) << host->getError();
+        player = std::make_unique<KoTransportPlayer> (*host, KoTransportPlayer::Settings { 44100.0, 512, 120.0 });
     }
 
     // Rounds of about 10 ms until done() holds or maxMs have passed; what done() says then.
@@ -53,7 +55,7 @@ struct KoEditorSession
         return window.open() && idleUntil ([this] { return window.readPixel (4, 4) == 0x5c5c5c; });
     }
 
-    KoVstHost host;
+    const std::unique_ptr<KoPluginHost> host;
     std::unique_ptr<KoTransportPlayer> player;
-    KoEditorWindow window { host };
+    KoEditorWindow window { *host };
 };

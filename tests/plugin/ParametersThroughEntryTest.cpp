@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "host/KoTransportPlayer.h"
+#include "host/KoVstHost.h"
 #include "common/KoStateChunkBytes.h"
+#include "KoParameterTable.h"
 
 #include <cmath>
 #include <fstream>
@@ -14,64 +16,6 @@
 namespace
 {
 constexpr const char* pluginPath = KO_PLUGIN_PATH;
-
-struct ParameterRow
-{
-    int index;
-    std::string id, name, label;
-    float start, end, interval, plainDefault, normalisedDefault;
-    std::string display;   // the text the host shows for the default
-};
-
-std::vector<ParameterRow> expectedParameters()
-{
-    std::ifstream in (KO_CORE_TEST_DATA_DIR "/parameters.expected.txt");
-    std::vector<ParameterRow> rows;
-    std::string line;
-
-    while (std::getline (in, line))
-    {
-        if (line.empty() || line[0] == '#')
-            continue;
-
-        std::stringstream fields (line);
-        ParameterRow r;
-        std::string cell;
-        std::vector<std::string> cells;
-
-        while (std::getline (fields, cell, '\t'))
-            cells.push_back (cell);
-
-        if (cells.size() < 10)
-            continue;
-
-        r.index = std::stoi (cells[0]);
-        r.id = cells[1];
-        r.name = cells[2];
-        r.label = cells[3];
-        r.start = std::stof (cells[4]);
-        r.end = std::stof (cells[5]);
-        r.interval = std::stof (cells[6]);
-        r.plainDefault = std::stof (cells[7]);
-        r.normalisedDefault = std::stof (cells[8]);
-        r.display = cells[9];
-        rows.push_back (r);
-    }
-
-    return rows;
-}
-
-int indexOf (const char* id)
-{
-    static const auto rows = expectedParameters();
-
-    for (const auto& r : rows)
-        if (r.id == id)
-            return r.index;
-
-    ADD_FAILURE() << "no parameter " << id;
-    return -1;
-}
 
 std::vector<std::uint8_t> loadGoldenChunk()
 {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "host/KoTransportPlayer.h"
+#include "host/KoVstHost.h"
 
 #include <cmath>
 #include <map>

@@ -4,6 +4,7 @@
 
 #include "TempFolder.h"
 #include "host/KoHostCommandLine.h"
+#include "host/KoVstHost.h"
 
 #include <sstream>
 

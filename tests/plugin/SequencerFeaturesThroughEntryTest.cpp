@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/KoTransportPlayer.h"
+#include "host/KoVstHost.h"
 
 #include <thread>
 

@@ -8,6 +8,7 @@
 #include "KoPluginMessages.h"
 #include "common/KoTestHome.h"
 #include "host/KoTransportPlayer.h"
+#include "host/KoVstHost.h"
 
 #include <chrono>
 #include <cmath>

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "host/KoTransportPlayer.h"
+#include "host/KoVstHost.h"
 
 #include <atomic>
 #include <random>

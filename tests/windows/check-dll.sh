@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# The Windows plug-in exports nothing but VSTPluginMain and imports only DLLs of Windows
-# itself, so it loads with nothing beside it (the C and C++ runtimes, zlib, libpng and
-# libjpeg are linked in).
+# A Windows plug-in library exports nothing but its format's entry points and imports only
+# DLLs of Windows itself, so it loads with nothing beside it (the C and C++ runtimes, zlib,
+# libpng and libjpeg are linked in).
 #
-#   check-dll.sh <objdump> <dll>
+#   check-dll.sh <objdump> <dll> <export>...
 set -euo pipefail
 objdump=$1 dll=$2
+shift 2
+expected=$(printf '%s\n' "$@" | sort)
 headers=$("$objdump" -p "$dll")
 
-exports=$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' <<< "$headers" | awk 'NR > 1 && NF >= 2 && $1 ~ /^\[/ { print $NF }')
+exports=$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' <<< "$headers" | awk 'NR > 1 && NF >= 2 && $1 ~ /^\[/ { print $NF }' | sort)
 imports=$(awk '/DLL Name:/ { print $3 }' <<< "$headers" | sort -f)
 
 echo "exports: $(tr '\n' ' ' <<< "$exports")"
@@ -16,8 +18,8 @@ echo "imports: $(tr '\n' ' ' <<< "$imports")"
 
 status=0
 
-if [ "$exports" != VSTPluginMain ]; then
-    echo "FAILED: the DLL must export VSTPluginMain and nothing else"
+if [ "$exports" != "$expected" ]; then
+    echo "FAILED: the DLL must export $(tr '\n' ' ' <<< "$expected")and nothing else"
     status=1
 fi
 
