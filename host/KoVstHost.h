@@ -126,10 +126,11 @@ public:
     void suspend() override;
     bool isResumed() const noexcept override        { return resumed; }
 
+    void setBypassed (bool shouldBeBypassed) override  { dispatch (vst::effSetBypass, 0, shouldBeBypassed ? 1 : 0); }
+
     /** Queues a short MIDI message (1 to 3 bytes) for the next block; all queued events
         reach the plug-in through effProcessEvents just before that block's
         processReplacing. Returns false for anything else (SysEx, empty messages). */
-    void setBypassed (bool shouldBeBypassed) override  { dispatch (vst::effSetBypass, 0, shouldBeBypassed ? 1 : 0); }
     bool queueMidiIn (const juce::MidiMessage& message, int deltaFrames) override;
 
     /** Runs one block of numSamples (0 to getBlockSize(); hosts do call with no samples)
