@@ -1,5 +1,6 @@
 #include "host/KoFormatHost.h"
 #include "host/KoVstHost.h"
+#include "platform/KoPlatform.h"
 
 #include <algorithm>
 #include <cstring>
@@ -214,11 +215,9 @@ bool KoFormatHost::findDescription (const juce::File& bundle, juce::PluginDescri
     if (pluginFormat == nullptr)
         return fail ("cannot load " + path.toStdString() + ": this build hosts no LV2 plug-ins");
 
-   #if JUCE_WINDOWS
-    // The framework's VST3 hosting on Windows takes the module inside a bundle folder only.
-    if (format == Format::vst3 && bundle.isDirectory())
-        identifier = bundle.getChildFile ("Contents").getChildFile ("x86_64-win").getChildFile (bundle.getFileName()).getFullPathName();
-   #endif
+    if (format == Format::vst3 && bundle.isDirectory() && KoPlatform::vst3ModuleFolderToHost != nullptr)
+        identifier = bundle.getChildFile ("Contents").getChildFile (KoPlatform::vst3ModuleFolderToHost)
+                           .getChildFile (bundle.getFileName()).getFullPathName();
 
     if (format == Format::lv2)
     {

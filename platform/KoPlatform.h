@@ -22,6 +22,15 @@ namespace KoPlatform
     constexpr bool typefacesFromMemoryThroughGdi = false;
 #endif
 
+    // The framework's VST3 hosting on Windows loads a bundle's module only by the module's
+    // own path, which lies in the bundle's "Contents/<this folder>"; elsewhere it takes the
+    // bundle. Null where the bundle is taken.
+#if defined (_WIN32)
+    constexpr const char* vst3ModuleFolderToHost = "x86_64-win";
+#else
+    constexpr const char* vst3ModuleFolderToHost = nullptr;
+#endif
+
     // An exclusive lock on a lock file (created when missing), waiting up to timeoutMs for
     // it; isLocked() says whether it was had. Locks taken through separate objects exclude
     // each other within one process as well as between processes; the lock ends with the
