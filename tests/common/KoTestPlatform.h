@@ -45,6 +45,14 @@ inline std::wstring koWidePath (const std::string& path)
 }
 #endif
 
+/** Whether the tests run as the Windows build, under wine, where a real window's clicks and
+    popups take seconds each: some window tests run a smaller table there. */
+#if defined (_WIN32)
+constexpr bool koTestsUnderWine = true;
+#else
+constexpr bool koTestsUnderWine = false;
+#endif
+
 /** The environment variable that names the user's home, which the user's special folders
     follow: HOME on Linux; on Windows (the tests run under wine) WINEUSERNAME, the user name
     from which wine builds the user profile's path. */

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <functional>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -30,15 +31,9 @@ std::vector<std::string> describe (const std::vector<KoRecordedEvent>& events)
 // Under wine the clicks go to the VST 2 only: through the VST3's deeper nest of windows, a
 // right click once arrived as a left one while other test programs ran (never alone); on
 // Linux every format takes them.
-const char* const clickedPluginFiles[] = {
-    KO_PLUGIN_PATH,
-#if ! defined (_WIN32)
-    KO_VST3_PATH,
- #ifdef KO_LV2_PATH
-    KO_LV2_PATH,
- #endif
-#endif
-};
+const std::vector<const char*> clickedPluginFiles =
+    koTestsUnderWine ? std::vector<const char*> { KO_PLUGIN_PATH }
+                     : std::vector<const char*> (std::begin (koPluginFiles), std::end (koPluginFiles));
 
 class EditorWindowThroughEntry : public testing::TestWithParam<const char*> {};
 class EditorClicksThroughEntry : public testing::TestWithParam<const char*> {};
