@@ -1,6 +1,7 @@
 // MIDI learn: learning, relearning, unlearning and the 5 s timeout, the learn popup and
 // the click handling, and the per-user table file shared by instances.
 #include "SettingsTestFolder.h"
+#include "common/KoTestMessageLoop.h"
 #include "core/KoMidiLearnHandler.h"
 
 #include <thread>
@@ -235,7 +236,11 @@ TEST_F (MidiLearn, TwoInstancesLearningAtOnceKeepAllBindings)
     first.join();
     second.join();
 
-    EXPECT_EQ (tableFile(), (Attributes { { "vardelo_lfo1_rate", juce::String (rounds - 1) },
-                                          { "vardelo_lfo1_depth", juce::String (64 + rounds - 1) } }));
+    // A binding that found the other instance holding the lock goes out with the retry.
+    const Attributes expected { { "vardelo_lfo1_rate", juce::String (rounds - 1) },
+                                { "vardelo_lfo1_depth", juce::String (64 + rounds - 1) } };
+    koRunMessageLoop (koWaitLimitMs, [&] { return tableFile() == expected; });
+
+    EXPECT_EQ (tableFile(), expected);
     EXPECT_EQ (dir.fileNames(), (juce::StringArray { ".KO-VARDELO.lock", "KO-VARDELO.miditable" }));
 }
