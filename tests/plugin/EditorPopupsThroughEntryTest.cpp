@@ -27,7 +27,7 @@ void forgetPresetFolder()
 class EditorPopupsInEachFormat : public EditorPopupsThroughEntry,
                                  public testing::WithParamInterface<const char*> {};
 
-INSTANTIATE_TEST_SUITE_P (Formats, EditorPopupsInEachFormat, testing::ValuesIn (koPluginFiles), koPluginFormatName);
+INSTANTIATE_TEST_SUITE_P (Formats, EditorPopupsInEachFormat, testing::ValuesIn (koClickedPluginFiles()), koPluginFormatName);
 
 // Each case opens its popups and the host closes the editor: nothing of it stays on the
 // screen, and blocks play on with the editor idled. The editor reopens and draws, the popups

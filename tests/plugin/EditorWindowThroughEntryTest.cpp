@@ -28,19 +28,12 @@ std::vector<std::string> describe (const std::vector<KoRecordedEvent>& events)
     return lines;
 }
 
-// Under wine the clicks go to the VST 2 only: through the VST3's deeper nest of windows, a
-// right click once arrived as a left one while other test programs ran (never alone); on
-// Linux every format takes them.
-const std::vector<const char*> clickedPluginFiles =
-    koTestsUnderWine ? std::vector<const char*> { KO_PLUGIN_PATH }
-                     : std::vector<const char*> (std::begin (koPluginFiles), std::end (koPluginFiles));
-
 class EditorWindowThroughEntry : public testing::TestWithParam<const char*> {};
 class EditorClicksThroughEntry : public testing::TestWithParam<const char*> {};
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P (Formats, EditorWindowThroughEntry, testing::ValuesIn (koPluginFiles), koPluginFormatName);
-INSTANTIATE_TEST_SUITE_P (Formats, EditorClicksThroughEntry, testing::ValuesIn (clickedPluginFiles), koPluginFormatName);
+INSTANTIATE_TEST_SUITE_P (Formats, EditorClicksThroughEntry, testing::ValuesIn (koClickedPluginFiles()), koPluginFormatName);
 
 TEST_P (EditorWindowThroughEntry, OpensDrawsAndSurvivesTenCyclesWhileBlocksPlay)
 {
