@@ -27,6 +27,22 @@ void registerWindowClass()
 }
 
 HWND asWindow (void* w)  { return static_cast<HWND> (w); }
+
+// Button presses this thread has taken from its queue (its windows are the editor's).
+int pressesTaken = 0;
+
+LRESULT CALLBACK countTakenPresses (int code, WPARAM removal, LPARAM message)
+{
+    if (code == HC_ACTION && removal == PM_REMOVE)
+    {
+        const auto kind = reinterpret_cast<const MSG*> (message)->message;
+
+        if (kind == WM_LBUTTONDOWN || kind == WM_RBUTTONDOWN || kind == WM_NCLBUTTONDOWN || kind == WM_NCRBUTTONDOWN)
+            ++pressesTaken;
+    }
+
+    return CallNextHookEx (nullptr, code, removal, message);
+}
 } // namespace
 
 KoWin32EditorWindow::KoWin32EditorWindow (KoPluginHost& h) : host (h) {}
@@ -155,9 +171,28 @@ bool KoWin32EditorWindow::click (int x, int y, int button)
     if (! SetCursorPos (at.x, at.y))
         return false;
 
-    INPUT presses[2] {};
-    presses[0].type = presses[1].type = INPUT_MOUSE;
-    presses[0].mi.dwFlags = button == 3 ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
-    presses[1].mi.dwFlags = button == 3 ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
-    return SendInput (2, presses, sizeof (INPUT)) == 2;
+    // The release goes out once the editor has taken the press from the queue: wine gives a
+    // press message the buttons held when the message is taken, so a press taken after its
+    // release (a busy machine) arrived without its button, and a right click acted as a left
+    // one. The press is awaited for as long as the tests wait for anything.
+    INPUT press {}, release {};
+    press.type = release.type = INPUT_MOUSE;
+    press.mi.dwFlags = button == 3 ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+    release.mi.dwFlags = button == 3 ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+
+    const auto hook = SetWindowsHookExW (WH_GETMESSAGE, countTakenPresses, nullptr, GetCurrentThreadId());
+    const int before = pressesTaken;
+    bool sent = SendInput (1, &press, sizeof (INPUT)) == 1;
+
+    for (const auto end = GetTickCount64() + 30000; sent && hook != nullptr && pressesTaken == before && GetTickCount64() < end;)
+    {
+        idle();
+        Sleep (1);
+    }
+
+    if (hook != nullptr)
+        UnhookWindowsHookEx (hook);
+
+    sent = SendInput (1, &release, sizeof (INPUT)) == 1 && sent;
+    return sent;
 }

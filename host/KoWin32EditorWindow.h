@@ -57,7 +57,8 @@ public:
     int countOtherWindows();
 
     /** Moves the pointer to (x, y) in the window and presses and releases a mouse button
-        (1 left, 3 right) there through the system's input queue, as a user's click comes.
+        (1 left, 3 right) there through the system's input queue, as a user's click comes;
+        the release once the editor has taken the press (the window idles meanwhile).
         False when the input was not taken. */
     bool click (int x, int y, int button = 1);
 
