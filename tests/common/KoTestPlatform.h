@@ -46,7 +46,8 @@ inline std::wstring koWidePath (const std::string& path)
 #endif
 
 /** Whether the tests run as the Windows build, under wine, where a real window's clicks and
-    popups take seconds each: some window tests run a smaller table there. */
+    popups take seconds each: some window tests run a smaller table there, and click the
+    VST 2's editor only (see koClickedPluginFiles). */
 #if defined (_WIN32)
 constexpr bool koTestsUnderWine = true;
 #else
