@@ -30,11 +30,6 @@ namespace
     // messages cannot hold the host.
     constexpr int maxMessagesAtOnce = 256;
 
-    std::uint32_t readBigEndian (const std::uint8_t* p) noexcept
-    {
-        return (std::uint32_t (p[0]) << 24) | (std::uint32_t (p[1]) << 16) | (std::uint32_t (p[2]) << 8) | std::uint32_t (p[3]);
-    }
-
     void writeBigEndian (std::uint8_t* p, std::uint32_t value) noexcept
     {
         p[0] = std::uint8_t (value >> 24);
@@ -49,12 +44,12 @@ namespace
     {
         std::size_t at = 0;
 
-        if (size >= 8 && readBigEndian (data) == vstwMagic)
-            at = 8 + readBigEndian (data + 4);
+        if (size >= 8 && juce::ByteOrder::bigEndianInt (data) == vstwMagic)
+            at = 8 + juce::ByteOrder::bigEndianInt (data + 4);
 
         if (at > size || size - at < bankHeaderSize
-             || readBigEndian (data + at) != vst::cMagic
-             || readBigEndian (data + at + offsetof (vst::fxBank, fxMagic)) != vst::chunkBankMagic)
+             || juce::ByteOrder::bigEndianInt (data + at) != vst::cMagic
+             || juce::ByteOrder::bigEndianInt (data + at + offsetof (vst::fxBank, fxMagic)) != vst::chunkBankMagic)
             return std::string::npos;
 
         return at;
@@ -70,15 +65,13 @@ namespace
             return {};
 
         const auto* chunk = data + at + bankHeaderSize;
-        std::size_t length = std::min<std::size_t> (readBigEndian (data + at + bankChunkOffset), size - at - bankHeaderSize);
+        std::size_t length = std::min<std::size_t> (juce::ByteOrder::bigEndianInt (data + at + bankChunkOffset), size - at - bankHeaderSize);
         const std::size_t words = 2 * sizeof (std::uint64_t);
 
         if (length >= frameworkTrailerMarkerLength + words
              && std::memcmp (chunk + length - frameworkTrailerMarkerLength, frameworkTrailerMarker, frameworkTrailerMarkerLength) == 0)
         {
-            std::uint64_t privateSize = 0;
-            std::memcpy (&privateSize, chunk + length - frameworkTrailerMarkerLength - sizeof (privateSize), sizeof (privateSize));
-            privateSize = juce::ByteOrder::swapIfBigEndian (privateSize);
+            const auto privateSize = juce::ByteOrder::littleEndianInt64 (chunk + length - frameworkTrailerMarkerLength - sizeof (std::uint64_t));
 
             if (privateSize <= length - frameworkTrailerMarkerLength - words)
                 length -= frameworkTrailerMarkerLength + words + (std::size_t) privateSize;
