@@ -9,7 +9,9 @@
 #include <lv2/midi/midi.h>
 #include <lv2/options/options.h>
 #include <lv2/state/state.h>
+#include <lv2/instance-access/instance-access.h>
 #include <lv2/time/time.h>
+#include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 
 #include <cmath>
@@ -128,6 +130,8 @@ bool KoLv2DescriptorHost::instantiate()
 
 void KoLv2DescriptorHost::destroy()
 {
+    closeEditor();
+
     if (instance != nullptr)
     {
         suspend();
@@ -357,4 +361,67 @@ bool KoLv2DescriptorHost::processBlock (int numSamples)
     }
 
     return true;
+}
+
+//==============================================================================
+bool KoLv2DescriptorHost::getEditorSize (int& width, int& height)
+{
+    width = uiWidth;
+    height = uiHeight;
+    return ui != nullptr;
+}
+
+bool KoLv2DescriptorHost::openEditor (void* parentWindow)
+{
+    closeEditor();
+
+    using Entry = const LV2UI_Descriptor* (*) (std::uint32_t);
+    const auto entry = instance != nullptr ? reinterpret_cast<Entry> (KoPlatform::findSymbol (library, "lv2ui_descriptor")) : nullptr;
+    const auto* d = entry != nullptr ? entry (0) : nullptr;
+
+    if (d == nullptr)
+        return false;
+
+    uiDescriptor = d;
+
+    // The UI asks for its size through the resize feature.
+    uiResize = { this, [] (LV2UI_Feature_Handle h, int width, int height)
+    {
+        auto& self = *static_cast<KoLv2DescriptorHost*> (h);
+        self.uiWidth = width;
+        self.uiHeight = height;
+        return 0;
+    } };
+    LV2_Options_Option noOptions[] { { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr } };
+
+    LV2_Feature parentFeature { LV2_UI__parent, parentWindow };
+    LV2_Feature resizeFeature { LV2_UI__resize, &uiResize };
+    LV2_Feature instanceFeature { LV2_INSTANCE_ACCESS_URI, instance };
+    LV2_Feature mapFeature { LV2_URID__map, &uridMap };
+    LV2_Feature idleFeature { LV2_UI__idleInterface, nullptr };
+    LV2_Feature optionsFeature { LV2_OPTIONS__options, noOptions };
+    const LV2_Feature* features[] { &parentFeature, &resizeFeature, &instanceFeature, &mapFeature, &idleFeature, &optionsFeature, nullptr };
+
+    LV2UI_Widget widget = nullptr;
+    const auto write = [] (LV2UI_Controller, std::uint32_t, std::uint32_t, std::uint32_t, const void*) {};
+    ui = d->instantiate (d, KO_LV2_URI, (bundle + "/").c_str(), write, this, &widget, features);
+    return ui != nullptr;
+}
+
+void KoLv2DescriptorHost::idleEditor()
+{
+    const auto* d = static_cast<const LV2UI_Descriptor*> (uiDescriptor);
+
+    if (ui != nullptr)
+        if (const auto* idle = static_cast<const LV2UI_Idle_Interface*> (d->extension_data (LV2_UI__idleInterface)))
+            idle->idle (ui);
+}
+
+void KoLv2DescriptorHost::closeEditor()
+{
+    if (ui != nullptr)
+    {
+        static_cast<const LV2UI_Descriptor*> (uiDescriptor)->cleanup (ui);
+        ui = nullptr;
+    }
 }

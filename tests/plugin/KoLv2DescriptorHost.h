@@ -6,11 +6,12 @@
 // interface. How often the position is sent is the host's choice: every block (as some
 // hosts do), only when the transport changes (the time extension's minimum: when it starts
 // or stops, jumps or changes tempo; once for a song that plays on), or never. The editor is
-// not offered.
+// the library's X11 UI (lv2ui_descriptor) in a window of the host's.
 
 #include "host/KoPluginHost.h"
 
 #include <lv2/options/options.h>
+#include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 
 #include <cstdint>
@@ -56,10 +57,11 @@ public:
     bool processBlock (int numSamples) override;
     void dispatchMessages() override                          {}
 
-    bool getEditorSize (int&, int&) override                  { return false; }
-    bool openEditor (void*) override                          { return false; }
-    void idleEditor() override                                {}
-    void closeEditor() override                               {}
+    /** An LV2 UI tells its size only once it is made: false until openEditor(). */
+    bool getEditorSize (int& width, int& height) override;
+    bool openEditor (void* parentWindow) override;
+    void idleEditor() override;
+    void closeEditor() override;
 
     /** How many blocks carried a time:Position so far. */
     int getNumPositionsSent() const noexcept                  { return positionsSent; }
@@ -96,6 +98,11 @@ private:
     KoTransportInfo lastSent;
     std::int64_t samplesSinceSent = 0;
     int positionsSent = 0;
+
+    const void* uiDescriptor = nullptr;  // const LV2UI_Descriptor*
+    void* ui = nullptr;                  // LV2UI_Handle
+    LV2UI_Resize uiResize {};            // kept by the UI for its life
+    int uiWidth = 0, uiHeight = 0;
 
     // The features an instance keeps for its life.
     LV2_URID_Map uridMap {};
