@@ -75,11 +75,7 @@ void KovardeloAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
 
     outputMidi.clear();
 
-    juce::Optional<juce::AudioPlayHead::PositionInfo> position;
-
-    if (auto* playHead = getPlayHead())
-        position = playHead->getPosition();
-
+    const auto position = readPlayPosition (n);
     const bool playing = position.hasValue() && position->getIsPlaying();
 
     if (playing)
@@ -198,11 +194,30 @@ void KovardeloAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& bu
     buffer.clear();
     outputMidi.clear();
 
+    // The position is followed while bypassed, so an LV2's carried one stays in step.
+    readPlayPosition (buffer.getNumSamples());
+
     if (buffer.getNumSamples() > 0)
         engine->releaseHeldNotes (outputMidi, 0);
 
     outputMidi.addEvents (midi, 0, -1, 0);
     midi.swapWith (outputMidi);
+}
+
+// The host's play position for this block. The framework's LV2 wrapper reports one only in
+// the blocks where the host sent it, which the host may do only when the transport changes:
+// there the last one sent is carried on. The other formats' hosts give it every block.
+juce::Optional<juce::AudioPlayHead::PositionInfo> KovardeloAudioProcessor::readPlayPosition (int numSamples) noexcept
+{
+    juce::Optional<juce::AudioPlayHead::PositionInfo> position;
+
+    if (auto* playHead = getPlayHead())
+        position = playHead->getPosition();
+
+    if (wrapperType == wrapperType_LV2)
+        return carriedPosition.next (position, numSamples, getSampleRate());
+
+    return position;
 }
 
 void KovardeloAudioProcessor::handleIncomingMidi (const juce::MidiBuffer& input, int numSamples) noexcept

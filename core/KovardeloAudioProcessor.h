@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "core/KoCarriedPlayPosition.h"
 #include "core/KoLockedDestruction.h"
 #include "core/KoMidiInput.h"
 #include "core/KoParamBase.h"
@@ -98,6 +99,7 @@ public:
 
 private:
     void handleIncomingMidi (const juce::MidiBuffer& input, int numSamples) noexcept;
+    juce::Optional<juce::AudioPlayHead::PositionInfo> readPlayPosition (int numSamples) noexcept;
     void handleTrigger (const juce::String& id);
     void restoreParameter (int index, double version, float normalisedValue);
     void restartUndoGroupingTimer() noexcept;
@@ -133,6 +135,9 @@ private:
 
     juce::MidiBuffer outputMidi;
     std::unique_ptr<KoVARDE_SeqEngine> engine;
+
+    // An LV2 host's last position, carried on through the blocks that bring none.
+    KoCarriedPlayPosition carriedPosition;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KovardeloAudioProcessor)
 };

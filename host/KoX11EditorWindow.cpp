@@ -24,6 +24,9 @@ namespace
 // must not die of them.
 int ignoreXError (Display*, XErrorEvent*) { return 0; }
 
+// Whether the windows opened here ignore X protocol errors (see KoXvfb::start).
+bool ignoreXErrors = true;
+
 bool hasTestExtension (Display* d)
 {
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
@@ -43,8 +46,10 @@ KoXvfb::~KoXvfb()
     stop();
 }
 
-bool KoXvfb::start()
+bool KoXvfb::start (XErrors errors)
 {
+    ignoreXErrors = errors == XErrors::ignore;
+
     int number = 90 + (int) (::getpid() % 400);
     while (socketExists (number) || ::access (("/tmp/.X" + std::to_string (number) + "-lock").c_str(), F_OK) == 0)
         ++number;
@@ -74,7 +79,7 @@ bool KoXvfb::start()
         {
             connection = d;
             ::setenv ("DISPLAY", displayName.c_str(), 1);
-            XSetErrorHandler (ignoreXError);
+            XSetErrorHandler (ignoreXErrors ? ignoreXError : nullptr);
             return true;
         }
         std::this_thread::sleep_for (std::chrono::milliseconds (10));
@@ -118,7 +123,7 @@ bool KoX11EditorWindow::open()
         display = XOpenDisplay (nullptr);
         if (display == nullptr)
             return false;
-        XSetErrorHandler (ignoreXError);
+        XSetErrorHandler (ignoreXErrors ? ignoreXError : nullptr);
     }
 
     auto* d = static_cast<Display*> (display);

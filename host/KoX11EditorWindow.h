@@ -15,8 +15,10 @@
 /** A virtual X server on a free display number, for as long as the object lives.
     start() sets DISPLAY for the process, and makes the process ignore X protocol errors:
     without a window manager, the server answers some window property requests with errors
-    (windows opened in-process on it would otherwise end the process). The server ends when
-    its last client goes: this object holds a connection, so that a test program that
+    (windows opened in-process on it would otherwise end the process). With
+    XErrors::endProcess, the process keeps Xlib's default error handler, which ends it on
+    any protocol error, as in a host that installs no handler of its own. The server ends
+    when its last client goes: this object holds a connection, so that a test program that
     crashes leaves no server behind. */
 class KoXvfb
 {
@@ -24,9 +26,11 @@ public:
     KoXvfb() = default;
     ~KoXvfb();
 
+    enum class XErrors { ignore, endProcess };
+
     /** Starts Xvfb and waits for it to accept connections; false (with a reason in
         getError()) when it cannot. */
-    bool start();
+    bool start (XErrors errors = XErrors::ignore);
     void stop();
 
     const std::string& getError() const noexcept     { return error; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <random>
 #include <thread>
 
@@ -307,6 +308,10 @@ void dispatchWindowMessages()
     }
 }
 
+void prepareWindowSystem()
+{
+}
+
 std::string getEnvironment (const char* name)
 {
     const auto key = wide (name);
@@ -492,6 +497,42 @@ void freeLibrary (void* library)
 
 void dispatchWindowMessages()
 {
+}
+
+void prepareWindowSystem()
+{
+    // Xlib is loaded as the framework loads it, so nothing here links it; it stays loaded
+    // for the framework's windows.
+    using OpenDisplay  = void* (*) (const char*);
+    using InternAtoms  = int (*) (void*, char**, int, int, unsigned long*);
+    using CloseDisplay = int (*) (void*);
+
+    auto* xlib = ::dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+
+    if (xlib == nullptr)
+        return;
+
+    const auto openDisplay  = reinterpret_cast<OpenDisplay>  (::dlsym (xlib, "XOpenDisplay"));
+    const auto internAtoms  = reinterpret_cast<InternAtoms>  (::dlsym (xlib, "XInternAtoms"));
+    const auto closeDisplay = reinterpret_cast<CloseDisplay> (::dlsym (xlib, "XCloseDisplay"));
+
+    if (openDisplay != nullptr && internAtoms != nullptr && closeDisplay != nullptr)
+    {
+        if (auto* display = openDisplay (nullptr))
+        {
+            char names[][17] = { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_STATE", "WM_CHANGE_STATE" };
+            char* list[std::size (names)];
+            unsigned long atoms[std::size (names)] = {};
+
+            for (std::size_t i = 0; i < std::size (names); ++i)
+                list[i] = names[i];
+
+            // Created when missing (only_if_exists False); the reply makes the request
+            // complete before the connection closes.
+            internAtoms (display, list, (int) std::size (names), 0, atoms);
+            closeDisplay (display);
+        }
+    }
 }
 
 std::string getEnvironment (const char* name)

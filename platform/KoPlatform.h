@@ -93,6 +93,16 @@ namespace KoPlatform
     // (the framework's Linux plug-ins run a message thread of their own).
     void dispatchWindowMessages();
 
+    // On Linux, before the framework connects its window system to the X server: has the
+    // server create the window-manager protocol atoms of the inter-client conventions
+    // (WM_PROTOCOLS and the protocols and state the framework's windows use), as Xlib's own
+    // XSetWMProtocols does. A server without a window manager has none of them, and the
+    // framework's window system, which looks them up once without creating them, would
+    // otherwise name atom 0 in its requests (a BadAtom error, which ends a host that keeps
+    // Xlib's default error handler). Atoms live as long as the server. Does nothing without
+    // a display, and elsewhere.
+    void prepareWindowSystem();
+
     // An environment variable of this process; empty when it is not set.
     std::string getEnvironment (const char* name);
 

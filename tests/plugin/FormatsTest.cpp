@@ -12,6 +12,10 @@
 #include "host/KoVstHost.h"
 #include "KoParameterTable.h"
 
+#ifdef KO_LV2_PATH
+ #include "KoLv2DescriptorHost.h"
+#endif
+
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -113,6 +117,16 @@ struct Run
     std::vector<std::uint8_t> savedState;
 };
 
+std::vector<Event> eventsOf (const KoTransportPlayer& player)
+{
+    std::vector<Event> events;
+
+    for (const auto& e : player.getEvents())
+        events.push_back ({ e.samplePosition, e.block, { e.message.getRawData(), e.message.getRawData() + e.message.getRawDataSize() } });
+
+    return events;
+}
+
 // Plays a command line's transport (its plug-in path aside) through a loaded host, as
 // kovardelo-host plays it, after restoring the state (when given).
 Run play (KoPluginHost& host, const std::string& arguments, const std::vector<std::uint8_t>& state)
@@ -136,10 +150,7 @@ Run play (KoPluginHost& host, const std::string& arguments, const std::vector<st
     EXPECT_EQ (host.getNumMalformedEvents(), 0);
 
     Run run;
-
-    for (const auto& e : player.getEvents())
-        run.events.push_back ({ e.samplePosition, e.block, { e.message.getRawData(), e.message.getRawData() + e.message.getRawDataSize() } });
-
+    run.events = eventsOf (player);
     run.savedState = host.getChunk();
     return run;
 }
@@ -676,3 +687,88 @@ TEST (PluginFormats, EveryFormatReadsTheSameSettingsAndLearnedControllers)
             << "depth " << depthInState();
     }
 }
+
+#ifdef KO_LV2_PATH
+// An LV2 host may send the position only when the transport changes (once, for a song that
+// plays on): between positions the LV2 plays on from the last one, as it plays with the
+// position every block, and the same MIDI as the VST 2 given its time info every block. The
+// transports' states, speeds and block patterns, with a song of 100 seconds that gets a
+// position when it starts and when it stops. (Hosts that send it every block are the
+// framework's hosting above.)
+TEST (PluginFormats, TheLv2PlaysOnBetweenPositionsSentOnlyOnChanges)
+{
+    const auto allStates = states();
+    std::vector<std::string> cases (std::begin (transports), std::end (transports));
+    cases.push_back ("--bars 50 --tempo 120 --sample-rate 44100 --block-size 512");
+
+    for (std::size_t i = 0; i < cases.size(); ++i)
+    {
+        const auto& [stateName, state] = allStates[i % allStates.size()];
+        SCOPED_TRACE (cases[i] + ", state " + stateName);
+
+        KoLv2DescriptorHost host (KoLv2DescriptorHost::PositionSent::onChanges);
+        ASSERT_TRUE (host.load (KO_LV2_PATH)) << host.getError();
+        const auto run = play (host, cases[i], state);
+        const auto reference = play (vst2, cases[i], state);
+
+        EXPECT_GT (std::count_if (reference.events.begin(), reference.events.end(),
+                                  [] (const Event& e) { return (e.bytes[0] & 0xf0) == 0x90 && e.bytes[2] > 0; }), 3);
+        EXPECT_EQ (run.events, reference.events);
+        EXPECT_LE (host.getNumPositionsSent(), 12);
+    }
+
+    // The song of 100 seconds got a position twice: when it started and when it stopped.
+    KoLv2DescriptorHost host (KoLv2DescriptorHost::PositionSent::onChanges);
+    ASSERT_TRUE (host.load (KO_LV2_PATH)) << host.getError();
+    play (host, cases.back(), {});
+    EXPECT_EQ (host.getNumPositionsSent(), 2);
+}
+
+// The carried position moves on while the host bypasses the LV2 (its "enabled" port off),
+// as the host's own does: afterwards it plays as the VST 2 bypassed as long.
+TEST (PluginFormats, TheLv2CarriesThePositionThroughABypass)
+{
+    const auto varied = readFile (KO_STATE_DATA_DIR "/varied.kostate");
+    KoLv2DescriptorHost lv2Host (KoLv2DescriptorHost::PositionSent::onChanges);
+    ASSERT_TRUE (lv2Host.load (KO_LV2_PATH)) << lv2Host.getError();
+    const auto vst2Host = load (vst2);
+    std::vector<std::vector<Event>> played;
+
+    for (KoPluginHost* host : { (KoPluginHost*) &lv2Host, vst2Host.get() })
+    {
+        ASSERT_TRUE (host->setChunk (varied));
+        KoTransportPlayer player (*host, { 48000.0, 480, 133.0 });
+        player.play();
+        player.processBlocks (150);
+        host->setBypassed (true);
+        player.processBlocks (77);
+        host->setBypassed (false);
+        player.processBlocks (600);
+
+        played.push_back (eventsOf (player));
+    }
+
+    EXPECT_GT (played[1].size(), 40u);
+    EXPECT_EQ (played[0], played[1]);
+    EXPECT_EQ (lv2Host.getNumPositionsSent(), 1);
+}
+
+// A host that sends no position at all gets the LV2 of a stopped transport: the VST 2's
+// MIDI with its transport stopped (the all-notes-off burst once, after 100 blocks).
+TEST (PluginFormats, TheLv2GivenNoPositionPlaysAsStopped)
+{
+    KoLv2DescriptorHost host (KoLv2DescriptorHost::PositionSent::never);
+    ASSERT_TRUE (host.load (KO_LV2_PATH)) << host.getError();
+    const auto reference = load (vst2);
+
+    KoTransportPlayer player (host, { 44100.0, 512, 120.0 });
+    KoTransportPlayer referencePlayer (*reference, { 44100.0, 512, 120.0 });
+    player.play();
+    player.processBlocks (300);
+    referencePlayer.processBlocks (300);
+
+    EXPECT_EQ (eventsOf (player), eventsOf (referencePlayer));
+    EXPECT_EQ (player.getEvents().size(), 128u);
+    EXPECT_EQ (host.getNumPositionsSent(), 0);
+}
+#endif
