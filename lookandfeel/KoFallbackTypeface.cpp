@@ -1,6 +1,8 @@
 #include "lookandfeel/KoFallbackTypeface.h"
 
+#include <algorithm>
 #include <map>
+#include <optional>
 
 using KoSfnt::read16;
 using KoSfnt::read32;
@@ -111,6 +113,15 @@ bool KoCharCoverage::contains (juce::juce_wchar c) const noexcept
 //==============================================================================
 namespace
 {
+// One lock for the system typefaces found and for the state of every fallback typeface, so
+// that a search, which asks typefaces that may come back to a fallback typeface, cannot
+// wait on another thread's fallback typeface waiting on it.
+juce::CriticalSection& fallbackLock()
+{
+    static juce::CriticalSection lock;
+    return lock;
+}
+
 // Which system typeface draws each character the embedded fonts lack, found once per
 // character: the typefaces found so far, then the system's default sans-serif typeface,
 // then every installed family in the order the framework lists them, each made, asked and
@@ -129,7 +140,7 @@ public:
 
     juce::Typeface::Ptr find (juce::juce_wchar c)
     {
-        const juce::ScopedLock sl (lock);
+        const juce::ScopedLock sl (fallbackLock());
 
         if (const auto known = byCharacter.find (c); known != byCharacter.end())
             return known->second;
@@ -192,7 +203,6 @@ private:
         return ! outline.isEmpty() && outline != outlineOf (0xfdd0);   // a noncharacter
     }
 
-    juce::CriticalSection lock;
     std::map<juce::juce_wchar, juce::Typeface::Ptr> byCharacter;
     std::vector<juce::Typeface::Ptr> found;
     juce::StringArray familyNames;
@@ -313,7 +323,7 @@ float KoFallbackTypeface::getStringWidth (const juce::String& text)
     if (! needsOtherTypefaces (text))
         return embedded->getStringWidth (text);
 
-    const juce::ScopedLock sl (lock);
+    const juce::ScopedLock sl (fallbackLock());
     return split (text).xOffsets.getLast();
 }
 
@@ -325,7 +335,7 @@ void KoFallbackTypeface::getGlyphPositions (const juce::String& text, juce::Arra
         return;
     }
 
-    const juce::ScopedLock sl (lock);
+    const juce::ScopedLock sl (fallbackLock());
     const auto& s = split (text);
     glyphs.addArray (s.glyphs);
     xOffsets.addArray (s.xOffsets);
@@ -336,7 +346,7 @@ juce::Typeface* KoFallbackTypeface::typefaceOfGlyph (int& glyphNumber)
     if ((glyphNumber & otherMark) == 0)
         return embedded.get();
 
-    const juce::ScopedLock sl (lock);
+    const juce::ScopedLock sl (fallbackLock());
     const auto index = (size_t) ((glyphNumber & ~otherMark) >> otherShift);
     glyphNumber &= (1 << otherShift) - 1;
     return index < others.size() ? others[index].get() : nullptr;

@@ -65,12 +65,11 @@ private:
     };
 
     bool needsOtherTypefaces (const juce::String& text) const;
-    const Split& split (const juce::String& text);
+    const Split& split (const juce::String& text);   // under the fallback lock (see the cpp)
     juce::Typeface* typefaceOfGlyph (int& glyphNumber);
 
     const juce::Typeface::Ptr embedded;
     const KoCharCoverage& coverage;
-    juce::CriticalSection lock;
     std::vector<juce::Typeface::Ptr> others;   // the system typefaces this one has drawn with
     std::vector<Split> splits;                 // the latest first
 
