@@ -215,6 +215,21 @@ JUCE_IMPLEMENT_SINGLETON (SystemTypefaces)
 // the typeface drawing them, and the typeface's own glyph number (for the framework's
 // typefaces a character, below 0x110000, or a glyph index, below 0x10000).
 constexpr int otherMark = 1 << 30;
+
+// A typeface the framework makes from memory (a custom typeface: FreeType's on Linux, ours
+// over GDI on Windows) asks the default look-and-feel's typeface for a character it has no
+// glyph for, and that is a fallback typeface again: asked so while a fallback typeface asks
+// its embedded one, a fallback typeface has nothing, so that the asking ends there.
+thread_local bool askingEmbedded = false;
+
+struct AskingEmbedded
+{
+    AskingEmbedded() noexcept : was (askingEmbedded)   { askingEmbedded = true; }
+    ~AskingEmbedded()                                  { askingEmbedded = was; }
+
+    const bool was;
+};
+
 constexpr int otherShift = 21;
 constexpr int maxOthers = 256;
 constexpr int maxSplits = 8;
@@ -265,10 +280,18 @@ const KoFallbackTypeface::Split& KoFallbackTypeface::split (const juce::String& 
         if (run.isEmpty())
             return;
 
-        auto& face = runFace < 0 ? *embedded : *others[(size_t) runFace];
         juce::Array<int> glyphs;
         juce::Array<float> offsets;
-        face.getGlyphPositions (run, glyphs, offsets);
+
+        if (runFace < 0)
+        {
+            const AskingEmbedded asking;
+            embedded->getGlyphPositions (run, glyphs, offsets);
+        }
+        else
+        {
+            others[(size_t) runFace]->getGlyphPositions (run, glyphs, offsets);
+        }
 
         for (int i = 0; i < glyphs.size(); ++i)
         {
@@ -320,8 +343,14 @@ const KoFallbackTypeface::Split& KoFallbackTypeface::split (const juce::String& 
 
 float KoFallbackTypeface::getStringWidth (const juce::String& text)
 {
+    if (askingEmbedded)
+        return 0.0f;
+
     if (! needsOtherTypefaces (text))
+    {
+        const AskingEmbedded asking;
         return embedded->getStringWidth (text);
+    }
 
     const juce::ScopedLock sl (fallbackLock());
     return split (text).xOffsets.getLast();
@@ -329,8 +358,12 @@ float KoFallbackTypeface::getStringWidth (const juce::String& text)
 
 void KoFallbackTypeface::getGlyphPositions (const juce::String& text, juce::Array<int>& glyphs, juce::Array<float>& xOffsets)
 {
+    if (askingEmbedded)
+        return;
+
     if (! needsOtherTypefaces (text))
     {
+        const AskingEmbedded asking;
         embedded->getGlyphPositions (text, glyphs, xOffsets);
         return;
     }
@@ -343,6 +376,9 @@ void KoFallbackTypeface::getGlyphPositions (const juce::String& text, juce::Arra
 
 juce::Typeface* KoFallbackTypeface::typefaceOfGlyph (int& glyphNumber)
 {
+    if (askingEmbedded)
+        return nullptr;
+
     if ((glyphNumber & otherMark) == 0)
         return embedded.get();
 
@@ -355,11 +391,13 @@ juce::Typeface* KoFallbackTypeface::typefaceOfGlyph (int& glyphNumber)
 bool KoFallbackTypeface::getOutlineForGlyph (int glyphNumber, juce::Path& path)
 {
     auto* face = typefaceOfGlyph (glyphNumber);
+    const AskingEmbedded asking;
     return face != nullptr && face->getOutlineForGlyph (glyphNumber, path);
 }
 
 juce::EdgeTable* KoFallbackTypeface::getEdgeTableForGlyph (int glyphNumber, const juce::AffineTransform& transform, float fontHeight)
 {
     auto* face = typefaceOfGlyph (glyphNumber);
+    const AskingEmbedded asking;
     return face != nullptr ? face->getEdgeTableForGlyph (glyphNumber, transform, fontHeight) : nullptr;
 }

@@ -75,6 +75,7 @@ TEST (FallbackTypeface, EachEmbeddedTextFaceDrawsACharacterItLacksWithASystemTyp
 {
     const auto system = KoFallbackTypeface::findSystemTypefaceFor (kCjk);
     ASSERT_NE (system, nullptr) << "no installed typeface has U+97F3: install fonts-droid-fallback";
+    RecordProperty ("system_typeface", system->getName().toStdString());
     const auto systemDrawing = drawOnBaseline (Font (system).withHeight (36.0f), withChar ({}, kCjk));
 
     for (const char* name : { "Robot Bold", "Robot Medium", "Robot Regular", "Robot Bold Italic", "Nevis" })
