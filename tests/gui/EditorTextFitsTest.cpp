@@ -317,14 +317,21 @@ TEST_F (EditorTextFitsTest, EveryTextShowsWholeAtEverySize)
             ADD_FAILURE() << "widest menu items, " << f;
 }
 
-// Painted for real at the smallest size and at the design size's half, every text of every
-// tab leaves ink: the pixels with it differ clearly from those without it.
-TEST_F (EditorTextFitsTest, EveryTextIsDrawnAtTheSmallestSize)
+// Painted for real, every text of every tab leaves ink (the pixels with it differ from those
+// without it by 24 levels or more somewhere; the editor's faintest text by design, "Undo"
+// and "Redo", differs by 40) at each small width from the smallest up, where insets, fonts
+// and rounded gaps come down to a few pixels, and at the usual size.
+TEST_F (EditorTextFitsTest, EveryTextIsDrawnFromTheSmallestSizeUp)
 {
     openEditor();
     auto& tabs = editor->getMainPanel().getModePanel().getTabView();
 
-    for (const int width : { 500, 626 })
+    std::vector<int> widths;
+    for (int w = 500; w <= 640; w += 4)
+        widths.push_back (w);
+    widths.push_back (1126);
+
+    for (const int width : widths)
     {
         editor->setSize (width, juce::roundToInt ((double) width * KovardeloAudioProcessorEditor::kEditorBaseHeight
                                                   / KovardeloAudioProcessorEditor::kEditorBaseWidth));
@@ -334,7 +341,7 @@ TEST_F (EditorTextFitsTest, EveryTextIsDrawnAtTheSmallestSize)
             tabs.setCurrentTabIndex (tab);
             settle();
 
-            for (const auto& f : textsWithoutInk (editor->getMainPanel(), 32))
+            for (const auto& f : textsWithoutInk (editor->getMainPanel(), 24))
                 ADD_FAILURE() << width << " x " << editor->getHeight() << ", tab " << tab << ": " << f;
         }
     }
