@@ -128,6 +128,7 @@ KovardeloAudioProcessorEditor::KovardeloAudioProcessorEditor (KovardeloAudioProc
 
 KovardeloAudioProcessorEditor::~KovardeloAudioProcessorEditor()
 {
+    endDragCutByClose();
     closeMenus();
 
     for (int id : { kUndoRedoTimerId, kWindowSizeTimerId, kScaleMapTimerId })
@@ -666,6 +667,32 @@ void KovardeloAudioProcessorEditor::closeMenus()
         child->exitModalState (0);
         child->setVisible (false);
         removeChildComponent (child);
+    }
+}
+
+// A host may close the editor while a mouse button drags one of its controls. The window
+// system then hands the release to a window that is not the framework's, so the framework's
+// mouse source and its modifier keys would keep the button down for good: the next editor's
+// first press would read as a move of that drag and do nothing. The drag is ended here as
+// its release would end it, through the window the editor is still in, while the dragged
+// control still exists (a dragged knob ends its change gesture).
+void KovardeloAudioProcessorEditor::endDragCutByClose()
+{
+    auto* peer = getPeer();
+
+    for (auto& source : juce::Desktop::getInstance().getMouseSources())
+    {
+        auto* dragged = source.getComponentUnderMouse();
+
+        if (! source.isDragging() || dragged == nullptr || ! (dragged == this || isParentOf (dragged)))
+            continue;
+
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
+
+        if (peer != nullptr)
+            peer->handleMouseEvent (source.getType(), peer->globalToLocal (source.getScreenPosition()),
+                                    juce::ModifierKeys::currentModifiers, source.getCurrentPressure(),
+                                    source.getCurrentOrientation(), juce::Time::currentTimeMillis(), {}, source.getIndex());
     }
 }
 

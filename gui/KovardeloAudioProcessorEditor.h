@@ -202,6 +202,9 @@ private:
     // Hides the menus open over the editor and detaches them from it (see the cpp).
     void closeMenus();
 
+    // Ends a mouse drag still held on one of the editor's controls (see the cpp).
+    void endDragCutByClose();
+
     KoEditorDialogs dialogs { *this };
 
     const KoEditorDispatch<juce::Button> buttonActions;

@@ -236,11 +236,27 @@ int KoX11EditorWindow::countOtherWindows()
 
 bool KoX11EditorWindow::click (int x, int y, int button)
 {
+    return press (x, y, button) && release (button);
+}
+
+bool KoX11EditorWindow::press (int x, int y, int button)
+{
     if (! movePointer (x, y))
         return false;
 
     auto* d = static_cast<Display*> (display);
     XTestFakeButtonEvent (d, (unsigned) button, True, CurrentTime);
+    XSync (d, False);
+    return true;
+}
+
+bool KoX11EditorWindow::release (int button)
+{
+    auto* d = static_cast<Display*> (display);
+
+    if (d == nullptr || ! hasTestExtension (d))
+        return false;
+
     XTestFakeButtonEvent (d, (unsigned) button, False, CurrentTime);
     XSync (d, False);
     return true;

@@ -86,6 +86,12 @@ public:
         click as it gets a user's. False when the server lacks the extension. */
     bool click (int x, int y, int button = 1);
 
+    /** The two halves of click: the pointer moved to (x, y) and the button pressed there; and
+        the button released wherever the pointer is, with or without a window open (the
+        release of a drag whose window the host closed). */
+    bool press (int x, int y, int button = 1);
+    bool release (int button = 1);
+
     /** Moves the pointer to (x, y) in the window through the test extension, pressing nothing. */
     bool movePointer (int x, int y);
 

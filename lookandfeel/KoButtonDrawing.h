@@ -2,6 +2,8 @@
 
 #include "lookandfeel/KoStyleDrawing.h"
 
+#include <cmath>
+
 // Small steps shared by the button styles.
 namespace KoButtonDrawing
 {
@@ -18,12 +20,22 @@ using KoStyleDrawing::drawText;
 using KoStyleDrawing::heightOf;
 using KoStyleDrawing::truncHeightOf;
 
-// As drawText, into the inset text box for insetFontHeight; nothing when the box has no width.
+// As drawText, into the inset text box for insetFontHeight. A box that would squeeze the
+// text below half its width (the insets of a small editor's narrow buttons leave a few
+// pixels or none) grows about its centre to the text's width, within the button, so that
+// the text still shows whole and legible.
 inline void drawInsetText (KoVARDELO_CLAF_Common& style, juce::Graphics& g, juce::Button& button,
                            const juce::String& text, const juce::Font& font, juce::Colour colour,
                            float insetFontHeight, float minimumScale)
 {
-    const auto box = KoVARDELO_CLAF_Common::getInsetTextBox (button, insetFontHeight);
+    auto box = KoVARDELO_CLAF_Common::getInsetTextBox (button, insetFontHeight);
+    const auto textWidth = font.getStringWidthFloat (text.trim());
+
+    if ((float) box.getWidth() < textWidth * juce::jmax (minimumScale, 0.5f))
+    {
+        const auto width = juce::jmin (button.getWidth(), juce::jmax (box.getWidth(), (int) std::ceil (textWidth) + 1));
+        box = box.withSizeKeepingCentre (width, box.getHeight()).constrainedWithin (button.getLocalBounds());
+    }
 
     if (box.getWidth() > 0)
         drawText (style, g, text, box, font, colour, minimumScale);

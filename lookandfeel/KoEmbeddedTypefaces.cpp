@@ -1,5 +1,6 @@
 #include "lookandfeel/KoEmbeddedTypefaces.h"
 #include "lookandfeel/KoCffOutlines.h"
+#include "lookandfeel/KoFallbackTypeface.h"
 #include "lookandfeel/KoGdiFontData.h"
 #include "platform/KoPlatform.h"
 
@@ -126,6 +127,31 @@ private:
 };
 
 JUCE_IMPLEMENT_SINGLETON (GdiTypefaces)
+
+// The characters each face's data maps, read once.
+const KoCharCoverage& coverage (int index)
+{
+    static const auto coverages = []
+    {
+        std::vector<KoCharCoverage> c;
+
+        for (const auto& face : kFaces)
+            c.emplace_back (KoSfnt::Bytes { reinterpret_cast<const uint8_t*> (face.data), face.data == nullptr ? 0 : (size_t) face.size });
+
+        return c;
+    }();
+
+    return coverages[(size_t) index];
+}
+
+juce::Typeface::Ptr createFromData (int index)
+{
+    if constexpr (KoPlatform::typefacesFromMemoryThroughGdi)
+        if (auto typeface = GdiTypefaces::getInstance()->get (index))
+            return typeface;
+
+    return juce::Typeface::createSystemTypefaceFor (kFaces[index].data, (size_t) kFaces[index].size);
+}
 } // namespace
 
 namespace KoEmbeddedTypefaces
@@ -173,10 +199,7 @@ juce::Typeface::Ptr createTypeface (const juce::String& typefaceName)
     if (face.create != nullptr)
         return face.create();
 
-    if constexpr (KoPlatform::typefacesFromMemoryThroughGdi)
-        if (auto typeface = GdiTypefaces::getInstance()->get (index))
-            return typeface;
-
-    return juce::Typeface::createSystemTypefaceFor (face.data, (size_t) face.size);
+    // Characters the font lacks come from a system typeface (see KoFallbackTypeface.h).
+    return new KoFallbackTypeface (createFromData (index), coverage (index));
 }
 } // namespace KoEmbeddedTypefaces

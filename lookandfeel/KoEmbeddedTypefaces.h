@@ -26,6 +26,7 @@ juce::String getSystemFamilyName (const juce::String& typefaceName);
 // typeface cache may drop it and ask again at any time: each call makes a fresh object from
 // data that lives as long as the program, except in a Windows build, which makes each
 // face's typeface once, at its first use, and keeps it until the framework shuts down (see
-// KoEmbeddedTypefaces.cpp).
+// KoEmbeddedTypefaces.cpp). A face made from font data draws the characters its font lacks
+// with a system typeface that has them (KoFallbackTypeface.h).
 juce::Typeface::Ptr createTypeface (const juce::String& typefaceName);
 } // namespace KoEmbeddedTypefaces

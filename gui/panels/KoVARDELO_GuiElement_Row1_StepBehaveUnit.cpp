@@ -54,10 +54,22 @@ void KoVARDELO_GuiElement_Row1_StepBehaveUnit::paint (juce::Graphics& g)
 
 void KoVARDELO_GuiElement_Row1_StepBehaveUnit::resized()
 {
+    const int H = getHeight();
+    const int selectorHeight = rnd (0.105f, H);
+
+    // The "R"/"C" pair takes what the rows above leave, and their six gaps of c (each a
+    // rounded 0.0258 x H) leave it 2 to 5 pixels at some small sizes, where c rounds up to
+    // 2 (a strip 59 to 77 high): too low for its letters. There the gaps are c rounded down,
+    // so that the pair is no lower than the octave selector, or as low as it then gets.
+    if (layOut (rnd (0.0258f, H)) < selectorHeight)
+        layOut (koLayout::trunc (0.0258f, H));
+}
+
+int KoVARDELO_GuiElement_Row1_StepBehaveUnit::layOut (int c)
+{
     const int W = getWidth();
     const int H = getHeight();
 
-    const int c = rnd (0.0258f, H);
     const int selectorHeight = rnd (0.105f, H);
     const int boxHeight = rnd (0.1205f, H);
     const int toggleHeight = rnd (0.11f, H);
@@ -78,6 +90,7 @@ void KoVARDELO_GuiElement_Row1_StepBehaveUnit::resized()
 
     const int pairY = toggles[1].getY() + toggleHeight + rnd (1.3f, c);
     rndRstPair->setBounds (0, pairY, W, H - rnd (0.5f, c) - pairY);
+    return rndRstPair->getHeight();
 }
 
 void KoVARDELO_GuiElement_Row1_StepBehaveUnit::applyColourTheme()

@@ -28,6 +28,9 @@ public:
     GuiElement_NumbBox& getNumberBox (int type) noexcept             { return *numberBoxes[(size_t) type]; }
 
 private:
+    // Lays the children out with the gap unit c; the pair's height.
+    int layOut (int c);
+
     std::unique_ptr<KoVARDELO_GuiElement_MultiButton> octaveSelector;
     std::array<std::unique_ptr<GuiElement_NumbBox>, 3> numberBoxes;
     std::array<juce::TextButton, 2> toggles;

@@ -10,6 +10,8 @@
 
 #include "gui/KoUiTicker.h"
 
+#include <optional>
+
 namespace
 {
 using Glyphs = std::vector<KoTextRecorder::Glyph>;
@@ -107,6 +109,107 @@ juce::StringArray checkText (juce::Component& root, const Glyphs& glyphs)
                           + juce::String (glyphs[first].height, 1));
         first = end;
     }
+    return findings;
+}
+
+// The text a widget shows (a button's or a label's; a menu's text is its label's), empty
+// for widgets that show none, and the widget painted without it in the two ways a style may
+// need: with no text, and with its text colours transparent (styles that draw a text of
+// their own for the widget's, or draw the text in a colour of their own, show only one way).
+struct ShownText
+{
+    juce::String text;
+    std::function<void (const juce::String&)> set;
+    std::vector<int> colourIds;
+};
+
+ShownText shownTextOf (juce::Component& c)
+{
+    if (auto* button = dynamic_cast<juce::Button*> (&c))
+        return { button->getButtonText(), [button] (const juce::String& t) { button->setButtonText (t); },
+                 { juce::TextButton::textColourOffId, juce::TextButton::textColourOnId, juce::ToggleButton::textColourId } };
+
+    if (auto* label = dynamic_cast<juce::Label*> (&c))
+        return { label->getText(), [label] (const juce::String& t) { label->setText (t, juce::dontSendNotification); },
+                 { juce::Label::textColourId } };
+
+    return {};
+}
+
+std::vector<juce::Image> picturesWithoutText (juce::Component& c, const ShownText& shown)
+{
+    const auto picture = [&c] { return c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f); };
+    std::vector<juce::Image> pictures;
+
+    shown.set ({});
+    pictures.push_back (picture());
+    shown.set (shown.text);
+
+    std::vector<std::pair<int, std::optional<juce::Colour>>> saved;
+    for (const int id : shown.colourIds)
+    {
+        saved.emplace_back (id, c.isColourSpecified (id) ? std::optional<juce::Colour> (c.findColour (id)) : std::nullopt);
+        c.setColour (id, juce::Colours::transparentBlack);
+    }
+
+    pictures.push_back (picture());
+
+    for (const auto& [id, colour] : saved)
+        colour ? c.setColour (id, *colour) : c.removeColour (id);
+
+    return pictures;
+}
+
+// The largest difference of any colour channel between two pictures of the same size.
+int largestDifference (const juce::Image& a, const juce::Image& b)
+{
+    int largest = 0;
+    const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData pb (b, juce::Image::BitmapData::readOnly);
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto ca = pa.getPixelColour (x, y);
+            const auto cb = pb.getPixelColour (x, y);
+            largest = juce::jmax (largest, std::abs ((int) ca.getRed() - (int) cb.getRed()),
+                                  std::abs ((int) ca.getGreen() - (int) cb.getGreen()), std::abs ((int) ca.getBlue() - (int) cb.getBlue()));
+        }
+
+    return largest;
+}
+
+// Every widget on show below root whose text draws no ink: painted with its text and
+// without it, the pictures differ nowhere by minimumInk or more in any channel.
+juce::StringArray textsWithoutInk (juce::Component& root, int minimumInk)
+{
+    juce::StringArray findings;
+
+    std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (! child->isVisible() || child->getWidth() <= 0 || child->getHeight() <= 0)
+                continue;
+
+            if (const auto shown = shownTextOf (*child); shown.text.trim().isNotEmpty())
+            {
+                const auto with = child->createComponentSnapshot (child->getLocalBounds(), true, 1.0f);
+                int ink = 0;
+
+                for (const auto& without : picturesWithoutText (*child, shown))
+                    ink = juce::jmax (ink, largestDifference (with, without));
+
+                if (ink < minimumInk)
+                    findings.add ("\"" + shown.text + "\" in " + child->getBounds().toString() + " at "
+                                  + describe (root, root.getLocalPoint (child, child->getLocalBounds().getCentre()).toFloat())
+                                  + ": ink " + juce::String (ink));
+            }
+
+            visit (*child);
+        }
+    };
+    visit (root);
     return findings;
 }
 
@@ -212,4 +315,34 @@ TEST_F (EditorTextFitsTest, EveryTextShowsWholeAtEverySize)
     for (const int width : widths)
         for (const auto& f : findingsOnEveryTab (width))
             ADD_FAILURE() << "widest menu items, " << f;
+}
+
+// Painted for real, every text of every tab leaves ink (the pixels with it differ from those
+// without it by 24 levels or more somewhere; the editor's faintest text by design, "Undo"
+// and "Redo", differs by 40) at each small width from the smallest up, where insets, fonts
+// and rounded gaps come down to a few pixels, and at the usual size.
+TEST_F (EditorTextFitsTest, EveryTextIsDrawnFromTheSmallestSizeUp)
+{
+    openEditor();
+    auto& tabs = editor->getMainPanel().getModePanel().getTabView();
+
+    std::vector<int> widths;
+    for (int w = 500; w <= 640; w += 4)
+        widths.push_back (w);
+    widths.push_back (1126);
+
+    for (const int width : widths)
+    {
+        editor->setSize (width, juce::roundToInt ((double) width * KovardeloAudioProcessorEditor::kEditorBaseHeight
+                                                  / KovardeloAudioProcessorEditor::kEditorBaseWidth));
+
+        for (int tab = 0; tab < tabs.getNumTabs(); ++tab)
+        {
+            tabs.setCurrentTabIndex (tab);
+            settle();
+
+            for (const auto& f : textsWithoutInk (editor->getMainPanel(), 24))
+                ADD_FAILURE() << width << " x " << editor->getHeight() << ", tab " << tab << ": " << f;
+        }
+    }
 }

@@ -61,7 +61,9 @@ TEST (PanelButtons, FlatButtonOffTakesBrightness015AndClickButtonLeavesItsLastRo
     f.button.setSize (4, 30);
     flat.texts.clear();
     paintButton (flat, f.button);
-    EXPECT_TRUE (flat.texts.empty());   // no room for the inset box
+    // No room for the inset box: the text gets the button's whole width.
+    ASSERT_EQ (flat.texts.size(), 1u);
+    EXPECT_EQ (flat.lastText().area.getHorizontalRange(), Range<int> (0, 4));
 
     Probe<KoVARDELO_CLAF_ClickButton> click;
     click.fillTextAreas = true;
@@ -258,7 +260,8 @@ TEST (ArrowTexts, MidiAndHeaderButtonsDrawQAndRInTheArrowFont)
     StyledButton narrow (midi, 3, 30, "Q");
     midi.texts.clear();
     paintButton (midi, narrow.button);
-    EXPECT_TRUE (midi.texts.empty());
+    ASSERT_EQ (midi.texts.size(), 1u);   // too narrow for the inset box: the whole width
+    EXPECT_EQ (midi.lastText().area.getHorizontalRange(), Range<int> (0, 3));
 
     midi.fillTextAreas = header.fillTextAreas = true;
     StyledButton m (midi, 80, 30, "Mute"), h (header, 80, 30, "Menu");
@@ -446,7 +449,8 @@ TEST (ActionButtons, RandomizeAndResetFaces)
     StyledButton narrow (style, 3, 20, "R");
     style.texts.clear();
     paintButton (style, narrow.button);
-    EXPECT_TRUE (style.texts.empty());
+    ASSERT_EQ (style.texts.size(), 1u);   // too narrow for the inset box: the whole width
+    EXPECT_EQ (style.lastText().area.getHorizontalRange(), Range<int> (0, 3));
 
     Probe<KoVARDELO_CLAF_PanelRndRstButton> panel;
     StyledButton pr (panel, 40, 20, "R");

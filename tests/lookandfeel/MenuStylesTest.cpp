@@ -238,11 +238,12 @@ TEST (EditorLook, ButtonsShowOneFlatFacePerToggleStateAndUndimmedText)
     EXPECT_TRUE (isBoldFace (style.lastText().font, "Robot Medium"));
     EXPECT_FLOAT_EQ (style.lastText().font.getHeight(), 18.0f);
 
-    // Too narrow for the side insets: the face only.
+    // Too narrow for the side insets: the text gets the button's whole width.
     style.texts.clear();
     button.setSize (4, 24);
     paintButton (style, button);
-    EXPECT_TRUE (style.texts.empty());
+    ASSERT_EQ (style.texts.size(), 1u);
+    EXPECT_EQ (style.lastText().area.getHorizontalRange(), Range<int> (0, 4));
     button.setLookAndFeel (nullptr);
 }
 

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "lookandfeel/KoSfntTables.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
+
+// The characters a font file maps to a glyph, read from its character map (the Unicode
+// subtable: format 12, else format 4).
+class KoCharCoverage
+{
+public:
+    KoCharCoverage() = default;
+    explicit KoCharCoverage (KoSfnt::Bytes fontFile);
+
+    bool contains (juce::juce_wchar c) const noexcept;
+    bool isEmpty() const noexcept    { return ranges.empty(); }
+
+private:
+    struct Range
+    {
+        juce::juce_wchar first, last;
+    };
+
+    void add (juce::juce_wchar c);
+
+    std::vector<Range> ranges;   // ascending, apart
+};
+
+// An embedded typeface that draws the characters its font lacks with a system typeface that
+// has them (the framework falls back to nothing for a typeface made from memory: FreeType
+// draws the font's empty box, GDI nothing). A text whose characters the font all has goes
+// to the embedded typeface whole, with nothing allocated; a text with others is split into
+// runs of the embedded typeface and of the system typefaces, the split of the last few such
+// texts kept. Glyphs of a system typeface carry a mark in their numbers, which the outline
+// and edge-table calls route back. Which system typeface has a character is found once per
+// character for the process (see the cpp) and kept.
+class KoFallbackTypeface final : public juce::Typeface
+{
+public:
+    KoFallbackTypeface (juce::Typeface::Ptr embedded, const KoCharCoverage& embeddedCoverage);
+    ~KoFallbackTypeface() override;
+
+    float getAscent() const override                { return embedded->getAscent(); }
+    float getDescent() const override               { return embedded->getDescent(); }
+    float getHeightToPointsFactor() const override  { return embedded->getHeightToPointsFactor(); }
+    bool isHinted() const override                  { return embedded->isHinted(); }
+
+    float getStringWidth (const juce::String& text) override;
+    void getGlyphPositions (const juce::String& text, juce::Array<int>& glyphs, juce::Array<float>& xOffsets) override;
+    bool getOutlineForGlyph (int glyphNumber, juce::Path& path) override;
+    juce::EdgeTable* getEdgeTableForGlyph (int glyphNumber, const juce::AffineTransform& transform, float fontHeight) override;
+
+    // The system typeface the process draws c with where an embedded font lacks it; null
+    // when no installed typeface has it.
+    static juce::Typeface::Ptr findSystemTypefaceFor (juce::juce_wchar c);
+
+private:
+    struct Split
+    {
+        juce::String text;
+        juce::Array<int> glyphs;
+        juce::Array<float> xOffsets;
+    };
+
+    bool needsOtherTypefaces (const juce::String& text) const;
+    const Split& split (const juce::String& text);   // under the fallback lock (see the cpp)
+    juce::Typeface* typefaceOfGlyph (int& glyphNumber);
+
+    const juce::Typeface::Ptr embedded;
+    const KoCharCoverage& coverage;
+    std::vector<juce::Typeface::Ptr> others;   // the system typefaces this one has drawn with
+    std::vector<Split> splits;                 // the latest first
+
+    JUCE_DECLARE_NON_COPYABLE (KoFallbackTypeface)
+};
