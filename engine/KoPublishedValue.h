@@ -89,7 +89,9 @@ public:
         latest.set (text);
         version.fetch_add (1, std::memory_order_release);
 
-        if (KoMessageThread::isCurrent())
+        // Never the audio thread here (the text takes a lock anyway): the framework's exact
+        // answer, which a thread that stopped being the message thread a moment ago needs.
+        if (juce::MessageManager::existsAndIsCurrentThread())
             publish();
     }
 
