@@ -1,4 +1,5 @@
 #include "KoParamAttachments.h"
+#include "engine/KoMessageThread.h"
 
 #include <algorithm>
 #include <vector>
@@ -34,6 +35,8 @@ private:
 
     void timerCallback() override
     {
+        KoMessageThread::note();
+
         // A control's callbacks may delete attachments; index and size are re-read each
         // time, and an attachment skipped by a removal is served on the next tick.
         for (size_t i = 0; i < attachments.size(); ++i)
@@ -51,6 +54,7 @@ KoParamAttachmentBase::KoParamAttachmentBase (juce::AudioProcessorValueTreeState
       rawPlainValue (s.getRawParameterValue (id))
 {
     jassert (parameter != nullptr);
+    KoMessageThread::noteIfCurrent();
     hub->add (this);
 }
 
@@ -83,7 +87,7 @@ void KoParamAttachmentBase::stopListening()
 
 void KoParamAttachmentBase::parameterChanged (const juce::String&, float newPlainValue)
 {
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (KoMessageThread::isCurrent())
     {
         updatePending = false;
         setControlValue (newPlainValue);

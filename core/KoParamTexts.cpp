@@ -306,16 +306,25 @@ float lowestSyncRateValue (int index) noexcept
 KoParamTexts::KoParamTexts (const KoParamRegistry& registry, const KoVARDE_SeqEngine* e)
     : engine (e)
 {
-    entries.resize ((size_t) registry.getNumParameters());
-
-    for (int i = 0; i < registry.getNumParameters(); ++i)
+    // Every registry holds the one parameter table, so the description is the same for
+    // every instance: it is made once per process (it reads each identifier's text).
+    static const auto described = [&registry]
     {
-        auto& entry = entries[(size_t) i];
-        describe (registry.getId (i), entry);
-        const auto range = registry.getRange (i);
-        entry.start = range.start;
-        entry.end = range.end;
-    }
+        std::vector<Entry> all ((size_t) registry.getNumParameters());
+
+        for (int i = 0; i < registry.getNumParameters(); ++i)
+        {
+            auto& entry = all[(size_t) i];
+            describe (registry.getId (i), entry);
+            const auto range = registry.getRange (i);
+            entry.start = range.start;
+            entry.end = range.end;
+        }
+
+        return all;
+    }();
+
+    entries = described;
 }
 
 KoParamTexts::~KoParamTexts() = default;

@@ -60,6 +60,12 @@ KoPluginStateHandler::KoPluginStateHandler()
     settingsPublisher.add (presetName);
 }
 
+void KoPluginStateHandler::startMessageThreadWork()
+{
+    settingsPublisher.start();
+    settingsWrite.startRetries();
+}
+
 KoPluginStateHandler::~KoPluginStateHandler()
 {
     // A change the file could not take yet gets a last chance.

@@ -59,6 +59,10 @@ public:
     //==============================================================================
     // Settings file.
     void loadSettings();
+
+    // Once the owner is built (any thread): the message-thread work starts, the observable
+    // values' polls and the retry of a settings write that failed while building.
+    void startMessageThreadWork();
     void saveSettings();
     void saveWindowSize();
     void savePresetFolder (const juce::String& path);
@@ -157,7 +161,8 @@ private:
     juce::NamedValueSet unsavedSettings;
     NewFile newFileAttributes;
     bool createFolderForWrite = false;
-    KoSettingsFiles::RetriedWrite settingsWrite { [this] { return writeUnsavedSettings(); } };
+    KoSettingsFiles::RetriedWrite settingsWrite { [this] { return writeUnsavedSettings(); },
+                                                  KoSettingsFiles::RetriedWrite::Retries::held };
 
     // Publishes the root and scale values and the preset name on the message thread.
     // Declared after them, so that its timer stops before they go.

@@ -292,8 +292,9 @@ bool update (const juce::File& file, const std::function<bool (std::unique_ptr<j
     return writeText (text, file);
 }
 
-RetriedWrite::RetriedWrite (std::function<bool()> writeFunction)
-    : write (std::move (writeFunction))
+RetriedWrite::RetriedWrite (std::function<bool()> writeFunction, Retries retries)
+    : write (std::move (writeFunction)),
+      retriesRunning (retries == Retries::running)
 {
 }
 
@@ -304,16 +305,22 @@ RetriedWrite::~RetriedWrite()
 
 bool RetriedWrite::writeNow()
 {
-    if (write())
-    {
-        stopTimer();
-        return true;
-    }
+    pending = ! write();
 
-    if (! isTimerRunning())
+    if (! pending)
+        stopTimer();
+    else if (retriesRunning && ! isTimerRunning())
         startTimer (retryIntervalMs);
 
-    return false;
+    return ! pending;
+}
+
+void RetriedWrite::startRetries()
+{
+    retriesRunning = true;
+
+    if (pending && ! isTimerRunning())
+        startTimer (retryIntervalMs);
 }
 
 void RetriedWrite::timerCallback()

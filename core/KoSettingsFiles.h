@@ -75,26 +75,33 @@ namespace KoSettingsFiles
     // as it fails, so that a change a file could not take (held by another program, no
     // permission, the lock busy) goes out as soon as the file takes it. write() makes the
     // whole write and says whether it succeeded. Create, use and destroy it on the message
-    // thread.
+    // thread. An owner built on another thread makes it held: a write that fails then waits
+    // for startRetries(), which the owner calls once it is built.
     class RetriedWrite : private juce::Timer
     {
     public:
         static constexpr int retryIntervalMs = 1000;
+        enum class Retries { running, held };
 
-        explicit RetriedWrite (std::function<bool()> write);
+        explicit RetriedWrite (std::function<bool()> write, Retries retries = Retries::running);
         ~RetriedWrite() override;
 
         // Writes now; when that fails, the write is tried again on the timer until it
         // succeeds. Returns whether it succeeded now.
         bool writeNow();
 
+        // Lets held retries run: a write that failed meanwhile is tried again from now on.
+        void startRetries();
+
         // Whether a write failed and has not succeeded since.
-        bool isPending() const noexcept     { return isTimerRunning(); }
+        bool isPending() const noexcept     { return pending; }
 
     private:
         void timerCallback() override;
 
         std::function<bool()> write;
+        bool retriesRunning;
+        bool pending = false;
 
         JUCE_DECLARE_NON_COPYABLE (RetriedWrite)
     };

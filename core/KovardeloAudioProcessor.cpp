@@ -1,5 +1,6 @@
 #include "core/KovardeloAudioProcessor.h"
 #include "core/KoPluginState.h"
+#include "engine/KoMessageThread.h"
 #include "engine/KoParameterReadings.h"
 #include "gui/KovardeloAudioProcessorEditor.h"
 
@@ -8,26 +9,42 @@
 KovardeloAudioProcessor::KovardeloAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
+    // A host may build this on any thread while the framework's message thread runs timers:
+    // everything is built first, and the message-thread work starts last.
+    KoMessageThread::noteIfCurrent();
+
     const auto currentRate = (float) getSampleRate();
     sampleRate = currentRate > 0.0f ? currentRate : 44100.0f;
 
     outputMidi.ensureSize (outputReserveBytes);
 
-    createValueTreeState (*this);
-    engine = std::make_unique<KoVARDE_SeqEngine> (sampleRate, 120.0f);
+    {
+        // The framework's parameter tree starts a timer of its own when it is made, which
+        // walks the tree's parameters while they are being added: the message thread is held
+        // until the tree is complete.
+        const KoMessageThreadHold hold;
+        createValueTreeState (*this);
+        engine = std::make_unique<KoVARDE_SeqEngine> (sampleRate, 120.0f);
 
-    // Dispatches every parameter's default, so the engine starts from the defaults.
-    createParameters (engine.get());
+        // Dispatches every parameter's default, so the engine starts from the defaults.
+        createParameters (engine.get());
+    }
 
     loadSettings();
     loadMidiTable();
 
     // The timers run only while they have work: the grouping timer after a change, the
     // others while the audio thread hands over notes and controllers, which the engine's
-    // poll notices (nothing on the audio thread may start a timer).
+    // poll notices (nothing on the audio thread may start a timer). The defaults' dispatch
+    // above asked for the grouping timer, on this thread or through the poll: neither is
+    // wanted.
     juce::MultiTimer::stopTimer (undoGroupingTimer);
+    undoRestartRequested.store (false, std::memory_order_relaxed);
     engine->addMessageThreadPoll ([this] { serveAudioThreadHandOvers(); });
     setReady (true);
+
+    engine->startPublishing();
+    startMessageThreadWork();
 }
 
 KovardeloAudioProcessor::~KovardeloAudioProcessor()
@@ -281,7 +298,7 @@ void KovardeloAudioProcessor::handleTrigger (const juce::String& id)
 
 void KovardeloAudioProcessor::restartUndoGroupingTimer() noexcept
 {
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (KoMessageThread::isCurrent())
         juce::MultiTimer::startTimer (undoGroupingTimer, 50);
     else
         undoRestartRequested.store (true, std::memory_order_relaxed);

@@ -133,7 +133,7 @@ void KoCustomScaleHandler::requestRebuild()
     // another thread at the same moment is in the map too). Posting a message from the
     // audio thread could allocate or block; there we only leave a request for the owner's
     // message-thread timer.
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (KoMessageThread::isCurrent())
         triggerAsyncUpdate();
     else
         rebuildRequested.store (true, std::memory_order_release);

@@ -2,6 +2,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include "engine/KoMessageThread.h"
+
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -87,6 +89,8 @@ public:
         latest.set (text);
         version.fetch_add (1, std::memory_order_release);
 
+        // Never the audio thread here (the text takes a lock anyway): the framework's exact
+        // answer, which a thread that stopped being the message thread a moment ago needs.
         if (juce::MessageManager::existsAndIsCurrentThread())
             publish();
     }
@@ -121,26 +125,33 @@ private:
     juce::Value value;
 };
 
-// Polls a fixed set of published values on the message thread.
+// Polls a fixed set of published values on the message thread. The set is built first, on
+// any thread, and the polls begin with start(): what the timer walks never changes while it
+// runs.
 class KoValuePublisher : private juce::Timer
 {
 public:
     explicit KoValuePublisher (int intervalMs = 10) : interval (intervalMs) {}
     ~KoValuePublisher() override { stopTimer(); }
 
-    // Call on the message thread while building the owner; the values must outlive this.
+    // While building the owner, before start(); the values must outlive this.
     void add (KoPublishable& v)
     {
+        jassert (! isTimerRunning());
         values.add (&v);
-
-        if (! isTimerRunning())
-            startTimer (interval);
     }
 
     // Further message-thread work done at every poll; add it like the values.
     void addPoll (std::function<void()> poll)
     {
+        jassert (! isTimerRunning());
         polls.push_back (std::move (poll));
+    }
+
+    // Once the owner is built (any thread): the polls begin.
+    void start()
+    {
+        startTimer (interval);
     }
 
     // Message thread: publishes every value now (the timer does this periodically).
@@ -154,7 +165,11 @@ public:
     }
 
 private:
-    void timerCallback() override { publishAll(); }
+    void timerCallback() override
+    {
+        KoMessageThread::note();
+        publishAll();
+    }
 
     int interval;
     juce::Array<KoPublishable*> values;

@@ -87,12 +87,17 @@ public:
     juce::Value getCustomScaleRootValue() const { return sequence.getCustomScaleRootValue(); }
     juce::Value getCustomScaleMapValue() const  { return sequence.getCustomScaleMapValue(); }
 
-    // Message thread: brings the observable values up to date now (a timer does it every 10 ms).
+    // Message thread: brings the observable values up to date now (a timer does it every 10 ms
+    // once startPublishing() was called).
     void publishDisplayValues();
 
-    // Message thread, while building the owner: work the owner wants done at every one of
-    // those polls (the engine's message-thread timer, which runs as long as the engine).
+    // While building the owner, before startPublishing(): work the owner wants done on the
+    // message thread at every one of those polls.
     void addMessageThreadPoll (std::function<void()> poll) { publisher.addPoll (std::move (poll)); }
+
+    // Once the owner is built (any thread): the message-thread timer starts its polls, and
+    // runs as long as the engine. Nothing is added to the polls after this.
+    void startPublishing()                               { publisher.start(); }
 
     // Seeds every random generator of the engine (probability, random directions, walks).
     void setRandomSeed (juce::int64 seed) noexcept;

@@ -10,10 +10,11 @@
 # all (the default): both, one after the other.
 # KO_SANITIZE_DIR defaults to build-sanitize beside build/; KO_JOBS sets the parallelism;
 # KO_FUZZ=1 also builds the fuzz targets (tests/fuzz) in the asan variant. For a quicker
-# build (CI sets all three): KO_SANITIZE_TEST_AREAS limits the test folders built (e.g.
-# "engine;core;plugin"), KO_SANITIZE_FLAGS replaces the optimisation and debug flags
-# (default "-O1 -g"), and KO_SANITIZE_EDITOR=OFF builds the editor's code (our drawing code
-# and the framework's GUI modules) without sanitizers.
+# build (CI sets these): KO_SANITIZE_TEST_AREAS limits the test folders built (e.g.
+# "engine;core;plugin"), KO_SANITIZE_TARGETS builds only the targets it names (with what
+# they need; pass ctest's -R to run only their tests), KO_SANITIZE_FLAGS replaces the
+# optimisation and debug flags (default "-O1 -g"), and KO_SANITIZE_EDITOR=OFF builds the
+# editor's code (our drawing code and the framework's GUI modules) without sanitizers.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 prefix=${KO_SANITIZE_DIR:-$root/build-sanitize}
@@ -41,7 +42,8 @@ run_variant()
 
     echo "== $name: -fsanitize=$sanitizers in $build"
     ko_configure_sanitized "$build" "$sanitizers" $fuzz
-    cmake --build "$build" -j "$jobs"
+    # shellcheck disable=SC2086 # a list of target names
+    cmake --build "$build" -j "$jobs" ${KO_SANITIZE_TARGETS:+--target $KO_SANITIZE_TARGETS}
     ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 1200 "$@"
 }
 

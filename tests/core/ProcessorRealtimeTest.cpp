@@ -2,6 +2,9 @@
 // incoming MIDI and host automation of every parameter between blocks.
 #include "ProcessorHarness.h"
 #include "common/KoCountingAllocator.h"
+#include "common/KoCountingLocks.h"
+
+#include <thread>
 
 TEST (ProcessorRealtime, BlocksAndAutomationDoNotAllocate)
 {
@@ -51,4 +54,53 @@ TEST (ProcessorRealtime, BlocksAndAutomationDoNotAllocate)
     }
 
     EXPECT_EQ (allocations.load(), 0);
+}
+
+// On the audio thread (any thread but the message thread), every parameter change as the
+// framework's parameter listener hands it on, and blocks playing and stopping, take no lock.
+// Changes that write other parameters (a snapshot selected, a trigger fired) are left out:
+// those writes run the framework's parameter listeners, which lock.
+TEST (ProcessorRealtime, ParameterChangesAndBlocksOnAnotherThreadTakeNoLock)
+{
+    if (! koLockCountingWorks)
+        GTEST_SKIP() << "locks are counted on Linux without the sanitizers";
+
+    ProcessorHarness h (44100.0, 512);
+    auto& p = *h.processor;
+    juce::MidiBuffer midi;
+    midi.ensureSize (2048);
+    h.play (0.0);
+    locks = 0;
+
+    std::thread audio ([&]
+    {
+        for (int b = 0; b < 200; ++b)
+        {
+            countLocks = true;
+
+            for (int i = 0; i < p.getParameterIds().size(); ++i)
+            {
+                const auto& id = p.getParameterIds()[i];
+                const auto* parameter = p.KoParamBase::getParameter (i);
+
+                const bool trigger = id.startsWith ("rnd_seq1_") || id.startsWith ("rst_seq1_");
+
+                if (id != "vardelo_snapshot")
+                    p.parameterChanged (id, trigger ? 0.0f : parameter->convertFrom0to1 ((float) ((b + i) % 5) / 8.0f));
+            }
+
+            midi.clear();
+            p.processBlock (h.audio, midi);
+            countLocks = false;
+
+            if (b == 100)
+                h.stop();
+
+            if (h.playHead.playing)
+                h.playHead.ppq += 512.0 / 44100.0 * 2.0;
+        }
+    });
+    audio.join();
+
+    EXPECT_EQ (locks.load(), 0);
 }

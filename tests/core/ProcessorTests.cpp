@@ -397,3 +397,38 @@ TEST (Processor, DeletedOnAnotherThreadItWaitsForTheMessageRunning)
     deleter.join();
     EXPECT_TRUE (doneWhenDeleted);
 }
+
+// A host may build the processor on a thread of its own while the framework's message
+// thread runs timers (those of instances already there among them): each is built whole
+// before any of its message-thread work starts, and then that work runs on the message
+// thread. (The sanitized builds see a race here if anything a timer reaches changes after it
+// started.)
+TEST (Processor, BuiltOnAnotherThreadWhileTheMessageThreadRunsTimers)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    auto resident = std::make_unique<KovardeloAudioProcessor>();
+    std::vector<std::unique_ptr<KovardeloAudioProcessor>> built;
+    std::atomic<bool> done { false };
+
+    std::thread builder ([&]
+    {
+        for (int i = 0; i < 6; ++i)
+        {
+            built.push_back (std::make_unique<KovardeloAudioProcessor>());
+            built.back()->setParameterValueById ("vardelo_row1_root", 5.0f / 12.0f);
+        }
+
+        done = true;
+    });
+
+    koRunMessageLoop (koWaitLimitMs, [&] { return done.load(); });
+    builder.join();
+    ASSERT_EQ (built.size(), 6u);
+
+    for (auto& p : built)
+    {
+        const auto root = p->getRootNoteValue();
+        koRunMessageLoop (koWaitLimitMs, [&root] { return (int) root.getValue() == 5; });
+        EXPECT_EQ ((int) root.getValue(), 5);
+    }
+}

@@ -26,6 +26,7 @@ struct SettingsFile : ::testing::Test
     {
         auto h = std::make_unique<KoPluginStateHandler>();
         h->loadSettings();
+        h->startMessageThreadWork();
         return h;
     }
 

@@ -9,8 +9,10 @@
 // KO_SAMENESS_CASES sets the number of cases (a longer soak than the default).
 #include "EngineHarness.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <sstream>
 
 namespace
@@ -177,11 +179,43 @@ std::string stateOf (const KoVARDE_SeqEngine& e)
     return text.str();
 }
 
+// The generator's seed for a case. Neighbouring seeds give a juce::Random nearly the same
+// first draws (its high bits barely move), so the case number is scattered over all 64 bits
+// first (the finaliser of splitmix64).
+juce::int64 caseSeed (int caseNumber)
+{
+    auto z = (juce::uint64) caseNumber + 0x9e3779b97f4a7c15ull;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return (juce::int64) (z ^ (z >> 31));
+}
+
+// What the cases started from and played, so a test can see that they vary.
+struct CaseSpread
+{
+    std::set<float> startRates;
+    float minStartTempo = 1.0e9f, maxStartTempo = 0.0f;
+    int minBlock = 1 << 30, maxBlock = 0;
+
+    void noteStart (float rate, float tempo)
+    {
+        startRates.insert (rate);
+        minStartTempo = std::min (minStartTempo, tempo);
+        maxStartTempo = std::max (maxStartTempo, tempo);
+    }
+
+    void noteBlock (int n)
+    {
+        minBlock = std::min (minBlock, n);
+        maxBlock = std::max (maxBlock, n);
+    }
+};
+
 // Runs one case; returns an empty text or what differed first.
 // events counts the MIDI events the block engine sent, so a run where nothing plays shows.
-std::string runCase (int caseNumber, int numBlocks, long long& events)
+std::string runCase (int caseNumber, int numBlocks, long long& events, CaseSpread& spread)
 {
-    juce::Random r (1000 + caseNumber);
+    juce::Random r (caseSeed (caseNumber));
     static const float rates[] = { 44100.0f, 48000.0f, 96000.0f, 22050.0f, 192000.0f, 8000.0f };
     float sampleRate = rates[r.nextInt (6)];
 
@@ -210,6 +244,7 @@ std::string runCase (int caseNumber, int numBlocks, long long& events)
                                                           : 40.0f + r.nextFloat() * 260.0f; };
     float tempo = randomTempo();
     for (auto* e : both) e->setTempo (tempo);
+    spread.noteStart (sampleRate, tempo);
     bool playing = r.nextFloat() < 0.9f, stopHandled = true, startedOnBeat = false;
     double songSamples = r.nextFloat() < 0.7f ? 0.0 : r.nextFloat() * 200000.0;
     const bool looping = r.nextBool();
@@ -246,6 +281,7 @@ std::string runCase (int caseNumber, int numBlocks, long long& events)
             songSamples = r.nextFloat() * 500000.0;
 
         const int n = randomBlockSize (r);
+        spread.noteBlock (n);
         const float baseNote = r.nextFloat() < 0.9f ? 36.0f : (float) (24 + r.nextInt (25));
 
         if (playing)
@@ -335,10 +371,11 @@ TEST (EventTick, MatchesTheTickOnEverySampleOverRandomisedCases)
     const int numCases = env != nullptr ? std::max (1, std::atoi (env)) : 500;
 
     long long events = 0;
+    CaseSpread spread;
 
     for (int c = 0; c < numCases; ++c)
     {
-        const auto difference = runCase (c, 200, events);
+        const auto difference = runCase (c, 200, events, spread);
 
         if (! difference.empty())
         {
@@ -349,4 +386,15 @@ TEST (EventTick, MatchesTheTickOnEverySampleOverRandomisedCases)
 
     // The cases must play: on average more than one event each.
     EXPECT_GT (events, (long long) numCases);
+
+    // The cases start at every rate and at tempos far apart, and play blocks from 0 samples
+    // to beyond 4096 (enough cases make each near certain; the default makes it so).
+    if (numCases >= 200)
+    {
+        EXPECT_EQ (spread.startRates.size(), 6u);
+        EXPECT_LT (spread.minStartTempo, 20.0f);
+        EXPECT_GT (spread.maxStartTempo, 280.0f);
+        EXPECT_EQ (spread.minBlock, 0);
+        EXPECT_GT (spread.maxBlock, 4096);
+    }
 }
