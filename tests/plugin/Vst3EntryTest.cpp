@@ -7,18 +7,8 @@
 //
 // A crash ends the test program, which the test run reports as a failure.
 
-#include "common/KoTestPlatform.h"
+#include "KoVst3Module.h"
 
-#include <gtest/gtest.h>
-#include <juce_core/juce_core.h>
-
-#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
-#include <juce_audio_processors/format_types/juce_VST3Headers.h>
-#undef JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY
-
-#include <cstring>
-#include <functional>
-#include <string>
 #include <vector>
 
 using namespace Steinberg;
@@ -26,123 +16,6 @@ using namespace Steinberg;
 namespace
 {
 using Bytes = std::vector<std::uint8_t>;
-
-// The module inside the bundle, entered as a host enters it, for as long as it lives.
-class Vst3Module
-{
-public:
-    explicit Vst3Module (const std::string& bundlePath)
-    {
-        const juce::File bundle (bundlePath);
-       #if defined (_WIN32)
-        const auto binary = bundle.getChildFile ("Contents/x86_64-win/" + bundle.getFileName());
-       #else
-        const auto binary = bundle.getChildFile ("Contents/x86_64-linux/" + bundle.getFileNameWithoutExtension() + ".so");
-       #endif
-        library = KoPlatform::loadLibrary (binary.getFullPathName().toStdString(), error);
-
-        if (library == nullptr)
-            return;
-
-       #if defined (_WIN32)
-        if (auto* init = (bool (*)()) KoPlatform::findSymbol (library, "InitDll"))
-            init();
-       #else
-        if (auto* entry = (bool (*) (void*)) KoPlatform::findSymbol (library, "ModuleEntry"))
-            entry (library);
-       #endif
-
-        if (auto* getFactory = (IPluginFactory* (PLUGIN_API*)()) KoPlatform::findSymbol (library, "GetPluginFactory"))
-            factory = getFactory();
-    }
-
-    ~Vst3Module()
-    {
-        if (factory != nullptr)
-            factory->release();
-
-        if (library == nullptr)
-            return;
-
-       #if defined (_WIN32)
-        if (auto* exit = (bool (*)()) KoPlatform::findSymbol (library, "ExitDll"))
-            exit();
-       #else
-        if (auto* exitModule = (bool (*)()) KoPlatform::findSymbol (library, "ModuleExit"))
-            exitModule();
-       #endif
-
-        KoPlatform::freeLibrary (library);
-    }
-
-    // The class of this category ("Audio Module Class" or "Component Controller Class").
-    bool findClass (const char* category, TUID cid) const
-    {
-        for (int32 i = 0; factory != nullptr && i < factory->countClasses(); ++i)
-        {
-            PClassInfo info {};
-
-            if (factory->getClassInfo (i, &info) == kResultOk && std::strcmp (info.category, category) == 0)
-            {
-                std::memcpy (cid, info.cid, sizeof (TUID));
-                return true;
-            }
-        }
-
-        return false;
-    }
-
-    // A new object of the class, asked for this interface, initialized without a host context.
-    template <typename Interface>
-    Interface* create (const TUID cid) const
-    {
-        void* made = nullptr;
-
-        if (factory == nullptr || factory->createInstance (cid, Interface::iid, &made) != kResultOk || made == nullptr)
-            return nullptr;
-
-        auto* object = static_cast<Interface*> (made);
-        FUnknownPtr<IPluginBase> base (object);
-
-        if (base == nullptr || base->initialize (nullptr) != kResultOk)
-        {
-            object->release();
-            return nullptr;
-        }
-
-        return object;
-    }
-
-    void* library = nullptr;
-    IPluginFactory* factory = nullptr;
-    std::string error;
-};
-
-// An interface asked of an object, released when it goes; null when the object lacks it.
-template <typename Interface>
-struct Asked
-{
-    Asked (FUnknown* object, const TUID iid)
-    {
-        void* found = nullptr;
-
-        if (object != nullptr && object->queryInterface (iid, &found) == kResultOk)
-            pointer = static_cast<Interface*> (found);
-    }
-
-    ~Asked()
-    {
-        if (pointer != nullptr)
-            pointer->release();
-    }
-
-    Asked (const Asked&) = delete;
-    Asked& operator= (const Asked&) = delete;
-
-    Interface* operator->() const noexcept    { return pointer; }
-
-    Interface* pointer = nullptr;
-};
 
 // Each interface the host asks of an object, as an FUnknown pointer, by name.
 struct NamedInterface
@@ -169,22 +42,22 @@ const NamedInterface controllerInterfaces[] = {
 template <std::size_t n>
 void expectOneIdentity (FUnknown* handedOut, const TUID& handedOutIid, const NamedInterface (&interfaces)[n])
 {
-    Asked<FUnknown> identity (handedOut, FUnknown::iid);
+    KoAsked<FUnknown> identity (handedOut, FUnknown::iid);
     ASSERT_NE (identity.pointer, nullptr);
 
     for (const auto& from : interfaces)
     {
-        Asked<FUnknown> start (handedOut, from.iid);
+        KoAsked<FUnknown> start (handedOut, from.iid);
         ASSERT_NE (start.pointer, nullptr) << from.name;
 
         for (const auto& asked : interfaces)
         {
-            Asked<FUnknown> reached (start.pointer, asked.iid);
+            KoAsked<FUnknown> reached (start.pointer, asked.iid);
             EXPECT_NE (reached.pointer, nullptr) << asked.name << " asked of " << from.name;
         }
 
-        Asked<FUnknown> unknown (start.pointer, FUnknown::iid);
-        Asked<FUnknown> same (start.pointer, handedOutIid);
+        KoAsked<FUnknown> unknown (start.pointer, FUnknown::iid);
+        KoAsked<FUnknown> same (start.pointer, handedOutIid);
         EXPECT_EQ (unknown.pointer, identity.pointer) << "FUnknown asked of " << from.name;
         EXPECT_EQ (same.pointer, handedOut) << "the factory's interface asked of " << from.name;
     }
@@ -249,39 +122,11 @@ Bytes chunkOf (const Bytes& state)
     return { state.begin() + (long) (bank + 160), state.end() - (long) trailer };
 }
 
-struct Instance
-{
-    Vst3Module module { KO_VST3_PATH };
-    TUID componentId {}, controllerId {};
-    Vst::IComponent* component = nullptr;
-    Vst::IEditController* controller = nullptr;
-
-    Instance()
-    {
-        EXPECT_NE (module.factory, nullptr) << module.error;
-        EXPECT_TRUE (module.findClass (kVstAudioEffectClass, componentId));
-        EXPECT_TRUE (module.findClass (kVstComponentControllerClass, controllerId));
-        component = module.create<Vst::IComponent> (componentId);
-        controller = module.create<Vst::IEditController> (controllerId);
-    }
-
-    ~Instance()
-    {
-        for (FUnknown* object : { (FUnknown*) controller, (FUnknown*) component })
-        {
-            if (object != nullptr)
-            {
-                Asked<IPluginBase> (object, IPluginBase::iid)->terminate();
-                object->release();
-            }
-        }
-    }
-};
 } // namespace
 
 TEST (Vst3ThroughEntry, EveryInterfaceLeadsToTheObjectsTheFactoryHandedOut)
 {
-    Instance instance;
+    KoVst3Instance instance;
     ASSERT_NE (instance.component, nullptr);
     ASSERT_NE (instance.controller, nullptr);
 
@@ -290,8 +135,8 @@ TEST (Vst3ThroughEntry, EveryInterfaceLeadsToTheObjectsTheFactoryHandedOut)
 
     // The two connected, as a host connects them, through the interfaces handed out: the
     // controller then lists the processor's parameters.
-    Asked<Vst::IConnectionPoint> componentPoint (instance.component, Vst::IConnectionPoint::iid);
-    Asked<Vst::IConnectionPoint> controllerPoint (instance.controller, Vst::IConnectionPoint::iid);
+    KoAsked<Vst::IConnectionPoint> componentPoint (instance.component, Vst::IConnectionPoint::iid);
+    KoAsked<Vst::IConnectionPoint> controllerPoint (instance.controller, Vst::IConnectionPoint::iid);
     ASSERT_EQ (componentPoint->connect (controllerPoint.pointer), kResultTrue);
     ASSERT_EQ (controllerPoint->connect (componentPoint.pointer), kResultTrue);
     EXPECT_GT (instance.controller->getParameterCount(), 265);
@@ -305,12 +150,12 @@ TEST (Vst3ThroughEntry, EveryInterfaceLeadsToTheObjectsTheFactoryHandedOut)
 // the state stays as it was. A trailer as the framework writes it is taken.
 TEST (Vst3ThroughEntry, DamagedAndDeepStatesThroughEveryWayInChangeNothing)
 {
-    Instance instance;
+    KoVst3Instance instance;
     ASSERT_NE (instance.component, nullptr);
 
-    Asked<Vst::IAudioProcessor> processor (instance.component, Vst::IAudioProcessor::iid);
+    KoAsked<Vst::IAudioProcessor> processor (instance.component, Vst::IAudioProcessor::iid);
     ASSERT_NE (processor.pointer, nullptr);
-    Asked<Vst::IComponent> reached (processor.pointer, Vst::IComponent::iid);
+    KoAsked<Vst::IComponent> reached (processor.pointer, Vst::IComponent::iid);
     ASSERT_NE (reached.pointer, nullptr);
 
     const auto good = stateOf (*instance.component);
@@ -359,10 +204,10 @@ TEST (Vst3ThroughEntry, DamagedAndDeepStatesThroughEveryWayInChangeNothing)
 // below 0 have no mapping, and neither have channels past 15.
 TEST (Vst3ThroughEntry, MidiControllersPastTheTableHaveNoMapping)
 {
-    Instance instance;
+    KoVst3Instance instance;
     ASSERT_NE (instance.controller, nullptr);
 
-    Asked<Vst::IMidiMapping> mapping (instance.controller, Vst::IMidiMapping::iid);
+    KoAsked<Vst::IMidiMapping> mapping (instance.controller, Vst::IMidiMapping::iid);
     ASSERT_NE (mapping.pointer, nullptr);
 
     for (int16 channel = 0; channel < 16; ++channel)
