@@ -7,10 +7,9 @@
 // A crash ends the test program, which the test run reports as a failure.
 
 #include "KoVst3Module.h"
+#include "KoX11Pixel.h"
 #include "host/KoEditorWindow.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -130,17 +129,7 @@ TEST (Vst3ViewThroughEntry, ReleasedWithoutRemovedThenTheInstanceEnds)
         EXPECT_FALSE (frame.handlers.empty()) << "the view serves its events through the host's run loop";
 
         // Drawn: the header's grey (given up to 30 s on a busy machine).
-        const auto headerPixel = [&]
-        {
-            auto* image = XGetImage (x, window, 4, 4, 1, 1, AllPlanes, ZPixmap);
-
-            if (image == nullptr)
-                return -1L;
-
-            const auto pixel = (long) (XGetPixel (image, 0, 0) & 0xffffff);
-            XDestroyImage (image);
-            return pixel;
-        };
+        const auto headerPixel = [&] { return koReadX11Pixel (x, window, 4, 4); };
 
         for (int i = 0; i < 30000 / 16 && headerPixel() != 0x5c5c5c; ++i)
             frame.serve();
