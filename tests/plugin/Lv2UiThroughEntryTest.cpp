@@ -22,7 +22,20 @@
 
 #include "KoX11Pixel.h"
 
+#if defined (__SANITIZE_ADDRESS__)
+ #define KO_LEAK_CHECKS 1
+#elif defined (__has_feature)
+ #if __has_feature (address_sanitizer)
+  #define KO_LEAK_CHECKS 1
+ #endif
+#endif
+
+#ifdef KO_LEAK_CHECKS
+ #include <sanitizer/lsan_interface.h>
+#endif
+
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,6 +59,16 @@ struct UridMap
 
     std::vector<std::string> uris;
     LV2_URID_Map feature { this, map };
+};
+
+// A UI the host drops without its cleanup is never freed: that is the host's doing, and the
+// leak checker of a sanitizer build is told to pass over what is allocated while one lives.
+struct DroppedUiLeaksIgnored
+{
+#ifdef KO_LEAK_CHECKS
+    DroppedUiLeaksIgnored()     { __lsan_disable(); }
+    ~DroppedUiLeaksIgnored()    { __lsan_enable(); }
+#endif
 };
 } // namespace
 
@@ -97,6 +120,7 @@ TEST (Lv2UiThroughEntry, DroppedWithoutCleanupThenTheInstanceEnds)
         XMapWindow (x, window);
         XSync (x, False);
 
+        auto leaksIgnored = std::make_unique<DroppedUiLeaksIgnored>();
         const LV2_Feature instanceFeature { LV2_INSTANCE_ACCESS_URI, handle };
         const LV2_Feature parentFeature { LV2_UI__parent, reinterpret_cast<void*> (window) };
         const LV2_Feature* const uiFeatures[] { &mapFeature, &instanceFeature, &parentFeature, nullptr };
@@ -127,6 +151,7 @@ TEST (Lv2UiThroughEntry, DroppedWithoutCleanupThenTheInstanceEnds)
         XDestroyWindow (x, window);
         XSync (x, False);
         plugin->cleanup (handle);
+        leaksIgnored.reset();
     }
 
     XCloseDisplay (x);

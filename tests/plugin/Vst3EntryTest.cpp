@@ -21,7 +21,7 @@ using Bytes = std::vector<std::uint8_t>;
 struct NamedInterface
 {
     const char* name;
-    const TUID& iid;
+    const FUID& iid;
 };
 
 const NamedInterface componentInterfaces[] = {
@@ -40,7 +40,7 @@ const NamedInterface controllerInterfaces[] = {
 // Asked of every one of the object's interfaces, FUnknown and the interface the factory
 // handed out are the very pointers the factory's gave.
 template <std::size_t n>
-void expectOneIdentity (FUnknown* handedOut, const TUID& handedOutIid, const NamedInterface (&interfaces)[n])
+void expectOneIdentity (FUnknown* handedOut, const FUID& handedOutIid, const NamedInterface (&interfaces)[n])
 {
     KoAsked<FUnknown> identity (handedOut, FUnknown::iid);
     ASSERT_NE (identity.pointer, nullptr);
