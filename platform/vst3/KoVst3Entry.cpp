@@ -1,7 +1,10 @@
 // The VST3's entry point. The framework's VST3 wrapper is compiled here as it is installed,
 // with its entry point renamed, and the factory it makes is handed to the host inside one of
-// ours: the components that factory makes check every state a host sets before the wrapper
-// reads it (see KoVst3State.h). Everything else passes through unchanged.
+// ours. The components and controllers that factory makes reach the host inside guards of
+// ours, each one object whichever of its interfaces the host asks for: the component checks
+// every state a host sets before the wrapper reads it (see KoVst3State.h), the controller
+// answers MIDI controller assignments only inside the wrapper's table. Everything else
+// passes through unchanged.
 //
 // Only GetPluginFactory (and the module functions the wrapper marks itself) is exported:
 // the wrapper's own entry point is declared without the export mark.
@@ -17,6 +20,7 @@
 #include "platform/vst3/KoVst3State.h"
 
 #include <atomic>
+#include <cstddef>
 #include <vector>
 
 #if JucePlugin_Build_VST3
@@ -56,43 +60,167 @@ bool readWholeStream (IBStream& stream, std::vector<char>& data)
     }
 }
 
-// The framework's component, with its state checked before the framework reads it.
-class KoGuardedComponent final : public Vst::IComponent
+// The framework's object behind a guard: the guard holds one reference to it for its whole
+// life and looks its interfaces up once (the reference held keeps every one of them valid).
+class KoFrameworkObject
 {
 public:
     /** Takes over the reference the caller holds. */
-    explicit KoGuardedComponent (Vst::IComponent* componentToGuard) : inner (componentToGuard) {}
+    explicit KoFrameworkObject (FUnknown* objectToHold) : object (objectToHold) {}
+    ~KoFrameworkObject()    { object->release(); }
+
+    KoFrameworkObject (const KoFrameworkObject&) = delete;
+    KoFrameworkObject& operator= (const KoFrameworkObject&) = delete;
+
+    /** The object's interface, or null when it has none. */
+    template <typename Interface>
+    Interface* find() const
+    {
+        void* found = nullptr;
+
+        if (object->queryInterface (Interface::iid, &found) != kResultOk || found == nullptr)
+            return nullptr;
+
+        auto* result = static_cast<Interface*> (found);
+        result->release();
+        return result;
+    }
+
+    FUnknown* const object;
+};
+
+// One interface a guard presents: where it points, and null when the framework's object
+// lacks it (the guard then answers kNoInterface for it).
+struct KoPresentedInterface
+{
+    const FUID& iid;
+    void* pointer;
+};
+
+// A guard's queryInterface: its own interfaces, each the same pointer whichever of them is
+// asked; else the one identifier the framework's component and controller ask each other for
+// when they connect (their own classes, not interfaces of the VST3), answered by the
+// framework's object; else nothing.
+template <std::size_t numInterfaces>
+tresult koAnswer (FUnknown& guard, const KoPresentedInterface (&interfaces)[numInterfaces], const TUID iid, void** obj,
+                  const KoFrameworkObject& framework, const TUID frameworkPrivateIid)
+{
+    for (const auto& presented : interfaces)
+    {
+        if (presented.pointer != nullptr && sameIid (iid, presented.iid))
+        {
+            guard.addRef();
+            *obj = presented.pointer;
+            return kResultOk;
+        }
+    }
+
+    if (FUnknownPrivate::iidEqual (iid, frameworkPrivateIid))
+        return framework.object->queryInterface (iid, obj);
+
+    *obj = nullptr;
+    return kNoInterface;
+}
+
+template <typename Guard>
+uint32 koReleaseGuard (Guard* guard, std::atomic<uint32>& references)
+{
+    const auto left = --references;
+
+    if (left == 0)
+        delete guard;
+
+    return left;
+}
+
+// Interfaces both the component and the controller present, forwarded unchanged.
+class KoForwardedUnitInfo : public Vst::IUnitInfo
+{
+public:
+    explicit KoForwardedUnitInfo (Vst::IUnitInfo* framework) : unitInfo (framework) {}
+
+    int32 PLUGIN_API getUnitCount() override                               { return unitInfo->getUnitCount(); }
+    tresult PLUGIN_API getUnitInfo (int32 index, Vst::UnitInfo& info) override { return unitInfo->getUnitInfo (index, info); }
+    int32 PLUGIN_API getProgramListCount() override                        { return unitInfo->getProgramListCount(); }
+    tresult PLUGIN_API getProgramListInfo (int32 index, Vst::ProgramListInfo& info) override
+        { return unitInfo->getProgramListInfo (index, info); }
+    tresult PLUGIN_API getProgramName (Vst::ProgramListID list, int32 program, Vst::String128 name) override
+        { return unitInfo->getProgramName (list, program, name); }
+    tresult PLUGIN_API getProgramInfo (Vst::ProgramListID list, int32 program, Vst::CString attribute, Vst::String128 value) override
+        { return unitInfo->getProgramInfo (list, program, attribute, value); }
+    tresult PLUGIN_API hasProgramPitchNames (Vst::ProgramListID list, int32 program) override
+        { return unitInfo->hasProgramPitchNames (list, program); }
+    tresult PLUGIN_API getProgramPitchName (Vst::ProgramListID list, int32 program, int16 pitch, Vst::String128 name) override
+        { return unitInfo->getProgramPitchName (list, program, pitch, name); }
+    Vst::UnitID PLUGIN_API getSelectedUnit() override                      { return unitInfo->getSelectedUnit(); }
+    tresult PLUGIN_API selectUnit (Vst::UnitID unit) override              { return unitInfo->selectUnit (unit); }
+    tresult PLUGIN_API getUnitByBus (Vst::MediaType type, Vst::BusDirection direction, int32 bus, int32 channel, Vst::UnitID& unit) override
+        { return unitInfo->getUnitByBus (type, direction, bus, channel, unit); }
+    tresult PLUGIN_API setUnitProgramData (int32 listOrUnit, int32 program, IBStream* data) override
+        { return unitInfo->setUnitProgramData (listOrUnit, program, data); }
+
+protected:
+    Vst::IUnitInfo* const unitInfo;
+};
+
+class KoForwardedConnectionPoint : public Vst::IConnectionPoint
+{
+public:
+    explicit KoForwardedConnectionPoint (Vst::IConnectionPoint* framework) : connectionPoint (framework) {}
+
+    tresult PLUGIN_API connect (IConnectionPoint* other) override         { return connectionPoint->connect (other); }
+    tresult PLUGIN_API disconnect (IConnectionPoint* other) override      { return connectionPoint->disconnect (other); }
+    tresult PLUGIN_API notify (Vst::IMessage* message) override           { return connectionPoint->notify (message); }
+
+protected:
+    Vst::IConnectionPoint* const connectionPoint;
+};
+
+// The framework's component, as one object whichever of its interfaces a host holds: the
+// guard presents every interface of the VST3 the framework's component has and forwards
+// each, so that FUnknown and IComponent asked of any of them lead back here, and every state
+// a host sets meets the check before the framework reads it.
+class KoGuardedComponent final : private KoFrameworkObject,
+                                 public Vst::IComponent,
+                                 public Vst::IAudioProcessor,
+                                 public KoForwardedUnitInfo,
+                                 public KoForwardedConnectionPoint,
+                                 public Vst::IProcessContextRequirements
+{
+public:
+    /** Takes over the reference the caller holds. */
+    explicit KoGuardedComponent (Vst::IComponent* componentToGuard)
+        : KoFrameworkObject (componentToGuard),
+          KoForwardedUnitInfo (find<Vst::IUnitInfo>()),
+          KoForwardedConnectionPoint (find<Vst::IConnectionPoint>()),
+          inner (componentToGuard),
+          processor (find<Vst::IAudioProcessor>()),
+          requirements (find<Vst::IProcessContextRequirements>())
+    {}
 
     KoGuardedComponent (const KoGuardedComponent&) = delete;
     KoGuardedComponent& operator= (const KoGuardedComponent&) = delete;
 
     tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
     {
-        if (sameIid (iid, FUnknown::iid) || sameIid (iid, IPluginBase::iid) || sameIid (iid, Vst::IComponent::iid))
-        {
-            addRef();
-            *obj = static_cast<Vst::IComponent*> (this);
-            return kResultOk;
-        }
+        const KoPresentedInterface interfaces[] = {
+            { FUnknown::iid, static_cast<Vst::IComponent*> (this) },
+            { IPluginBase::iid, static_cast<Vst::IComponent*> (this) },
+            { Vst::IComponent::iid, static_cast<Vst::IComponent*> (this) },
+            { Vst::IAudioProcessor::iid, processor != nullptr ? static_cast<Vst::IAudioProcessor*> (this) : nullptr },
+            { Vst::IUnitInfo::iid, unitInfo != nullptr ? static_cast<Vst::IUnitInfo*> (this) : nullptr },
+            { Vst::IConnectionPoint::iid, connectionPoint != nullptr ? static_cast<Vst::IConnectionPoint*> (this) : nullptr },
+            { Vst::IProcessContextRequirements::iid, requirements != nullptr ? static_cast<Vst::IProcessContextRequirements*> (this) : nullptr },
+        };
 
-        return inner->queryInterface (iid, obj);
+        // The framework's controller asks the component it connects to for the framework's processor.
+        return koAnswer (*static_cast<Vst::IComponent*> (this), interfaces, iid, obj, *this, JuceAudioProcessor::iid);
     }
 
     uint32 PLUGIN_API addRef() override    { return ++references; }
+    uint32 PLUGIN_API release() override   { return koReleaseGuard (this, references); }
 
-    uint32 PLUGIN_API release() override
-    {
-        const auto left = --references;
-
-        if (left == 0)
-        {
-            inner->release();
-            delete this;
-        }
-
-        return left;
-    }
-
+    // IComponent
     tresult PLUGIN_API initialize (FUnknown* context) override             { return inner->initialize (context); }
     tresult PLUGIN_API terminate() override                                { return inner->terminate(); }
     tresult PLUGIN_API getControllerClassId (TUID classId) override        { return inner->getControllerClassId (classId); }
@@ -124,14 +252,136 @@ public:
         return inner->setState (&checked);
     }
 
+    // IAudioProcessor
+    tresult PLUGIN_API setBusArrangements (Vst::SpeakerArrangement* inputs, int32 numInputs,
+                                           Vst::SpeakerArrangement* outputs, int32 numOutputs) override
+        { return processor->setBusArrangements (inputs, numInputs, outputs, numOutputs); }
+    tresult PLUGIN_API getBusArrangement (Vst::BusDirection direction, int32 index, Vst::SpeakerArrangement& arrangement) override
+        { return processor->getBusArrangement (direction, index, arrangement); }
+    tresult PLUGIN_API canProcessSampleSize (int32 size) override          { return processor->canProcessSampleSize (size); }
+    uint32 PLUGIN_API getLatencySamples() override                         { return processor->getLatencySamples(); }
+    tresult PLUGIN_API setupProcessing (Vst::ProcessSetup& setup) override { return processor->setupProcessing (setup); }
+    tresult PLUGIN_API setProcessing (TBool state) override                { return processor->setProcessing (state); }
+    tresult PLUGIN_API process (Vst::ProcessData& data) override           { return processor->process (data); }
+    uint32 PLUGIN_API getTailSamples() override                            { return processor->getTailSamples(); }
+
+    // IProcessContextRequirements
+    uint32 PLUGIN_API getProcessContextRequirements() override             { return requirements->getProcessContextRequirements(); }
+
 private:
     ~KoGuardedComponent() = default;
+    template <typename Guard> friend uint32 koReleaseGuard (Guard*, std::atomic<uint32>&);
 
     Vst::IComponent* const inner;
+    Vst::IAudioProcessor* const processor;
+    Vst::IProcessContextRequirements* const requirements;
     std::atomic<uint32> references { 1 };
 };
 
-// The framework's factory, handing out its components guarded.
+// The framework's controller, presented whole in the same way. Its MIDI mapping answers
+// "no mapping" outside the framework's table of 16 channels of kCountCtrlNumber controllers,
+// which the framework indexes unchecked.
+class KoGuardedController final : private KoFrameworkObject,
+                                  public Vst::IEditController,
+                                  public Vst::IEditController2,
+                                  public KoForwardedConnectionPoint,
+                                  public Vst::IMidiMapping,
+                                  public KoForwardedUnitInfo,
+                                  public Vst::ChannelContext::IInfoListener,
+                                  public IDependent
+{
+public:
+    /** Takes over the reference the caller holds. */
+    explicit KoGuardedController (Vst::IEditController* controllerToGuard)
+        : KoFrameworkObject (controllerToGuard),
+          KoForwardedConnectionPoint (find<Vst::IConnectionPoint>()),
+          KoForwardedUnitInfo (find<Vst::IUnitInfo>()),
+          inner (controllerToGuard),
+          controller2 (find<Vst::IEditController2>()),
+          midiMapping (find<Vst::IMidiMapping>()),
+          infoListener (find<Vst::ChannelContext::IInfoListener>()),
+          dependent (find<IDependent>())
+    {}
+
+    KoGuardedController (const KoGuardedController&) = delete;
+    KoGuardedController& operator= (const KoGuardedController&) = delete;
+
+    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
+    {
+        const KoPresentedInterface interfaces[] = {
+            { FUnknown::iid, static_cast<Vst::IEditController*> (this) },
+            { IPluginBase::iid, static_cast<Vst::IEditController*> (this) },
+            { Vst::IEditController::iid, static_cast<Vst::IEditController*> (this) },
+            { Vst::IEditController2::iid, controller2 != nullptr ? static_cast<Vst::IEditController2*> (this) : nullptr },
+            { Vst::IConnectionPoint::iid, connectionPoint != nullptr ? static_cast<Vst::IConnectionPoint*> (this) : nullptr },
+            { Vst::IMidiMapping::iid, midiMapping != nullptr ? static_cast<Vst::IMidiMapping*> (this) : nullptr },
+            { Vst::IUnitInfo::iid, unitInfo != nullptr ? static_cast<Vst::IUnitInfo*> (this) : nullptr },
+            { Vst::ChannelContext::IInfoListener::iid, infoListener != nullptr ? static_cast<Vst::ChannelContext::IInfoListener*> (this) : nullptr },
+            { IDependent::iid, dependent != nullptr ? static_cast<IDependent*> (this) : nullptr },
+        };
+
+        // The framework's component asks the controller it connects to for the framework's controller.
+        return koAnswer (*static_cast<Vst::IEditController*> (this), interfaces, iid, obj, *this, JuceVST3EditController::iid);
+    }
+
+    uint32 PLUGIN_API addRef() override    { return ++references; }
+    uint32 PLUGIN_API release() override   { return koReleaseGuard (this, references); }
+
+    // IEditController
+    tresult PLUGIN_API initialize (FUnknown* context) override             { return inner->initialize (context); }
+    tresult PLUGIN_API terminate() override                                { return inner->terminate(); }
+    tresult PLUGIN_API setComponentState (IBStream* state) override        { return inner->setComponentState (state); }
+    tresult PLUGIN_API setState (IBStream* state) override                 { return inner->setState (state); }
+    tresult PLUGIN_API getState (IBStream* state) override                 { return inner->getState (state); }
+    int32 PLUGIN_API getParameterCount() override                          { return inner->getParameterCount(); }
+    tresult PLUGIN_API getParameterInfo (int32 index, Vst::ParameterInfo& info) override
+        { return inner->getParameterInfo (index, info); }
+    tresult PLUGIN_API getParamStringByValue (Vst::ParamID id, Vst::ParamValue value, Vst::String128 text) override
+        { return inner->getParamStringByValue (id, value, text); }
+    tresult PLUGIN_API getParamValueByString (Vst::ParamID id, Vst::TChar* text, Vst::ParamValue& value) override
+        { return inner->getParamValueByString (id, text, value); }
+    Vst::ParamValue PLUGIN_API normalizedParamToPlain (Vst::ParamID id, Vst::ParamValue value) override
+        { return inner->normalizedParamToPlain (id, value); }
+    Vst::ParamValue PLUGIN_API plainParamToNormalized (Vst::ParamID id, Vst::ParamValue value) override
+        { return inner->plainParamToNormalized (id, value); }
+    Vst::ParamValue PLUGIN_API getParamNormalized (Vst::ParamID id) override { return inner->getParamNormalized (id); }
+    tresult PLUGIN_API setParamNormalized (Vst::ParamID id, Vst::ParamValue value) override
+        { return inner->setParamNormalized (id, value); }
+    tresult PLUGIN_API setComponentHandler (Vst::IComponentHandler* handler) override
+        { return inner->setComponentHandler (handler); }
+    IPlugView* PLUGIN_API createView (FIDString name) override             { return inner->createView (name); }
+
+    // IEditController2
+    tresult PLUGIN_API setKnobMode (Vst::KnobMode mode) override           { return controller2->setKnobMode (mode); }
+    tresult PLUGIN_API openHelp (TBool onlyCheck) override                 { return controller2->openHelp (onlyCheck); }
+    tresult PLUGIN_API openAboutBox (TBool onlyCheck) override             { return controller2->openAboutBox (onlyCheck); }
+
+    // IMidiMapping
+    tresult PLUGIN_API getMidiControllerAssignment (int32 bus, int16 channel, Vst::CtrlNumber controllerNumber, Vst::ParamID& id) override
+    {
+        if (channel < 0 || channel >= 16 || controllerNumber < 0 || controllerNumber >= Vst::kCountCtrlNumber)
+            return kResultFalse;
+
+        return midiMapping->getMidiControllerAssignment (bus, channel, controllerNumber, id);
+    }
+
+    // IInfoListener, IDependent
+    tresult PLUGIN_API setChannelContextInfos (Vst::IAttributeList* list) override { return infoListener->setChannelContextInfos (list); }
+    void PLUGIN_API update (FUnknown* changed, int32 message) override     { dependent->update (changed, message); }
+
+private:
+    ~KoGuardedController() = default;
+    template <typename Guard> friend uint32 koReleaseGuard (Guard*, std::atomic<uint32>&);
+
+    Vst::IEditController* const inner;
+    Vst::IEditController2* const controller2;
+    Vst::IMidiMapping* const midiMapping;
+    Vst::ChannelContext::IInfoListener* const infoListener;
+    IDependent* const dependent;
+    std::atomic<uint32> references { 1 };
+};
+
+// The framework's factory, handing out its components and controllers guarded.
 class KoGuardedFactory final : public IPluginFactory3
 {
 public:
@@ -213,18 +463,24 @@ public:
             return result;
         }
 
-        // Every interface pointer is one to an FUnknown; a component is handed out guarded.
+        // Every interface pointer is one to an FUnknown; components and controllers are
+        // handed out guarded, and only as the guard.
         auto* object = static_cast<FUnknown*> (created);
-        Vst::IComponent* component = nullptr;
+        FUnknown* guarded = nullptr;
+        void* found = nullptr;
 
-        if (object->queryInterface (Vst::IComponent::iid, (void**) &component) != kResultOk || component == nullptr)
+        if (object->queryInterface (Vst::IComponent::iid, &found) == kResultOk && found != nullptr)
+            guarded = static_cast<Vst::IComponent*> (new KoGuardedComponent (static_cast<Vst::IComponent*> (found)));
+        else if (object->queryInterface (Vst::IEditController::iid, &found) == kResultOk && found != nullptr)
+            guarded = static_cast<Vst::IEditController*> (new KoGuardedController (static_cast<Vst::IEditController*> (found)));
+
+        if (guarded == nullptr)
         {
             *obj = created;
             return kResultOk;
         }
 
         object->release();
-        auto* guarded = new KoGuardedComponent (component);
         const auto answer = guarded->queryInterface (iid, obj);
         guarded->release();
         return answer;

@@ -30,6 +30,24 @@ std::uint64_t littleEndian (Bytes p, int bytes) noexcept
     return value;
 }
 
+// What the wrapper writes into its trailer: nothing, or a value tree of its own type holding
+// the one property "Bypass", a boolean (marker 2 true, 3 false). The wrapper reads any value
+// tree there, with no bound on its nesting: only these are let through.
+constexpr std::uint8_t bypassTree[] = { 'J', 'U', 'C', 'E', 'P', 'r', 'i', 'v', 'a', 't', 'e', 'D', 'a', 't', 'a', 0,
+                                        1, 1, 'B', 'y', 'p', 'a', 's', 's', 0, 1, 1, 3, 0 };
+constexpr std::size_t bypassValueAt = sizeof (bypassTree) - 2;
+
+bool writtenByTheWrapper (Bytes tree, std::size_t size) noexcept
+{
+    if (size == 0)
+        return true;
+
+    if (size != sizeof (bypassTree) || (tree[bypassValueAt] != 2 && tree[bypassValueAt] != 3))
+        return false;
+
+    return std::memcmp (tree, bypassTree, bypassValueAt) == 0 && tree[size - 1] == bypassTree[size - 1];
+}
+
 // The plug-in's data (size bytes up to end) as the wrapper hands it on: its own trailer,
 // when the data ends with the marker, is read from the size the trailer gives.
 bool readableData (Bytes end, std::size_t size) noexcept
@@ -39,7 +57,11 @@ bool readableData (Bytes end, std::size_t size) noexcept
         return true;
 
     const auto trailerSize = littleEndian (end - trailerMarkerLength - sizeof (std::uint64_t), 8);
-    return size >= trailerMarkerLength + trailerWords && trailerSize <= size - trailerMarkerLength - trailerWords;
+
+    if (size < trailerMarkerLength + trailerWords || trailerSize > size - trailerMarkerLength - trailerWords)
+        return false;
+
+    return writtenByTheWrapper (end - trailerMarkerLength - sizeof (std::uint64_t) - trailerSize, (std::size_t) trailerSize);
 }
 
 // A bank record: the chunk's size is read at 156, and the chunk handed on is the smaller of

@@ -172,3 +172,41 @@ TEST_P (EditorClicksThroughEntry, ClicksOnADirectionButton)
 
     window.close();
 }
+
+// A VST 2 host may end an instance with effClose while its editor is still open, never
+// sending effEditClose. The editor then closes with the instance, on the host's thread,
+// while the plug-in's own message thread may be repainting it: whatever the timing, the
+// instance ends without a crash, and the window is the host's to destroy afterwards. A
+// crash ends the test program, which the test run reports as a failure.
+TEST (EditorWindowThroughVstEntry, ClosesWithTheEditorStillOpen)
+{
+    KoEditorDisplay display;
+    ASSERT_TRUE (display.start()) << display.getError();
+
+    for (int instance = 0; instance < 3; ++instance)
+    {
+        SCOPED_TRACE (instance);
+        const auto host = koCreatePluginHost (KO_PLUGIN_PATH);
+        ASSERT_TRUE (host->load (KO_PLUGIN_PATH)) << host->getError();
+
+        KoTransportPlayer player (*host, { 44100.0, 512, 120.0 });
+        player.play();
+
+        KoEditorWindow window (*host);
+        ASSERT_TRUE (window.open());
+
+        // Drawn, with the sequence playing, so that the editor repaints as it closes.
+        for (int i = 0; i < 30000 / 16 && window.readPixel (4, 4) != 0x5c5c5c; ++i)
+        {
+            window.idle();
+            player.processBlock();
+            std::this_thread::sleep_for (std::chrono::milliseconds (16));
+        }
+
+        ASSERT_EQ (window.readPixel (4, 4), 0x5c5c5c);
+        player.processBlocks (20);
+
+        host->close();
+        EXPECT_FALSE (host->isLoaded());
+    }
+}
