@@ -166,10 +166,14 @@ KoPluginStateHandler::NewFile KoPluginStateHandler::newSettingsFile() const
 // created with the writer's attributes, in their order, and then takes the values not
 // written yet. What fails is written with the next write that succeeds, tried again every
 // second meanwhile and once more when the instance goes.
-void KoPluginStateHandler::writeSettings (const juce::NamedValueSet& values, NewFile newFile, bool createFolder)
+void KoPluginStateHandler::writeSettings (const juce::NamedValueSet& values, NewFile newFile, bool createFolder,
+                                          juce::int64 changedAt)
 {
     for (const auto& v : values)
+    {
         unsavedSettings.set (v.name, v.value);
+        unsavedChangeTimes[v.name.toString()] = changedAt;
+    }
 
     newFileAttributes = std::move (newFile);
     createFolderForWrite = createFolderForWrite || createFolder;
@@ -183,20 +187,39 @@ bool KoPluginStateHandler::writeUnsavedSettings()
 
     std::optional<juce::String> createdWithPresetFolder;
 
-    const bool written = KoSettingsFiles::update (getSettingsFile(), [&] (std::unique_ptr<juce::XmlElement>& root)
+    const bool written = KoSettingsFiles::update (getSettingsFile(), [&] (KoSettingsFiles::Update& file)
     {
-        const bool create = root == nullptr;
+        auto& root = file.root;
+        const auto before = root != nullptr ? std::make_unique<juce::XmlElement> (*root) : nullptr;
+        const bool create = root == nullptr || file.damaged;
 
+        // A new file, keeping what a damaged one still held.
         if (create)
         {
             root = std::make_unique<juce::XmlElement> (rootTag);
 
             for (const auto& [name, value] : newFileAttributes)
                 root->setAttribute (name, value.toString());
+
+            if (before != nullptr)
+                for (int i = 0; i < before->getNumAttributes(); ++i)
+                    root->setAttribute (before->getAttributeName (i), before->getAttributeValue (i));
         }
 
         for (const auto& v : unsavedSettings)
+        {
+            const auto name = v.name.toString();
+            const auto changedAt = unsavedChangeTimes[name];
+            const auto inFile = before != nullptr && before->hasAttribute (name) ? std::optional (before->getStringAttribute (name))
+                                                                                 : std::nullopt;
+
+            // Another instance wrote a newer change to this setting: it stays.
+            if (file.times.lastChange (name, inFile) > changedAt)
+                continue;
+
             root->setAttribute (v.name, v.value.toString());
+            file.times.record (name, v.value.toString(), changedAt);
+        }
 
         if (create)
             createdWithPresetFolder = root->getStringAttribute (presetLocationAttr);
@@ -212,6 +235,7 @@ bool KoPluginStateHandler::writeUnsavedSettings()
         presetFolder = *createdWithPresetFolder;
 
     unsavedSettings.clear();
+    unsavedChangeTimes.clear();
     createFolderForWrite = false;
     return true;
 }
@@ -223,27 +247,47 @@ void KoPluginStateHandler::loadSettings()
     presetFolder = getDefaultPresetFolder();
     KoSettingsFiles::createFolderIfMissing();
 
-    const auto reading = KoSettingsFiles::read (getSettingsFile());
+    const NewFile newFile { { presetLocationAttr, getDefaultPresetFolder() },
+                            { windowWidthAttr, defaultWindowSize.width },
+                            { windowHeightAttr, defaultWindowSize.height },
+                            { transposeNoteAttr, getTransposeAssignedNote() },
+                            { skinColourAttr, skinColour },
+                            { retriggerAttrs[0], noRetrigger },
+                            { retriggerAttrs[1], noRetrigger },
+                            { retriggerAttrs[2], noRetrigger },
+                            { baseNoteAttr, getBaseMidiNote() } };
+
+    auto reading = KoSettingsFiles::read (getSettingsFile());
 
     if (reading.unreadable)
         return;
+
+    // What a damaged file still holds counts; what it lost takes the new file's values.
+    if (reading.damaged)
+    {
+        auto whole = std::make_unique<juce::XmlElement> (rootTag);
+
+        for (const auto& [name, value] : newFile)
+            whole->setAttribute (name, value.toString());
+
+        if (reading.root != nullptr)
+            for (int i = 0; i < reading.root->getNumAttributes(); ++i)
+                whole->setAttribute (reading.root->getAttributeName (i), reading.root->getAttributeValue (i));
+
+        reading.root = std::move (whole);
+    }
 
     juce::NamedValueSet writeBack;
 
     if (reading.root != nullptr)
         writeBack = readSettings (*reading.root);
 
-    writeSettings (writeBack,
-                   { { presetLocationAttr, getDefaultPresetFolder() },
-                     { windowWidthAttr, defaultWindowSize.width },
-                     { windowHeightAttr, defaultWindowSize.height },
-                     { transposeNoteAttr, getTransposeAssignedNote() },
-                     { skinColourAttr, skinColour },
-                     { retriggerAttrs[0], noRetrigger },
-                     { retriggerAttrs[1], noRetrigger },
-                     { retriggerAttrs[2], noRetrigger },
-                     { baseNoteAttr, getBaseMidiNote() } },
-                   true);
+    const auto loadedAt = KoSettingsFiles::now();
+
+    if (writeBack.contains (windowWidthAttr) || writeBack.contains (windowHeightAttr))
+        windowSizeChangedAt = loadedAt;
+
+    writeSettings (writeBack, newFile, true, loadedAt);
 }
 
 // Takes the settings from a parsed file; returns what is to be written back: corrected
@@ -290,7 +334,7 @@ void KoPluginStateHandler::saveSettings()
         values.set (retriggerAttrs[row], getRetriggerNote (row));
 
     values.set (skinColourAttr, skinColour);
-    writeSettings (values, newSettingsFile(), true);
+    writeSettings (values, newSettingsFile(), true, KoSettingsFiles::now());
 }
 
 void KoPluginStateHandler::saveWindowSize()
@@ -309,7 +353,7 @@ void KoPluginStateHandler::saveWindowSize()
                      { retriggerAttrs[1], noRetrigger },
                      { retriggerAttrs[2], noRetrigger },
                      { baseNoteAttr, getBaseMidiNote() } },
-                   true);
+                   true, windowSizeChangedAt);
 }
 
 void KoPluginStateHandler::savePresetFolder (const juce::String& path)
@@ -328,7 +372,7 @@ void KoPluginStateHandler::savePresetFolder (const juce::String& path)
                      { retriggerAttrs[0], getRetriggerNote (0) },
                      { retriggerAttrs[1], getRetriggerNote (1) },
                      { retriggerAttrs[2], getRetriggerNote (2) } },
-                   false);
+                   false, KoSettingsFiles::now());
 
     // The user's choice holds for this instance even when the file could not be written.
     presetFolder = path;
@@ -341,7 +385,7 @@ void KoPluginStateHandler::saveNoteSetting (const juce::Identifier& name, int va
 {
     juce::NamedValueSet values;
     values.set (name, value);
-    writeSettings (values, newSettingsFile(), true);
+    writeSettings (values, newSettingsFile(), true, KoSettingsFiles::now());
 }
 
 void KoPluginStateHandler::setSkinColor (int colour)
@@ -373,6 +417,10 @@ void KoPluginStateHandler::setTransposeAssignedNote (int note)
 
 void KoPluginStateHandler::setWindowSize (int width, int height)
 {
+    // The editor hands its size over every second: only a new size is a change.
+    if (windowSize != KoWindowSize { width, height })
+        windowSizeChangedAt = KoSettingsFiles::now();
+
     windowSize = { width, height };
     saveWindowSize();
 }

@@ -169,9 +169,9 @@ TEST_F (SettingsFile, CorruptAndHostileFilesGetTheFallbacks)
 
 // Text that must not reach the XML parser: nested deep enough to overflow the stack, or
 // no valid UTF-8 (a sequence cut short at the end made the parser read past the text).
-// Both files treat such text as corrupt: the settings get their fallbacks, the table stays
-// empty, and each file is written anew.
-TEST_F (SettingsFile, FilesNestedTooDeepOrNotUtf8AreCorrupt)
+// Both files treat such text as damaged: what came whole before the damage is read, the
+// file is written anew and the damaged one kept beside it.
+TEST_F (SettingsFile, FilesNestedTooDeepOrNotUtf8AreDamaged)
 {
     const std::string settings = "<KOVARDELO skincolor=\"3\" basemidinote=\"40\"";
     const std::string table = "<KOVARDELO_MIDITABLE vardelo_lfo1_rate=\"7\"";
@@ -214,17 +214,27 @@ TEST_F (SettingsFile, FilesNestedTooDeepOrNotUtf8AreCorrupt)
         ASSERT_TRUE (dir.settingsFile().replaceWithData (settingsText.data(), settingsText.size()));
         ASSERT_TRUE (dir.tableFile().replaceWithData (tableText.data(), tableText.size()));
 
+        // The attributes before the damage are read; each file is written anew, its damaged
+        // text kept beside it.
         auto h = load();
-        EXPECT_EQ (h->getSkinColor(), 0);
-        EXPECT_EQ (h->getBaseMidiNote(), 36);
-        EXPECT_EQ (attribute ("skincolor"), "0");
+        EXPECT_EQ (h->getSkinColor(), 3);
+        EXPECT_EQ (h->getBaseMidiNote(), 40);
+        EXPECT_EQ (attribute ("skincolor"), "3");
+        EXPECT_EQ (attribute ("window_width"), "1126");
 
         KoMidiLearnHandler learn;
         learn.addLearnableId ("vardelo_lfo1_rate");
         learn.loadMidiTable();
-        EXPECT_EQ (learn.findAssignedController ("vardelo_lfo1_rate"), -1);
-        EXPECT_EQ (SettingsTestFolder::attributes (dir.tableFile()).size(), 0u);
+        EXPECT_EQ (learn.findAssignedController ("vardelo_lfo1_rate"), 7);
+        EXPECT_EQ (SettingsTestFolder::attributes (dir.tableFile()).size(), 1u);
         EXPECT_LT (dir.tableFile().getSize(), 100);
+
+        for (const auto& [file, original] : { std::pair (dir.settingsFile(), settingsText), std::pair (dir.tableFile(), tableText) })
+        {
+            juce::MemoryBlock kept;
+            ASSERT_TRUE (file.getSiblingFile (file.getFileName() + ".damaged").loadFileAsData (kept));
+            EXPECT_TRUE (kept.matches (original.data(), original.size()));
+        }
     }
 }
 
@@ -582,10 +592,15 @@ TEST (FileReplace, AHeldTargetIsWaitedForAndAReadOnlyOneRefusedAtOnce)
         EXPECT_EQ (KoPlatform::replaceFile (source, target, tenMinutes), KoPlatform::ReplaceResult::refused);
     }
 
+#if defined (_WIN32)
+    // (On Linux nothing holds a file: a file without permissions is read-only, refused above.)
     {
         const KoScopedUnreadableFile held (target, 100);
         EXPECT_EQ (KoPlatform::replaceFile (source, target, tenMinutes), KoPlatform::ReplaceResult::replaced);
     }
+#else
+    EXPECT_EQ (KoPlatform::replaceFile (source, target, tenMinutes), KoPlatform::ReplaceResult::replaced);
+#endif
 
     EXPECT_EQ (temp.folder.getChildFile ("target.settings").loadFileAsString(), "new");
     EXPECT_FALSE (temp.folder.getChildFile ("new.settings").exists());
@@ -685,8 +700,10 @@ TEST_F (SettingsFile, EveryRewriteLandsWhileAReaderKeepsOpeningTheFile)
 
     for (int i = 1; i <= 100; ++i)
     {
-        const auto rewrite = [i] (std::unique_ptr<juce::XmlElement>& root)
+        const auto rewrite = [i] (KoSettingsFiles::Update& file)
         {
+            auto& root = file.root;
+
             if (root != nullptr)
                 root->setAttribute ("skincolor", i);
 
