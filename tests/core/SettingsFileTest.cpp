@@ -783,3 +783,78 @@ TEST_F (SettingsFile, TwoInstancesWritingAtOnceKeepBothValues)
     EXPECT_EQ (attribute ("midisettings_retriggernote3"), juce::String (writes % 100));
     EXPECT_EQ (dir.fileNames(), (juce::StringArray { ".KO-VARDELO.lock", "KO-VARDELO.settings" }));
 }
+
+// Two instances change the same setting or binding while the folder's lock is held (as
+// another instance writing, or a stuck one, holds it), so that both changes wait. However
+// their writes come afterwards (the later change's first, or the earlier's first: here the
+// order in which the instances go, each writing what waits), the later change is in the
+// file. The same when only the earlier change waited and the later one was written at once.
+TEST_F (SettingsFile, AWaitingChangeNeverLandsOverANewerOne)
+{
+    struct Change
+    {
+        const char* what;
+        std::function<void (KovardeloAudioProcessor&, int)> make;   // the n-th value of the change
+        std::function<juce::String()> inFile;
+        std::function<juce::String (int)> expected;
+    };
+
+    const std::vector<Change> changes {
+        { "base note", [] (auto& p, int n) { p.setBaseMidiNote (40 + n); },
+          [this] { return attribute ("basemidinote"); }, [] (int n) { return juce::String (40 + n); } },
+        { "window size", [] (auto& p, int n) { p.setWindowSize (801 + 100 * n, (int) std::lround ((801 + 100 * n) * 760.0 / 1252.0)); },
+          [this] { return attribute ("window_width"); }, [] (int n) { return juce::String (801 + 100 * n); } },
+        { "learned controller",
+          [] (auto& p, int n) { p.armLearn ("vardelo_lfo1_rate"); ASSERT_TRUE (p.claimArmedLearn()); p.assignController (20 + n); },
+          [this] { const auto t = SettingsTestFolder::read (dir.tableFile()); return t != nullptr ? t->getStringAttribute ("vardelo_lfo1_rate") : juce::String(); },
+          [] (int n) { return juce::String (20 + n); } },
+    };
+
+    const auto lockFile = dir.folder.getChildFile (".KO-VARDELO.lock").getFullPathName().toStdString();
+    const auto nextMillisecond = [] { const auto t = KoSettingsFiles::now(); while (KoSettingsFiles::now() == t) std::this_thread::yield(); };
+
+    // Every change sets a value no instance had before: the editor hands its window size
+    // over every second, and only a new size counts as a change.
+    for (const auto& change : changes)
+    {
+        for (const bool laterGoesFirst : { true, false })
+        {
+            const int n = laterGoesFirst ? 0 : 2;
+            SCOPED_TRACE (juce::String (change.what) + (laterGoesFirst ? ", both waiting, the later written first" : ", both waiting, the earlier written first"));
+            auto earlier = std::make_unique<KovardeloAudioProcessor>();
+            auto later = std::make_unique<KovardeloAudioProcessor>();
+
+            {
+                const KoPlatform::FileLock held (lockFile, 0);
+                ASSERT_TRUE (held.isLocked());
+                change.make (*earlier, n + 1);
+                nextMillisecond();
+                change.make (*later, n + 2);
+            }
+
+            (laterGoesFirst ? later : earlier).reset();
+            (laterGoesFirst ? earlier : later).reset();
+            EXPECT_EQ (change.inFile(), change.expected (n + 2));
+        }
+
+        {
+            SCOPED_TRACE (juce::String (change.what) + ", the earlier waiting, the later written at once");
+            auto earlier = std::make_unique<KovardeloAudioProcessor>();
+            auto later = std::make_unique<KovardeloAudioProcessor>();
+
+            {
+                const KoPlatform::FileLock held (lockFile, 0);
+                ASSERT_TRUE (held.isLocked());
+                change.make (*earlier, 5);
+            }
+
+            nextMillisecond();
+            change.make (*later, 6);
+            ASSERT_EQ (change.inFile(), change.expected (6));
+
+            koRunPendingWork (KoSettingsFiles::RetriedWrite::retryIntervalMs);   // the earlier one's retry
+            earlier.reset();
+            EXPECT_EQ (change.inFile(), change.expected (6));
+        }
+    }
+}
