@@ -587,28 +587,32 @@ bool update (const juce::File& file, const std::function<bool (Update&)>& change
 
     ChangeTimesFile::keepTimes (times, before.get(), root.get());
 
-    // The times go first: a file written without them would count as changed by another
-    // program. Their own failure stops nothing; the values then count as changed when the
-    // file was written.
+    // A file that already holds exactly this text is left as it is: every new instance
+    // rewrites the settings, and a synced write of the same bytes would cost it milliseconds.
+    const auto text = fileText (*root);
+    const auto& bytes = content.bytes;
+    const bool unchanged = content.status == FileContent::Status::read && bytes.getSize() == text.getNumBytesAsUTF8()
+                           && std::memcmp (bytes.getData(), text.toRawUTF8(), bytes.getSize()) == 0;
+
+    if (! unchanged)
+    {
+        // A damaged file is kept before anything replaces it.
+        if (damaged && ! keepDamagedCopy (file))
+            return false;
+
+        if (! writeText (text, file))
+            return false;
+    }
+
+    // The times follow the values they belong to, still under the lock, so no other writer
+    // sees the one without the other. Should they fail, the values written count as changed
+    // when the file was written: later than they were, never earlier.
     const auto timesText = ChangeTimesFile::text (times);
 
     if (timesText != timesBefore)
         writeText (timesText, ChangeTimesFile::of (file));
 
-    // A file that already holds exactly this text is left as it is: every new instance
-    // rewrites the settings, and a synced write of the same bytes would cost it milliseconds.
-    const auto text = fileText (*root);
-    const auto& bytes = content.bytes;
-
-    if (content.status == FileContent::Status::read && bytes.getSize() == text.getNumBytesAsUTF8()
-        && std::memcmp (bytes.getData(), text.toRawUTF8(), bytes.getSize()) == 0)
-        return true;
-
-    // A damaged file is kept before anything replaces it.
-    if (damaged && ! keepDamagedCopy (file))
-        return false;
-
-    return writeText (text, file);
+    return true;
 }
 
 RetriedWrite::RetriedWrite (std::function<bool()> writeFunction)

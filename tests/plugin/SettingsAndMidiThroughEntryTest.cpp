@@ -7,6 +7,7 @@
 
 #include "KoPluginMessages.h"
 #include "common/KoTestHome.h"
+#include "common/KoTestPlatform.h"
 #include "host/KoTransportPlayer.h"
 #include "host/KoVstHost.h"
 
@@ -169,6 +170,18 @@ TEST_F (ThroughEntry, ARetriggerNoteRestartsRowOne)
 
 namespace
 {
+// Read-only as a user makes a file so: Windows' flag; on Linux no write permission (which a
+// root user's access check would pass over).
+bool isReadOnly (const juce::File& file)
+{
+#if defined (_WIN32)
+    return ! file.hasWriteAccess();
+#else
+    const auto permissions = std::filesystem::status (file.getFullPathName().toStdString()).permissions();
+    return (permissions & std::filesystem::perms::owner_write) == std::filesystem::perms::none;
+#endif
+}
+
 // The attributes of an XML file's root, or nothing when it does not parse.
 juce::StringPairArray attributesOf (const juce::File& file)
 {
@@ -197,8 +210,7 @@ TEST_F (ThroughEntry, ReadOnlyFilesAreLeftAloneAndLinksWrittenThrough)
 
         load();
         EXPECT_EQ (file.loadFileAsString(), settings);
-        const auto permissions = std::filesystem::status (file.getFullPathName().toStdString()).permissions();
-        EXPECT_EQ (permissions & std::filesystem::perms::owner_write, std::filesystem::perms::none) << "made writable";
+        EXPECT_TRUE (isReadOnly (file)) << "made writable";
 
         // Made writable, the file takes the kept correction with the next retry.
         ASSERT_TRUE (file.setReadOnly (false));
@@ -207,6 +219,8 @@ TEST_F (ThroughEntry, ReadOnlyFilesAreLeftAloneAndLinksWrittenThrough)
         host.close();
     }
 
+    // Wine (8) makes no symbolic links.
+    if (! koTestsUnderWine)
     {
         SCOPED_TRACE ("links");
         const auto elsewhere = juce::File (home.getFolder()).getChildFile ("synced");
