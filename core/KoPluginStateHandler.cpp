@@ -166,13 +166,21 @@ KoPluginStateHandler::NewFile KoPluginStateHandler::newSettingsFile() const
 // created with the writer's attributes, in their order, and then takes the values not
 // written yet. What fails is written with the next write that succeeds, tried again every
 // second meanwhile and once more when the instance goes.
+// A correction of a value read (correcting names the value read) is written only where the
+// file still holds that value; any other change only where the file holds no newer one.
 void KoPluginStateHandler::writeSettings (const juce::NamedValueSet& values, NewFile newFile, bool createFolder,
-                                          juce::int64 changedAt)
+                                          juce::int64 changedAt, const ReadValues& correcting)
 {
     for (const auto& v : values)
     {
+        const auto name = v.name.toString();
         unsavedSettings.set (v.name, v.value);
-        unsavedChangeTimes[v.name.toString()] = changedAt;
+        unsavedChangeTimes[name] = changedAt;
+
+        if (const auto read = correcting.find (name); read != correcting.end())
+            unsavedCorrections[name] = read->second;
+        else
+            unsavedCorrections.erase (name);
     }
 
     newFileAttributes = std::move (newFile);
@@ -213,9 +221,17 @@ bool KoPluginStateHandler::writeUnsavedSettings()
             const auto inFile = before != nullptr && before->hasAttribute (name) ? std::optional (before->getStringAttribute (name))
                                                                                  : std::nullopt;
 
-            // Another instance wrote a newer change to this setting: it stays.
-            if (file.times.lastChange (name, inFile) > changedAt)
+            // Another instance wrote a newer change to this setting, or changed the value a
+            // correction was made for: it stays.
+            if (const auto corrected = unsavedCorrections.find (name); corrected != unsavedCorrections.end())
+            {
+                if (inFile != corrected->second)
+                    continue;
+            }
+            else if (file.times.lastChange (name, inFile) > changedAt)
+            {
                 continue;
+            }
 
             root->setAttribute (v.name, v.value.toString());
             file.times.record (name, v.value.toString(), changedAt);
@@ -236,6 +252,7 @@ bool KoPluginStateHandler::writeUnsavedSettings()
 
     unsavedSettings.clear();
     unsavedChangeTimes.clear();
+    unsavedCorrections.clear();
     createFolderForWrite = false;
     return true;
 }
@@ -278,16 +295,23 @@ void KoPluginStateHandler::loadSettings()
     }
 
     juce::NamedValueSet writeBack;
+    ReadValues read;
 
     if (reading.root != nullptr)
+    {
         writeBack = readSettings (*reading.root);
+
+        for (const auto& v : writeBack)
+            read[v.name.toString()] = reading.root->hasAttribute (v.name.toString())
+                                          ? std::optional (reading.root->getStringAttribute (v.name)) : std::nullopt;
+    }
 
     const auto loadedAt = KoSettingsFiles::now();
 
     if (writeBack.contains (windowWidthAttr) || writeBack.contains (windowHeightAttr))
         windowSizeChangedAt = loadedAt;
 
-    writeSettings (writeBack, newFile, true, loadedAt);
+    writeSettings (writeBack, newFile, true, loadedAt, read);
 }
 
 // Takes the settings from a parsed file; returns what is to be written back: corrected

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -136,7 +137,11 @@ private:
     void buildTransposeTable();
     juce::NamedValueSet readSettings (const juce::XmlElement& root);
     NewFile newSettingsFile() const;
-    void writeSettings (const juce::NamedValueSet& values, NewFile newFile, bool createFolder, juce::int64 changedAt);
+    // What a file held for an attribute: its text, or nothing when it was missing.
+    using ReadValues = std::map<juce::String, std::optional<juce::String>>;
+
+    void writeSettings (const juce::NamedValueSet& values, NewFile newFile, bool createFolder, juce::int64 changedAt,
+                        const ReadValues& correcting = {});
     bool writeUnsavedSettings();
     void saveNoteSetting (const juce::Identifier& name, int value);
 
@@ -162,6 +167,7 @@ private:
     // attributes), and whether the folder is to be made.
     juce::NamedValueSet unsavedSettings;
     std::map<juce::String, juce::int64> unsavedChangeTimes;
+    ReadValues unsavedCorrections;         // corrections of what the loader read: written only over that
     juce::int64 windowSizeChangedAt = 0;   // when this instance last changed the size; 0: it never did
     NewFile newFileAttributes;
     bool createFolderForWrite = false;

@@ -576,7 +576,7 @@ bool update (const juce::File& file, const std::function<bool (Update&)>& change
         root = salvageContent (content);
 
     const auto before = root != nullptr ? std::make_unique<juce::XmlElement> (*root) : nullptr;
-    const auto fileTime = content.status == FileContent::Status::read ? file.getLastModificationTime().toMilliseconds() : 0;
+    const auto fileTime = content.status == FileContent::Status::read ? KoPlatform::modificationTimeMs (file.getFullPathName().toStdString()) : 0;
     auto times = ChangeTimesFile::read (file, fileTime);
     const auto timesBefore = ChangeTimesFile::text (times);
 

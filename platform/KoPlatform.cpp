@@ -254,6 +254,19 @@ std::string lastErrorText()
     return systemErrorText (GetLastError());
 }
 
+std::int64_t modificationTimeMs (const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data {};
+
+    if (! GetFileAttributesExW (wide (path).c_str(), GetFileExInfoStandard, &data))
+        return 0;
+
+    // 100-nanosecond steps since 1601.
+    const auto steps = ((std::int64_t) data.ftLastWriteTime.dwHighDateTime << 32) | data.ftLastWriteTime.dwLowDateTime;
+    constexpr std::int64_t stepsTo1970 = 116444736000000000LL;
+    return (steps - stepsTo1970 + 9999) / 10000;
+}
+
 std::string resolveLinks (const std::string& path)
 {
     const auto name = wide (path);
@@ -485,6 +498,16 @@ ReplaceResult replaceFile (const std::string& source, const std::string& target,
 std::string lastErrorText()
 {
     return std::strerror (errno);
+}
+
+std::int64_t modificationTimeMs (const std::string& path)
+{
+    struct stat status {};
+
+    if (::stat (path.c_str(), &status) != 0)
+        return 0;
+
+    return (std::int64_t) status.st_mtim.tv_sec * 1000 + (status.st_mtim.tv_nsec + 999999) / 1000000;
 }
 
 std::string resolveLinks (const std::string& path)

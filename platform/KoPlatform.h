@@ -75,6 +75,11 @@ namespace KoPlatform
     // place; the path itself when it is no link, or when the link cannot be followed.
     std::string resolveLinks (const std::string& path);
 
+    // When the file was last written, in milliseconds since 1970 (UTC) rounded up, to the
+    // file system's own precision (the framework's file times keep whole seconds on Linux);
+    // 0 when there is no such file.
+    std::int64_t modificationTimeMs (const std::string& path);
+
     // The system's text for the error of the last call of this thread that failed.
     std::string lastErrorText();
 

@@ -858,3 +858,30 @@ TEST_F (SettingsFile, AWaitingChangeNeverLandsOverANewerOne)
         }
     }
 }
+
+// A program that keeps no change times (an older version of the plug-in, a user's editor)
+// changes a setting after a change here began to wait: its value counts as changed when it
+// wrote the file, and stays. A setting it left as it was takes the waiting change.
+TEST_F (SettingsFile, AWaitingChangeNeverLandsOverOneMadeWithoutChangeTimes)
+{
+    auto h = load();
+    const auto lockFile = dir.folder.getChildFile (".KO-VARDELO.lock").getFullPathName().toStdString();
+
+    {
+        const KoPlatform::FileLock held (lockFile, 0);
+        ASSERT_TRUE (held.isLocked());
+        h->setBaseMidiNote (40);
+        h->setSkinColor (3);
+
+        const auto changedAt = KoSettingsFiles::now();
+        koRunMessageLoop (koWaitLimitMs, [&] { return KoSettingsFiles::now() > changedAt + 50; });   // past the file times' steps
+        auto root = SettingsTestFolder::read (dir.settingsFile());
+        ASSERT_NE (root, nullptr);
+        root->setAttribute ("basemidinote", 55);
+        ASSERT_TRUE (root->writeTo (dir.settingsFile()));
+    }
+
+    h.reset();
+    EXPECT_EQ (attribute ("basemidinote"), "55");
+    EXPECT_EQ (attribute ("skincolor"), "3");
+}
