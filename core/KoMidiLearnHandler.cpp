@@ -1,6 +1,8 @@
 #include "core/KoMidiLearnHandler.h"
 #include "core/KoSettingsFiles.h"
 
+#include <algorithm>
+
 namespace
 {
     const juce::Identifier tableTag { "KOVARDELO_MIDITABLE" };
@@ -79,8 +81,11 @@ void KoMidiLearnHandler::loadMidiTable()
 
     if (reading.root != nullptr)
         fillTable (table, *reading.root);
-    else if (! reading.unreadable)
-        writeUnsavedBindings();   // a missing file is created from the empty table
+
+    // A missing file is created from the empty table; a damaged one is replaced by what
+    // could be read from it.
+    if ((reading.root == nullptr && ! reading.unreadable) || reading.damaged)
+        tableWrite.writeNow();
 }
 
 // Applies this instance's changes (an identifier moved to a controller, or removed) to the
@@ -94,7 +99,15 @@ void KoMidiLearnHandler::loadMidiTable()
 void KoMidiLearnHandler::saveBinding (const juce::String& changedId)
 {
     if (changedId.isNotEmpty())
-        unsavedIds.addIfNotAlreadyThere (changedId);
+    {
+        const auto changedAt = KoSettingsFiles::now();
+        const auto found = std::find_if (unsavedIds.begin(), unsavedIds.end(), [&] (const auto& u) { return u.first == changedId; });
+
+        if (found != unsavedIds.end())
+            found->second = changedAt;
+        else
+            unsavedIds.emplace_back (changedId, changedAt);
+    }
 
     tableWrite.writeNow();
 }
@@ -103,23 +116,56 @@ bool KoMidiLearnHandler::writeUnsavedBindings()
 {
     KoSettingsFiles::createFolderIfMissing();
 
-    const bool written = KoSettingsFiles::update (getMidiTableFile(), [this] (std::unique_ptr<juce::XmlElement>& root)
+    const bool written = KoSettingsFiles::update (getMidiTableFile(), [this] (KoSettingsFiles::Update& file)
     {
+        auto& root = file.root;
         Table merged;
 
-        if (root == nullptr)
+        if (root == nullptr && ! file.damaged)
         {
             merged = table;
+
+            for (const auto& [changed, changedAt] : unsavedIds)
+            {
+                const int controller = findAssignedController (changed);
+                file.times.record (changed, controller >= 0 ? std::optional (juce::String (controller)) : std::nullopt, changedAt);
+            }
         }
         else
         {
-            if (unsavedIds.isEmpty())
+            if (unsavedIds.empty() && ! file.damaged)
                 return false;
 
-            fillTable (merged, *root);
+            merged.fill ({});
 
-            for (const auto& changed : unsavedIds)
-                bind (merged, changed, findAssignedController (changed));
+            if (root != nullptr)
+                fillTable (merged, *root);
+
+            const auto inFile = [&root] (const juce::String& id)
+            {
+                return root != nullptr && root->hasAttribute (id) ? std::optional (root->getStringAttribute (id)) : std::nullopt;
+            };
+
+            for (const auto& [changed, changedAt] : unsavedIds)
+            {
+                // A newer change to this identifier, or to the one that holds the controller
+                // now, was written by another instance: it stays.
+                if (file.times.lastChange (changed, inFile (changed)) > changedAt)
+                    continue;
+
+                const int controller = findAssignedController (changed);
+                const auto holder = controller >= 0 ? merged[(size_t) controller] : juce::String();
+                const bool takesFromAnother = holder.isNotEmpty() && holder != changed;
+
+                if (takesFromAnother && file.times.lastChange (holder, inFile (holder)) > changedAt)
+                    continue;
+
+                bind (merged, changed, controller);
+                file.times.record (changed, controller >= 0 ? std::optional (juce::String (controller)) : std::nullopt, changedAt);
+
+                if (takesFromAnother)
+                    file.times.record (holder, std::nullopt, changedAt);
+            }
         }
 
         root = createTableXml (merged);
@@ -129,7 +175,7 @@ bool KoMidiLearnHandler::writeUnsavedBindings()
     if (written)
         unsavedIds.clear();
 
-    return written || unsavedIds.isEmpty();
+    return written || unsavedIds.empty();
 }
 
 //==============================================================================

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <atomic>
+#include <utility>
+#include <vector>
 
 /** Binds parameters to MIDI controllers: the controller table (one parameter identifier
     per controller number 0 to 127, an identifier bound to at most one controller), arming
@@ -15,9 +17,13 @@
     The table file is rewritten on every change. Each rewrite re-reads the file under the
     settings folder's lock and applies only this instance's changes to what it finds, so
     bindings another instance made in the meantime survive. A change that could not be
-    written (the file there but unreadable, a failed replace, the folder's lock busy) stays
-    in the table and is written with the next change, by a retry every second, and at the
-    latest when the instance goes.
+    written (the file there but unreadable, read-only, a failed replace, the folder's lock
+    busy) stays in the table and is written with the next change, by a retry every second,
+    and at the latest when the instance goes; but only where no other instance has written a
+    newer change to the same binding meanwhile (see KoSettingsFiles::ChangeTimes): the newest
+    change wins, for each identifier and for the identifier it would take a controller
+    from. A damaged file (cut short, corrupt) is kept as KoSettingsFiles::damagedCopyOf, and
+    the bindings still readable from it stay.
 
     Threads: everything runs on the message thread, the table included. The audio thread
     only claims the armed flag (claimArmedLearn) and hands the controller number over; the
@@ -107,7 +113,9 @@ private:
     std::atomic<bool> armed { false };
     Table table;
     juce::StringArray learnableIds;
-    juce::StringArray unsavedIds;     // changed in the table, not yet in the file
+    // Identifiers changed in the table and not yet in the file, with when each was changed
+    // (KoSettingsFiles::now).
+    std::vector<std::pair<juce::String, juce::int64>> unsavedIds;
     KoSettingsFiles::RetriedWrite tableWrite { [this] { return writeUnsavedBindings(); } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (KoMidiLearnHandler)

@@ -172,10 +172,22 @@ KoPluginStateHandler::NewFile KoPluginStateHandler::newSettingsFile() const
 // created with the writer's attributes, in their order, and then takes the values not
 // written yet. What fails is written with the next write that succeeds, tried again every
 // second meanwhile and once more when the instance goes.
-void KoPluginStateHandler::writeSettings (const juce::NamedValueSet& values, NewFile newFile, bool createFolder)
+// A correction of a value read (correcting names the value read) is written only where the
+// file still holds that value; any other change only where the file holds no newer one.
+void KoPluginStateHandler::writeSettings (const juce::NamedValueSet& values, NewFile newFile, bool createFolder,
+                                          juce::int64 changedAt, const ReadValues& correcting)
 {
     for (const auto& v : values)
+    {
+        const auto name = v.name.toString();
         unsavedSettings.set (v.name, v.value);
+        unsavedChangeTimes[name] = changedAt;
+
+        if (const auto read = correcting.find (name); read != correcting.end())
+            unsavedCorrections[name] = read->second;
+        else
+            unsavedCorrections.erase (name);
+    }
 
     newFileAttributes = std::move (newFile);
     createFolderForWrite = createFolderForWrite || createFolder;
@@ -189,20 +201,47 @@ bool KoPluginStateHandler::writeUnsavedSettings()
 
     std::optional<juce::String> createdWithPresetFolder;
 
-    const bool written = KoSettingsFiles::update (getSettingsFile(), [&] (std::unique_ptr<juce::XmlElement>& root)
+    const bool written = KoSettingsFiles::update (getSettingsFile(), [&] (KoSettingsFiles::Update& file)
     {
-        const bool create = root == nullptr;
+        auto& root = file.root;
+        const auto before = root != nullptr ? std::make_unique<juce::XmlElement> (*root) : nullptr;
+        const bool create = root == nullptr || file.damaged;
 
+        // A new file, keeping what a damaged one still held.
         if (create)
         {
             root = std::make_unique<juce::XmlElement> (rootTag);
 
             for (const auto& [name, value] : newFileAttributes)
                 root->setAttribute (name, value.toString());
+
+            if (before != nullptr)
+                for (int i = 0; i < before->getNumAttributes(); ++i)
+                    root->setAttribute (before->getAttributeName (i), before->getAttributeValue (i));
         }
 
         for (const auto& v : unsavedSettings)
+        {
+            const auto name = v.name.toString();
+            const auto changedAt = unsavedChangeTimes[name];
+            const auto inFile = before != nullptr && before->hasAttribute (name) ? std::optional (before->getStringAttribute (name))
+                                                                                 : std::nullopt;
+
+            // Another instance wrote a newer change to this setting, or changed the value a
+            // correction was made for: it stays.
+            if (const auto corrected = unsavedCorrections.find (name); corrected != unsavedCorrections.end())
+            {
+                if (inFile != corrected->second)
+                    continue;
+            }
+            else if (file.times.lastChange (name, inFile) > changedAt)
+            {
+                continue;
+            }
+
             root->setAttribute (v.name, v.value.toString());
+            file.times.record (name, v.value.toString(), changedAt);
+        }
 
         if (create)
             createdWithPresetFolder = root->getStringAttribute (presetLocationAttr);
@@ -218,6 +257,8 @@ bool KoPluginStateHandler::writeUnsavedSettings()
         presetFolder = *createdWithPresetFolder;
 
     unsavedSettings.clear();
+    unsavedChangeTimes.clear();
+    unsavedCorrections.clear();
     createFolderForWrite = false;
     return true;
 }
@@ -229,27 +270,54 @@ void KoPluginStateHandler::loadSettings()
     presetFolder = getDefaultPresetFolder();
     KoSettingsFiles::createFolderIfMissing();
 
-    const auto reading = KoSettingsFiles::read (getSettingsFile());
+    const NewFile newFile { { presetLocationAttr, getDefaultPresetFolder() },
+                            { windowWidthAttr, defaultWindowSize.width },
+                            { windowHeightAttr, defaultWindowSize.height },
+                            { transposeNoteAttr, getTransposeAssignedNote() },
+                            { skinColourAttr, skinColour },
+                            { retriggerAttrs[0], noRetrigger },
+                            { retriggerAttrs[1], noRetrigger },
+                            { retriggerAttrs[2], noRetrigger },
+                            { baseNoteAttr, getBaseMidiNote() } };
+
+    auto reading = KoSettingsFiles::read (getSettingsFile());
 
     if (reading.unreadable)
         return;
 
+    // What a damaged file still holds counts; what it lost takes the new file's values.
+    if (reading.damaged)
+    {
+        auto whole = std::make_unique<juce::XmlElement> (rootTag);
+
+        for (const auto& [name, value] : newFile)
+            whole->setAttribute (name, value.toString());
+
+        if (reading.root != nullptr)
+            for (int i = 0; i < reading.root->getNumAttributes(); ++i)
+                whole->setAttribute (reading.root->getAttributeName (i), reading.root->getAttributeValue (i));
+
+        reading.root = std::move (whole);
+    }
+
     juce::NamedValueSet writeBack;
+    ReadValues read;
 
     if (reading.root != nullptr)
+    {
         writeBack = readSettings (*reading.root);
 
-    writeSettings (writeBack,
-                   { { presetLocationAttr, getDefaultPresetFolder() },
-                     { windowWidthAttr, defaultWindowSize.width },
-                     { windowHeightAttr, defaultWindowSize.height },
-                     { transposeNoteAttr, getTransposeAssignedNote() },
-                     { skinColourAttr, skinColour },
-                     { retriggerAttrs[0], noRetrigger },
-                     { retriggerAttrs[1], noRetrigger },
-                     { retriggerAttrs[2], noRetrigger },
-                     { baseNoteAttr, getBaseMidiNote() } },
-                   true);
+        for (const auto& v : writeBack)
+            read[v.name.toString()] = reading.root->hasAttribute (v.name.toString())
+                                          ? std::optional (reading.root->getStringAttribute (v.name)) : std::nullopt;
+    }
+
+    const auto loadedAt = KoSettingsFiles::now();
+
+    if (writeBack.contains (windowWidthAttr) || writeBack.contains (windowHeightAttr))
+        windowSizeChangedAt = loadedAt;
+
+    writeSettings (writeBack, newFile, true, loadedAt, read);
 }
 
 // Takes the settings from a parsed file; returns what is to be written back: corrected
@@ -296,7 +364,7 @@ void KoPluginStateHandler::saveSettings()
         values.set (retriggerAttrs[row], getRetriggerNote (row));
 
     values.set (skinColourAttr, skinColour);
-    writeSettings (values, newSettingsFile(), true);
+    writeSettings (values, newSettingsFile(), true, KoSettingsFiles::now());
 }
 
 void KoPluginStateHandler::saveWindowSize()
@@ -315,7 +383,7 @@ void KoPluginStateHandler::saveWindowSize()
                      { retriggerAttrs[1], noRetrigger },
                      { retriggerAttrs[2], noRetrigger },
                      { baseNoteAttr, getBaseMidiNote() } },
-                   true);
+                   true, windowSizeChangedAt);
 }
 
 void KoPluginStateHandler::savePresetFolder (const juce::String& path)
@@ -334,7 +402,7 @@ void KoPluginStateHandler::savePresetFolder (const juce::String& path)
                      { retriggerAttrs[0], getRetriggerNote (0) },
                      { retriggerAttrs[1], getRetriggerNote (1) },
                      { retriggerAttrs[2], getRetriggerNote (2) } },
-                   false);
+                   false, KoSettingsFiles::now());
 
     // The user's choice holds for this instance even when the file could not be written.
     presetFolder = path;
@@ -347,7 +415,7 @@ void KoPluginStateHandler::saveNoteSetting (const juce::Identifier& name, int va
 {
     juce::NamedValueSet values;
     values.set (name, value);
-    writeSettings (values, newSettingsFile(), true);
+    writeSettings (values, newSettingsFile(), true, KoSettingsFiles::now());
 }
 
 void KoPluginStateHandler::setSkinColor (int colour)
@@ -379,6 +447,10 @@ void KoPluginStateHandler::setTransposeAssignedNote (int note)
 
 void KoPluginStateHandler::setWindowSize (int width, int height)
 {
+    // The editor hands its size over every second: only a new size is a change.
+    if (windowSize != KoWindowSize { width, height })
+        windowSizeChangedAt = KoSettingsFiles::now();
+
     windowSize = { width, height };
     saveWindowSize();
 }

@@ -8,7 +8,9 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -31,10 +33,14 @@ struct KoWindowSize
 // writer re-reads the file and changes only its own attributes, so values other
 // instances wrote survive. A file that is missing or does not parse is created anew; one
 // that is there but cannot be read when the instance starts is left alone, and the instance
-// runs on the defaults (the default preset folder included). A setting changed while the
-// file cannot be read or written (held by another program, no permission) is kept and
-// written with the next write that succeeds: tried again every second, and once more when
-// the instance goes. Out-of-range values get fixed fallbacks.
+// runs on the defaults (the default preset folder included). A damaged file (cut short,
+// corrupt) is kept as KoSettingsFiles::damagedCopyOf, and the new file keeps every setting
+// still readable from it. A setting changed while the file cannot be read or written (held
+// by another program, read-only, no permission) is kept and written with the next write
+// that succeeds: tried again every second, and once more when the instance goes; but only
+// where no other instance has written a newer change to that setting meanwhile (see
+// KoSettingsFiles::ChangeTimes), so the newest change wins. Out-of-range values get fixed
+// fallbacks.
 //
 // Threads: everything here runs on the message thread, except that the audio thread
 // reads the MIDI note assignments, the transpose table and the transpose-on copy (atomics
@@ -135,7 +141,11 @@ private:
     void buildTransposeTable();
     juce::NamedValueSet readSettings (const juce::XmlElement& root);
     NewFile newSettingsFile() const;
-    void writeSettings (const juce::NamedValueSet& values, NewFile newFile, bool createFolder);
+    // What a file held for an attribute: its text, or nothing when it was missing.
+    using ReadValues = std::map<juce::String, std::optional<juce::String>>;
+
+    void writeSettings (const juce::NamedValueSet& values, NewFile newFile, bool createFolder, juce::int64 changedAt,
+                        const ReadValues& correcting = {});
     bool writeUnsavedSettings();
     void saveNoteSetting (const juce::Identifier& name, int value);
 
@@ -156,9 +166,13 @@ private:
     std::atomic<bool> channelLock { false };
     std::atomic<bool> firstRestore { true };
 
-    // Attribute values this instance set that the settings file does not hold yet, what a
-    // new file gets (the last writer's attributes), and whether the folder is to be made.
+    // Attribute values this instance set that the settings file does not hold yet, with the
+    // time each was changed (KoSettingsFiles::now), what a new file gets (the last writer's
+    // attributes), and whether the folder is to be made.
     juce::NamedValueSet unsavedSettings;
+    std::map<juce::String, juce::int64> unsavedChangeTimes;
+    ReadValues unsavedCorrections;         // corrections of what the loader read: written only over that
+    juce::int64 windowSizeChangedAt = 0;   // when this instance last changed the size; 0: it never did
     NewFile newFileAttributes;
     bool createFolderForWrite = false;
     KoSettingsFiles::RetriedWrite settingsWrite { [this] { return writeUnsavedSettings(); },

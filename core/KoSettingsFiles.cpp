@@ -49,7 +49,8 @@ namespace
                                       + juce::String (counter++) + "-" + juce::String (attempt));
     }
 
-    // The files this plug-in writes into the folder all begin with this.
+    // The files this plug-in writes into the folder all begin with this (the hidden ones
+    // with a dot before it).
     constexpr const char* ownFilePrefix = "KO-VARDELO.";
 
     // A temporary file older than this is left over, whoever wrote it; writing one takes
@@ -60,7 +61,9 @@ namespace
     // or nothing for any other name.
     std::optional<int> temporaryFileWriter (const juce::String& name)
     {
-        if (! name.startsWith (ownFilePrefix) || ! name.contains (".tmp-"))
+        const bool own = name.startsWith (ownFilePrefix) || name.startsWith (juce::String (".") + ownFilePrefix);
+
+        if (! own || ! name.contains (".tmp-"))
             return std::nullopt;
 
         const auto fields = juce::StringArray::fromTokens (name.fromLastOccurrenceOf (".tmp-", false, false), "-", "");
@@ -81,7 +84,7 @@ namespace
     {
         const auto now = juce::Time::getCurrentTime();
 
-        for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, juce::String (ownFilePrefix) + "*.tmp-*"))
+        for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*" + juce::String (ownFilePrefix) + "*.tmp-*"))
         {
             const auto writer = temporaryFileWriter (file.getFileName());
 
@@ -214,52 +217,343 @@ namespace
         return root.toString (juce::XmlElement::TextFormat());
     }
 
-    bool writeText (const juce::String& text, const juce::File& target)
+    // A file written from bytes, whole: a temporary file beside it, renamed over it.
+    // A link is written through to the file it points to.
+    bool writeBytes (const void* data, std::size_t size, const juce::File& target, juce::String* failure)
     {
-        if (target == juce::File() || ! target.getParentDirectory().isDirectory())
+        const auto fail = [failure] (const juce::String& what)
+        {
+            if (failure != nullptr)
+                *failure = what;
+
             return false;
+        };
 
-        removeStaleTemporaryFiles (target.getParentDirectory());
+        if (target == juce::File())
+            return fail ("no file was named");
 
-        const char* data = text.toRawUTF8();
-        const auto size = text.getNumBytesAsUTF8();
+        const juce::File file (juce::String::fromUTF8 (KoPlatform::resolveLinks (target.getFullPathName().toStdString()).c_str()));
+        const auto folder = file.getParentDirectory();
+
+        if (! folder.isDirectory())
+            return fail ("the folder \"" + folder.getFullPathName() + "\" does not exist");
+
+        removeStaleTemporaryFiles (folder);
 
         for (int attempt = 0; attempt < 3; ++attempt)
         {
-            const auto temp = temporaryFileFor (target, attempt).getFullPathName().toStdString();
+            const auto temp = temporaryFileFor (file, attempt).getFullPathName().toStdString();
             const auto result = KoPlatform::writeNewFile (temp, data, size);
 
             if (result == KoPlatform::NewFileResult::alreadyExists)
                 continue;
 
             if (result == KoPlatform::NewFileResult::failed)
-                return false;
+                return fail ("the folder \"" + folder.getFullPathName() + "\" could not take a new file: "
+                             + juce::String::fromUTF8 (KoPlatform::lastErrorText().c_str()));
 
             // The target is replaced in one step, never deleted first.
-            if (KoPlatform::replaceFile (temp, target.getFullPathName().toStdString(), replaceRetryMs)
-                == KoPlatform::ReplaceResult::replaced)
+            const auto replaced = KoPlatform::replaceFile (temp, file.getFullPathName().toStdString(), replaceRetryMs);
+
+            if (replaced == KoPlatform::ReplaceResult::replaced)
                 return true;
 
+            const auto why = juce::String::fromUTF8 (KoPlatform::lastErrorText().c_str());
             KoPlatform::removeFile (temp);
-            return false;
+
+            if (replaced == KoPlatform::ReplaceResult::busy)
+                return fail ("\"" + file.getFullPathName() + "\" is in use by another program");
+
+            return fail ("\"" + file.getFullPathName() + "\" could not be replaced (it may be read-only): " + why);
         }
 
-        return false;
+        return fail ("no temporary file could be made in \"" + folder.getFullPathName() + "\"");
+    }
+
+    bool writeText (const juce::String& text, const juce::File& target, juce::String* failure = nullptr)
+    {
+        return writeBytes (text.toRawUTF8(), text.getNumBytesAsUTF8(), target, failure);
+    }
+} // namespace
+
+namespace
+{
+    // The length of the text's start that is whole UTF-8 without a zero byte.
+    std::size_t validUtf8Prefix (const char* data, std::size_t size)
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*> (data);
+        std::size_t i = 0;
+
+        while (i < size)
+        {
+            const auto lead = bytes[i];
+            const std::size_t length = lead == 0 ? 0 : lead < 0x80 ? 1 : (lead >= 0xc2 && lead <= 0xdf) ? 2
+                                     : (lead >= 0xe0 && lead <= 0xef) ? 3 : (lead >= 0xf0 && lead <= 0xf4) ? 4 : 0;
+
+            if (length == 0 || i + length > size || ! KoXmlText::isValidUtf8 (data + i, length))
+                break;
+
+            i += length;
+        }
+
+        return i;
+    }
+
+    bool isDamaged (const FileContent& content, const juce::XmlElement* parsed)
+    {
+        return content.status == FileContent::Status::read && parsed == nullptr;
+    }
+
+    std::unique_ptr<juce::XmlElement> salvageContent (const FileContent& content)
+    {
+        const auto size = std::min (content.bytes.getSize(), (size_t) maxFileBytes);
+        return salvage (static_cast<const char*> (content.bytes.getData()), size);
+    }
+
+    // Copies a damaged file to its copy's place, whole (a temporary file renamed over an
+    // earlier copy).
+    bool keepDamagedCopy (const juce::File& file)
+    {
+        const juce::File real (juce::String::fromUTF8 (KoPlatform::resolveLinks (file.getFullPathName().toStdString()).c_str()));
+        juce::MemoryBlock bytes;
+
+        if (! real.loadFileAsData (bytes))
+            return false;
+
+        return writeBytes (bytes.getData(), bytes.getSize(), damagedCopyOf (file), nullptr);
     }
 } // namespace
 
 Reading read (const juce::File& file)
 {
     const auto content = readBytes (file);
-    return { parseBytes (content), content.status == FileContent::Status::unreadable };
+    auto root = parseBytes (content);
+    const bool damaged = isDamaged (content, root.get());
+
+    if (damaged)
+        root = salvageContent (content);
+
+    return { std::move (root), content.status == FileContent::Status::unreadable, damaged };
 }
 
-bool writeXml (const juce::XmlElement& root, const juce::File& target)
+std::unique_ptr<juce::XmlElement> salvage (const char* data, std::size_t size)
 {
-    return writeText (fileText (root), target);
+    const juce::String text = juce::String::fromUTF8 (data, (int) validUtf8Prefix (data, size));
+    auto p = text.getCharPointer();
+
+    // Past the declaration, comments and anything else that is not an element.
+    for (;;)
+    {
+        while (! p.isEmpty() && *p != '<')
+            ++p;
+
+        if (p.isEmpty())
+            return nullptr;
+
+        const auto next = *(p + 1);
+
+        if (next != '?' && next != '!' && next != '/')
+            break;
+
+        const juce::String end (next == '?' ? "?>" : (juce::String (p).startsWith ("<!--") ? "-->" : ">"));
+        const int at = juce::String (p).indexOf (end);
+
+        if (at < 0)
+            return nullptr;
+
+        p += at + end.length();
+    }
+
+    ++p;
+    const auto isNameEnd = [] (juce::juce_wchar c) { return c == 0 || juce::CharacterFunctions::isWhitespace (c) || c == '=' || c == '/' || c == '>' || c == '<'; };
+
+    juce::String tag;
+
+    while (! isNameEnd (*p))
+        tag += p.getAndAdvance();
+
+    // The tag counts as whole once something follows it.
+    if (tag.isEmpty() || p.isEmpty() || ! juce::XmlElement::isValidXmlName (tag))
+        return nullptr;
+
+    auto root = std::make_unique<juce::XmlElement> (tag);
+
+    for (;;)
+    {
+        while (p.isWhitespace())
+            ++p;
+
+        juce::String name;
+
+        while (! isNameEnd (*p))
+            name += p.getAndAdvance();
+
+        while (p.isWhitespace())
+            ++p;
+
+        if (name.isEmpty() || *p != '=')
+            break;
+
+        ++p;
+
+        while (p.isWhitespace())
+            ++p;
+
+        const auto quote = *p;
+
+        if (quote != '"' && quote != '\'')
+            break;
+
+        ++p;
+        juce::String raw;
+
+        while (! p.isEmpty() && *p != quote)
+            raw += p.getAndAdvance();
+
+        if (p.isEmpty())
+            break;   // cut off inside the value
+
+        ++p;
+
+        // The framework's parser reads the value's references; one it refuses ends the salvage.
+        const auto one = ("<a " + name + "=\"" + raw.replace ("\"", "&quot;") + "\"/>").toStdString();
+        const auto element = KoXmlText::parse (one.data(), one.size(), one.size());
+
+        if (element == nullptr || element->getNumAttributes() != 1)
+            break;
+
+        root->setAttribute (name, element->getAttributeValue (0));
+    }
+
+    return root;
 }
 
-bool update (const juce::File& file, const std::function<bool (std::unique_ptr<juce::XmlElement>&)>& change)
+juce::File damagedCopyOf (const juce::File& file)
+{
+    const juce::File real (juce::String::fromUTF8 (KoPlatform::resolveLinks (file.getFullPathName().toStdString()).c_str()));
+    return real.getSiblingFile (real.getFileName() + ".damaged");
+}
+
+bool writeXml (const juce::XmlElement& root, const juce::File& target, juce::String* failure)
+{
+    return writeText (fileText (root), target, failure);
+}
+
+juce::int64 now()
+{
+    return juce::Time::currentTimeMillis();
+}
+
+//==============================================================================
+juce::int64 ChangeTimes::lastChange (const juce::String& name, const std::optional<juce::String>& valueInFile) const
+{
+    const auto found = entries.find (name);
+
+    if (found != entries.end() && found->second.value == valueInFile)
+        return found->second.time;
+
+    // Nothing kept for a missing entry: never changed. Otherwise it changed at the latest
+    // when the file was written.
+    return found == entries.end() && ! valueInFile ? 0 : fileTime;
+}
+
+void ChangeTimes::record (const juce::String& name, const std::optional<juce::String>& value, juce::int64 changedAt)
+{
+    entries[name] = { value, changedAt };
+}
+
+// The change times' own file: an element "KOVARDELO_CHANGES" with one child "change" per
+// entry, its attributes "name", "time" and, unless the entry is missing, "value".
+struct ChangeTimesFile
+{
+    static juce::File of (const juce::File& file)
+    {
+        return file.getSiblingFile ("." + file.getFileName() + ".changes");
+    }
+
+    static ChangeTimes read (const juce::File& file, juce::int64 fileTime)
+    {
+        ChangeTimes times;
+        times.fileTime = fileTime;
+
+        if (const auto root = KoSettingsFiles::read (of (file)).root)
+        {
+            for (const auto* e : root->getChildWithTagNameIterator ("change"))
+            {
+                const auto name = e->getStringAttribute ("name");
+                const auto time = e->getStringAttribute ("time").getLargeIntValue();
+
+                if (name.isNotEmpty())
+                    times.entries[name] = { e->hasAttribute ("value") ? std::optional (e->getStringAttribute ("value")) : std::nullopt, time };
+            }
+        }
+
+        return times;
+    }
+
+    static juce::String text (const ChangeTimes& times)
+    {
+        juce::XmlElement root ("KOVARDELO_CHANGES");
+
+        for (const auto& [name, entry] : times.entries)
+        {
+            // A missing entry that never changed needs no line.
+            if (! entry.value && entry.time == 0)
+                continue;
+
+            auto* e = root.createNewChildElement ("change");
+            e->setAttribute ("name", name);
+            e->setAttribute ("time", juce::String (entry.time));
+
+            if (entry.value)
+                e->setAttribute ("value", *entry.value);
+        }
+
+        return fileText (root);
+    }
+
+    static std::optional<juce::String> valueOf (const juce::XmlElement* root, const juce::String& name)
+    {
+        if (root == nullptr || ! root->hasAttribute (name))
+            return std::nullopt;
+
+        return root->getStringAttribute (name);
+    }
+
+    // Every entry of the result that was not recorded keeps the time it had: the value the
+    // file held keeps its time; a value put there without a record counts as never changed.
+    static void keepTimes (ChangeTimes& times, const juce::XmlElement* before, const juce::XmlElement* after)
+    {
+        juce::StringArray names;
+
+        for (const auto* root : { before, after })
+            if (root != nullptr)
+                for (int i = 0; i < root->getNumAttributes(); ++i)
+                    names.addIfNotAlreadyThere (root->getAttributeName (i));
+
+        for (const auto& [name, entry] : times.entries)
+            names.addIfNotAlreadyThere (name);
+
+        ChangeTimes kept = times;
+
+        for (const auto& name : names)
+        {
+            const auto value = valueOf (after, name);
+            const auto found = times.entries.find (name);
+
+            if (found != times.entries.end() && found->second.value == value)
+                continue;
+
+            const auto old = valueOf (before, name);
+            kept.entries[name] = { value, value == old ? times.lastChange (name, old) : 0 };
+        }
+
+        kept.fileTime = times.fileTime;
+        times = std::move (kept);
+    }
+};
+
+bool update (const juce::File& file, const std::function<bool (Update&)>& change)
 {
     const FolderLock lock (file.getParentDirectory());
 
@@ -276,20 +570,49 @@ bool update (const juce::File& file, const std::function<bool (std::unique_ptr<j
         return false;
 
     auto root = parseBytes (content);
+    const bool damaged = isDamaged (content, root.get());
 
-    if (! change (root) || root == nullptr)
+    if (damaged)
+        root = salvageContent (content);
+
+    const auto before = root != nullptr ? std::make_unique<juce::XmlElement> (*root) : nullptr;
+    const auto fileTime = content.status == FileContent::Status::read ? KoPlatform::modificationTimeMs (file.getFullPathName().toStdString()) : 0;
+    auto times = ChangeTimesFile::read (file, fileTime);
+    const auto timesBefore = ChangeTimesFile::text (times);
+
+    Update u { root, damaged, times };
+
+    if (! change (u) || root == nullptr)
         return false;
+
+    ChangeTimesFile::keepTimes (times, before.get(), root.get());
 
     // A file that already holds exactly this text is left as it is: every new instance
     // rewrites the settings, and a synced write of the same bytes would cost it milliseconds.
     const auto text = fileText (*root);
     const auto& bytes = content.bytes;
+    const bool unchanged = content.status == FileContent::Status::read && bytes.getSize() == text.getNumBytesAsUTF8()
+                           && std::memcmp (bytes.getData(), text.toRawUTF8(), bytes.getSize()) == 0;
 
-    if (content.status == FileContent::Status::read && bytes.getSize() == text.getNumBytesAsUTF8()
-        && std::memcmp (bytes.getData(), text.toRawUTF8(), bytes.getSize()) == 0)
-        return true;
+    if (! unchanged)
+    {
+        // A damaged file is kept before anything replaces it.
+        if (damaged && ! keepDamagedCopy (file))
+            return false;
 
-    return writeText (text, file);
+        if (! writeText (text, file))
+            return false;
+    }
+
+    // The times follow the values they belong to, still under the lock, so no other writer
+    // sees the one without the other. Should they fail, the values written count as changed
+    // when the file was written: later than they were, never earlier.
+    const auto timesText = ChangeTimesFile::text (times);
+
+    if (timesText != timesBefore)
+        writeText (timesText, ChangeTimesFile::of (file));
+
+    return true;
 }
 
 RetriedWrite::RetriedWrite (std::function<bool()> writeFunction, Retries retries)

@@ -3,6 +3,7 @@
 #include <juce_events/juce_events.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -40,36 +41,96 @@ namespace KoSettingsFiles
     };
 
     // What reading a file found: its root element, nullptr when the file is missing, cannot
-    // be read or is no XML; unreadable when it is there but could not be read (another
-    // program holds it without sharing, no permission). A read needs no lock: every rewrite
-    // replaces a file whole, so a reader sees the old content or the new.
+    // be read or holds nothing usable; unreadable when it is there but could not be read
+    // (another program holds it without sharing, no permission); damaged when it was read but
+    // is no whole XML document (cut short, corrupt, empty, too large), root then holding what
+    // could still be read from it: the root tag and its attributes that came whole before
+    // the damage (nullptr when not even the tag came whole). A read needs no lock: every
+    // rewrite replaces a file whole, so a reader sees the old content or the new.
     struct Reading
     {
         std::unique_ptr<juce::XmlElement> root;
         bool unreadable = false;
+        bool damaged = false;
     };
 
     Reading read (const juce::File& file);
 
+    // The root tag and the whole attributes at the start of a text that is no whole XML
+    // document; nullptr when not even the tag is whole.
+    std::unique_ptr<juce::XmlElement> salvage (const char* data, std::size_t size);
+
+    // Where the copy of a damaged file goes before a new one is written in its place: beside
+    // the file (for a link, beside the file it points to), its name with ".damaged" appended.
+    // One copy: a later damaged file replaces an earlier copy.
+    juce::File damagedCopyOf (const juce::File& file);
+
     // Writes the element with the XML declaration naming "UTF-8" and no document type,
     // into a temporary file beside the target, flushed to disk, then renamed over the
-    // target. Returns false when anything fails; the target is then untouched and no
-    // temporary file is left behind. The target's folder must exist. Temporary files that
-    // writers killed while writing left in the folder are removed first. A target that
-    // another program holds open is waited for a few tens of milliseconds at most.
-    bool writeXml (const juce::XmlElement& root, const juce::File& target);
+    // target. A target that is a symbolic link is written through the link: the file it
+    // points to is replaced and the link stays. Returns false when anything fails; the target
+    // is then untouched, no temporary file is left behind, and failure (when given) gets
+    // what failed, in words for the user. The target's folder must exist. Temporary files
+    // that writers killed while writing left in the folder are removed first. A target that
+    // another program holds open is waited for a few tens of milliseconds at most. A
+    // read-only target is not replaced.
+    bool writeXml (const juce::XmlElement& root, const juce::File& target, juce::String* failure = nullptr);
+
+    // When each entry (an attribute of a file's root) last changed, for a read-modify-write
+    // that must not put an older change over a newer one another instance wrote meanwhile.
+    // The times (milliseconds since 1970, the system clock every process shares) are kept in
+    // a hidden file beside the file (".<file name>.changes"), each with the value it was
+    // written with, so the file itself stays as it is. A value the file holds that no time
+    // is kept for (another program wrote it, or the times could not be written) counts as
+    // changed when the file was last written; an entry that is missing and has no time kept,
+    // as never changed.
+    struct ChangeTimesFile;
+
+    class ChangeTimes
+    {
+    public:
+        // The time of the newest change to an entry written so far, given the value the
+        // file holds for it (nothing for a missing entry).
+        juce::int64 lastChange (const juce::String& name, const std::optional<juce::String>& valueInFile) const;
+
+        // Notes a change to an entry made at the time given, written with this write.
+        void record (const juce::String& name, const std::optional<juce::String>& value, juce::int64 changedAt);
+
+    private:
+        friend struct ChangeTimesFile;
+
+        struct Entry { std::optional<juce::String> value; juce::int64 time = 0; };
+
+        std::map<juce::String, Entry> entries;
+        juce::int64 fileTime = 0;     // when the file read was written; 0 when there was none
+    };
+
+    // What a read-modify-write's change gets: the file's root element (nullptr when the file
+    // is missing or holds nothing usable), which it may change or replace; whether the file
+    // is damaged (root then holds what could be read from it, see Reading); and the entries'
+    // change times.
+    struct Update
+    {
+        std::unique_ptr<juce::XmlElement>& root;
+        bool damaged;
+        ChangeTimes& times;
+    };
 
     // Read-modify-write of one file of the folder, under the folder's lock. change() gets
-    // the file's root element (nullptr when the file is missing or does not parse), may
-    // change or replace it, and returns true when the result is to be written. Returns
-    // true when a wanted write succeeded; a result whose text the file already holds byte for
-    // byte is not written again and counts as written. A file that is there but cannot be
-    // read (held by another program without sharing, no permission) is left alone: change()
-    // is not called and the result is false. The lock is waited for a few tens of
-    // milliseconds at most; without it nothing is read or written and the result is false.
-    // So an update on the message thread never holds it up for long: a caller keeps what
-    // failed and tries again later (RetriedWrite).
-    bool update (const juce::File& file, const std::function<bool (std::unique_ptr<juce::XmlElement>&)>& change);
+    // the file as it is now (see Update) and returns true when the result is to be written.
+    // Returns true when a wanted write succeeded; a result whose text the file already holds
+    // byte for byte is not written again and counts as written. A file that is there but
+    // cannot be read (held by another program without sharing, no permission) is left alone:
+    // change() is not called and the result is false. A damaged file is copied to
+    // damagedCopyOf() before it is replaced; without the copy it is not replaced. Every
+    // entry of the result that change() did not record keeps the change time it had. The
+    // lock is waited for a few tens of milliseconds at most; without it nothing is read or
+    // written and the result is false. So an update on the message thread never holds it up
+    // for long: a caller keeps what failed and tries again later (RetriedWrite).
+    bool update (const juce::File& file, const std::function<bool (Update&)>& change);
+
+    // The time now as change times count it.
+    juce::int64 now();
 
     // A write that is tried again, on the message thread, every retryIntervalMs for as long
     // as it fails, so that a change a file could not take (held by another program, no

@@ -25,10 +25,15 @@ class KoEditorDialogs::FileBrowserContent : public juce::Component,
 {
 public:
     FileBrowserContent (int flags, const juce::File& start, const juce::String& pattern)
-        : filter ((flags & juce::FileBrowserComponent::canSelectFiles) != 0 ? pattern : juce::String(),
-                  (flags & juce::FileBrowserComponent::canSelectDirectories) != 0 ? "*" : juce::String(), {}),
-          browser (flags, start, &filter, nullptr)
+        : folders ((flags & juce::FileBrowserComponent::canSelectDirectories) != 0),
+          filter ((flags & juce::FileBrowserComponent::canSelectFiles) != 0 ? pattern : juce::String(),
+                  folders ? "*" : juce::String(), {}),
+          browser (flags, folders && start.isDirectory() ? start.getParentDirectory() : start, &filter, nullptr)
     {
+        // A folder dialog shows the folder it starts with among its neighbours, chosen.
+        if (folders && start.isDirectory())
+            browser.setFileName (start.getFileName());
+
         browser.addListener (this);
         addAndMakeVisible (browser);
         setSize (560, 380);
@@ -39,10 +44,16 @@ public:
         browser.removeListener (this);
     }
 
-    // The file or folder the dialog would hand over now, or juce::File().
+    // The file or folder the dialog would hand over now, or juce::File(). In a folder dialog
+    // a new name in an existing folder counts: the caller makes the folder.
     juce::File getChoice() const
     {
-        return browser.currentFileIsValid() ? browser.getSelectedFile (0) : juce::File();
+        const auto chosen = browser.getSelectedFile (0);
+
+        if (folders && ! chosen.exists() && chosen.getParentDirectory().isDirectory() && chosen != juce::File())
+            return chosen;
+
+        return browser.currentFileIsValid() ? chosen : juce::File();
     }
 
     std::function<void()> onChange, onChoice;
@@ -58,6 +69,7 @@ private:
     void fileClicked (const juce::File&, const juce::MouseEvent&) override  {}
     void fileDoubleClicked (const juce::File&) override                     { if (onChoice != nullptr) onChoice(); }
 
+    const bool folders;
     juce::WildcardFileFilter filter;
     juce::FileBrowserComponent browser;
 };

@@ -42,8 +42,10 @@ public:
 
     // A file dialog with the framework's file browser flags (juce::FileBrowserComponent):
     // done gets the chosen file or folder, or juce::File() when the dialog was cancelled. A
-    // dialog with warnAboutOverwriting asks before it hands over an existing file. Opening a
-    // dialog closes one still open, without an answer.
+    // dialog with warnAboutOverwriting asks before it hands over an existing file. A folder
+    // dialog given a folder opens in its parent with that folder chosen, and may hand over
+    // a folder not made yet (a new name typed in an existing folder). Opening a dialog
+    // closes one still open, without an answer.
     void chooseFile (int browserFlags, const juce::String& title, const juce::File& start,
                      const juce::String& pattern, std::function<void (const juce::File&)> done);
 

@@ -459,7 +459,7 @@ void KovardeloAudioProcessorEditor::handlePluginMenuResult (int result)
 
         case kOpenPresetFolderId:
             if (processor.getPresetFolder().isNotEmpty())
-                openExternally (processor.getPresetFolder());
+                openExternally (getPresetFolderMadeIfDefault().getFullPathName());
             break;
 
         case kAboutId:
@@ -483,11 +483,13 @@ bool KovardeloAudioProcessorEditor::writePresetFile (const juce::File& file)
     const auto old = processor.getPreset();
     processor.setPreset (file.getFileNameWithoutExtension(), file.getFullPathName());
 
-    if (KoSettingsFiles::writeXml (*processor.getStateXml(), file))
+    juce::String failure;
+
+    if (KoSettingsFiles::writeXml (*processor.getStateXml(), file, &failure))
         return true;
 
     processor.setPreset (old.name, old.path);
-    showMessage ("Could not save the preset to \"" + file.getFullPathName() + "\".");
+    showMessage ("Could not save the preset to \"" + file.getFullPathName() + "\": " + failure + ".");
     return false;
 }
 
@@ -506,16 +508,33 @@ void KovardeloAudioProcessorEditor::savePreset()
         savePresetAs();
 }
 
+juce::File KovardeloAudioProcessorEditor::getPresetFolderMadeIfDefault() const
+{
+    const auto folder = KoPresetFiles::fileFromSetting (processor.getPresetFolder());
+
+    // A folder the user chose is never made anew (it may lie on a drive not there now); the
+    // default one is made when it is first needed.
+    if (folder != juce::File() && ! folder.isDirectory() && folder == juce::File (processor.getDefaultPresetFolder()))
+        folder.createDirectory();
+
+    return folder;
+}
+
 juce::File KovardeloAudioProcessorEditor::getDialogStart() const
 {
     const auto& browsed = processor.getLastBrowsePath();
-    return KoPresetFiles::fileFromSetting (browsed.isNotEmpty() ? browsed : processor.getPresetFolder());
+    return browsed.isNotEmpty() ? KoPresetFiles::fileFromSetting (browsed) : getPresetFolderMadeIfDefault();
 }
 
-void KovardeloAudioProcessorEditor::askForFileToSave (const juce::String& title, const juce::String& extension,
-                                                      std::function<void (const juce::File&)> write)
+void KovardeloAudioProcessorEditor::askForFileToSave (const juce::String& title, const juce::String& name,
+                                                      const juce::String& extension, std::function<void (const juce::File&)> write)
 {
-    runFileDialog ({ FileDialog::Kind::saveFile, title, getDialogStart(), "*" + extension },
+    const auto folder = getDialogStart();
+    const auto legalName = juce::File::createLegalFileName (name.trim());
+    const auto start = folder == juce::File() ? juce::File()
+                                              : folder.getChildFile ((legalName.isNotEmpty() ? legalName : juce::String ("Preset")) + extension);
+
+    runFileDialog ({ FileDialog::Kind::saveFile, title, start, "*" + extension },
                    [this, extension, write] (const juce::File& chosen)
                    {
                        if (chosen == juce::File())
@@ -533,7 +552,7 @@ void KovardeloAudioProcessorEditor::askForFileToSave (const juce::String& title,
 
 void KovardeloAudioProcessorEditor::savePresetAs()
 {
-    askForFileToSave ("save preset as...", ".kopreset", [this] (const juce::File& file)
+    askForFileToSave ("save preset as...", processor.getPresetName(), ".kopreset", [this] (const juce::File& file)
     {
         if (writePresetFile (file))
         {
@@ -567,14 +586,23 @@ void KovardeloAudioProcessorEditor::loadPreset (int id)
 
 void KovardeloAudioProcessorEditor::choosePresetFolder()
 {
-    const auto current = KoPresetFiles::fileFromSetting (processor.getPresetFolder());
-
-    runFileDialog ({ FileDialog::Kind::chooseFolder, "select Preset Folder of KO-VARDELO",
-                     current == juce::File() ? juce::File() : current.getParentDirectory(), {} },
+    // The dialog opens in the current folder's parent with the current folder chosen, so
+    // that accepting it at once keeps that folder.
+    runFileDialog ({ FileDialog::Kind::chooseFolder, "select Preset Folder of KO-VARDELO", getPresetFolderMadeIfDefault(), {} },
                    [this] (const juce::File& folder)
                    {
                        if (folder == juce::File())
                            return;
+
+                       // A name typed into the dialog that names no folder yet makes one.
+                       if (! folder.isDirectory())
+                       {
+                           if (const auto made = folder.createDirectory(); made.failed())
+                           {
+                               showMessage ("Could not make the folder \"" + folder.getFullPathName() + "\": " + made.getErrorMessage() + ".");
+                               return;
+                           }
+                       }
 
                        processor.setPresetFolder (folder.getFullPathName());
                        processor.savePresetFolder (folder.getFullPathName());
@@ -591,13 +619,14 @@ void KovardeloAudioProcessorEditor::resetWindowSize()
 // Custom-scale files.
 void KovardeloAudioProcessorEditor::saveCustomScale()
 {
-    askForFileToSave ("save custom scale as...", ".kocustomscale", [this] (const juce::File& file)
+    askForFileToSave ("save custom scale as...", "Custom Scale", ".kocustomscale", [this] (const juce::File& file)
     {
         juce::XmlElement element ("KOCUSTOMSCALE");
         element.setAttribute ("customscale", processor.getCustomScaleKeys());
+        juce::String failure;
 
-        if (! KoSettingsFiles::writeXml (element, file))
-            showMessage ("Could not save the custom scale to \"" + file.getFullPathName() + "\".");
+        if (! KoSettingsFiles::writeXml (element, file, &failure))
+            showMessage ("Could not save the custom scale to \"" + file.getFullPathName() + "\": " + failure + ".");
     });
 }
 

@@ -192,12 +192,16 @@ private:
     // so and leaves the file and the current preset as they were.
     bool writePresetFile (const juce::File& file);
 
-    // Runs a save dialog; a chosen name gets the extension, and a name that then names an
-    // existing file is confirmed first. write gets the file.
-    void askForFileToSave (const juce::String& title, const juce::String& extension,
+    // Runs a save dialog, opened on a file named name plus the extension in the dialogs'
+    // folder, so that accepting it at once saves; a chosen name gets the extension, and a
+    // name that then names an existing file is confirmed first. write gets the file.
+    void askForFileToSave (const juce::String& title, const juce::String& name, const juce::String& extension,
                            std::function<void (const juce::File&)> write);
 
+    // The folder the file dialogs open in: the last browse path, or the preset folder. The
+    // default preset folder (with the folders above it) is made here when it is missing.
     juce::File getDialogStart() const;
+    juce::File getPresetFolderMadeIfDefault() const;
 
     // Hides the menus open over the editor and detaches them from it (see the cpp).
     void closeMenus();

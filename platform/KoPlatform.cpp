@@ -15,7 +15,9 @@
  #include <cstdlib>
 #else
  #include <cerrno>
+ #include <climits>
  #include <cstdlib>
+ #include <cstring>
  #include <dlfcn.h>
  #include <fcntl.h>
  #include <signal.h>
@@ -88,9 +90,8 @@ namespace
         return result;
     }
 
-    std::string lastErrorText()
+    std::string systemErrorText (DWORD code)
     {
-        const auto code = GetLastError();
         wchar_t* text = nullptr;
         FormatMessageW (FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                         nullptr, code, 0, reinterpret_cast<wchar_t*> (&text), 0, nullptr);
@@ -247,6 +248,64 @@ ReplaceResult replaceFile (const std::string& source, const std::string& target,
 bool removeFile (const std::string& path)
 {
     return DeleteFileW (wide (path).c_str()) != 0;
+}
+
+std::string lastErrorText()
+{
+    return systemErrorText (GetLastError());
+}
+
+std::int64_t modificationTimeMs (const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data {};
+
+    if (! GetFileAttributesExW (wide (path).c_str(), GetFileExInfoStandard, &data))
+        return 0;
+
+    // 100-nanosecond steps since 1601.
+    const auto steps = ((std::int64_t) data.ftLastWriteTime.dwHighDateTime << 32) | data.ftLastWriteTime.dwLowDateTime;
+    constexpr std::int64_t stepsTo1970 = 116444736000000000LL;
+    return (steps - stepsTo1970 + 9999) / 10000;
+}
+
+std::string resolveLinks (const std::string& path)
+{
+    const auto name = wide (path);
+    const auto attributes = GetFileAttributesW (name.c_str());
+
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+        return path;
+
+    // Opened without any access, the handle is that of the file at the end of the links.
+    const HANDLE file = CreateFileW (name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+
+    if (file == INVALID_HANDLE_VALUE)
+        return path;
+
+    std::wstring target (MAX_PATH, L'\0');
+    auto length = GetFinalPathNameByHandleW (file, target.data(), (DWORD) target.size(), FILE_NAME_NORMALIZED);
+
+    if (length >= target.size())
+    {
+        target.resize (length + 1);
+        length = GetFinalPathNameByHandleW (file, target.data(), (DWORD) target.size(), FILE_NAME_NORMALIZED);
+    }
+
+    CloseHandle (file);
+
+    if (length == 0 || length >= target.size())
+        return path;
+
+    target.resize (length);
+
+    // "\\?\C:\..." and "\\?\UNC\server\..." as ordinary paths.
+    if (target.rfind (L"\\\\?\\UNC\\", 0) == 0)
+        target = L"\\\\" + target.substr (8);
+    else if (target.rfind (L"\\\\?\\", 0) == 0)
+        target = target.substr (4);
+
+    return utf8 (target);
 }
 
 void openExternally (const std::string& pathOrUrl)
@@ -425,8 +484,68 @@ NewFileResult writeNewFile (const std::string& path, const void* data, std::size
 
 ReplaceResult replaceFile (const std::string& source, const std::string& target, int)
 {
+    // rename() replaces a file whatever its permissions, so a read-only target (no write
+    // permission for anyone, or none for this process) is refused here, as Windows refuses
+    // one with its read-only flag.
+    struct stat status {};
+
+    if (::stat (target.c_str(), &status) == 0 && S_ISREG (status.st_mode)
+        && ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::faccessat (AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0))
+    {
+        errno = EACCES;
+        return ReplaceResult::refused;
+    }
+
     // rename() replaces the target in one step, whoever has it open: nothing passes by waiting.
     return ::rename (source.c_str(), target.c_str()) == 0 ? ReplaceResult::replaced : ReplaceResult::refused;
+}
+
+std::string lastErrorText()
+{
+    return std::strerror (errno);
+}
+
+std::int64_t modificationTimeMs (const std::string& path)
+{
+    struct stat status {};
+
+    if (::stat (path.c_str(), &status) != 0)
+        return 0;
+
+    return (std::int64_t) status.st_mtim.tv_sec * 1000 + (status.st_mtim.tv_nsec + 999999) / 1000000;
+}
+
+std::string resolveLinks (const std::string& path)
+{
+    // Follows the links one by one (a relative link is relative to its own folder), as the
+    // system does, up to the system's own limit of links in a row.
+    std::string current = path;
+
+    for (int links = 0; links < 40; ++links)
+    {
+        struct stat status {};
+
+        if (::lstat (current.c_str(), &status) != 0 || ! S_ISLNK (status.st_mode))
+            return current;
+
+        std::string target ((size_t) PATH_MAX, '\0');
+        const auto length = ::readlink (current.c_str(), target.data(), target.size());
+
+        if (length <= 0 || (size_t) length >= target.size())
+            return path;
+
+        target.resize ((size_t) length);
+
+        if (target.front() != '/')
+        {
+            const auto slash = current.rfind ('/');
+            target = (slash == std::string::npos ? std::string() : current.substr (0, slash + 1)) + target;
+        }
+
+        current = target;
+    }
+
+    return path;
 }
 
 bool removeFile (const std::string& path)

@@ -65,9 +65,23 @@ namespace KoPlatform
     // Puts source in the place of target in one step (target may exist; it is never removed
     // first), so a reader opens either the old file or the new one. Windows refuses while
     // another open handle holds the target (a reader, a backup or scanning program): the
-    // replace is retried for up to retryMs then. A lasting refusal is not retried. Unless it
-    // was replaced, source is still there.
+    // replace is retried for up to retryMs then. A lasting refusal is not retried. A target
+    // that is read-only (Windows' flag; on Linux no write permission) is refused on both
+    // systems. Unless it was replaced, source is still there.
     ReplaceResult replaceFile (const std::string& source, const std::string& target, int retryMs);
+
+    // The file a path names once its symbolic links (on Windows its links and junctions) are
+    // followed, so that a rewrite can go to the file a link points to and leave the link in
+    // place; the path itself when it is no link, or when the link cannot be followed.
+    std::string resolveLinks (const std::string& path);
+
+    // When the file was last written, in milliseconds since 1970 (UTC) rounded up, to the
+    // file system's own precision (the framework's file times keep whole seconds on Linux);
+    // 0 when there is no such file.
+    std::int64_t modificationTimeMs (const std::string& path);
+
+    // The system's text for the error of the last call of this thread that failed.
+    std::string lastErrorText();
 
     bool removeFile (const std::string& path);
 

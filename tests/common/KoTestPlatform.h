@@ -304,17 +304,15 @@ private:
 };
 #endif
 
-/** Makes an existing file one that no rewrite can replace while this object lives, as a
-    user's read-only flag or a permission does, for good: on Windows the file's read-only
-    attribute; on Linux, where renaming over a read-only file replaces it, the file's folder
-    is made read-only to the calling thread. isActive() says whether no new file can be put
-    in its place now. */
+/** Makes an existing file read-only while this object lives, as a user does: on Windows
+    the file's read-only attribute, on Linux its permissions without any write permission.
+    No rewrite may replace it meanwhile. isActive() says whether it was made read-only. */
 class KoScopedReadOnlyTarget
 {
 public:
     explicit KoScopedReadOnlyTarget (const std::string& path)
 #if ! defined (_WIN32)
-        : permissions (std::filesystem::path (path).parent_path().string(), 0555)
+        : permissions (path, 0444)
 #endif
     {
 #if defined (_WIN32)
@@ -322,15 +320,8 @@ public:
         attributes = GetFileAttributesW (file.c_str());
         active = attributes != INVALID_FILE_ATTRIBUTES && SetFileAttributesW (file.c_str(), attributes | FILE_ATTRIBUTE_READONLY);
 #else
-        const auto probe = std::filesystem::path (path).parent_path() / ".ko-read-only-probe";
-        const int fd = ::open (probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        active = fd < 0;
-
-        if (fd >= 0)
-        {
-            ::close (fd);
-            ::unlink (probe.c_str());
-        }
+        struct stat status {};
+        active = ::stat (path.c_str(), &status) == 0 && (status.st_mode & 0222) == 0;
 #endif
     }
 

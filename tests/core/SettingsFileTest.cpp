@@ -170,9 +170,9 @@ TEST_F (SettingsFile, CorruptAndHostileFilesGetTheFallbacks)
 
 // Text that must not reach the XML parser: nested deep enough to overflow the stack, or
 // no valid UTF-8 (a sequence cut short at the end made the parser read past the text).
-// Both files treat such text as corrupt: the settings get their fallbacks, the table stays
-// empty, and each file is written anew.
-TEST_F (SettingsFile, FilesNestedTooDeepOrNotUtf8AreCorrupt)
+// Both files treat such text as damaged: what came whole before the damage is read, the
+// file is written anew and the damaged one kept beside it.
+TEST_F (SettingsFile, FilesNestedTooDeepOrNotUtf8AreDamaged)
 {
     const std::string settings = "<KOVARDELO skincolor=\"3\" basemidinote=\"40\"";
     const std::string table = "<KOVARDELO_MIDITABLE vardelo_lfo1_rate=\"7\"";
@@ -215,17 +215,27 @@ TEST_F (SettingsFile, FilesNestedTooDeepOrNotUtf8AreCorrupt)
         ASSERT_TRUE (dir.settingsFile().replaceWithData (settingsText.data(), settingsText.size()));
         ASSERT_TRUE (dir.tableFile().replaceWithData (tableText.data(), tableText.size()));
 
+        // The attributes before the damage are read; each file is written anew, its damaged
+        // text kept beside it.
         auto h = load();
-        EXPECT_EQ (h->getSkinColor(), 0);
-        EXPECT_EQ (h->getBaseMidiNote(), 36);
-        EXPECT_EQ (attribute ("skincolor"), "0");
+        EXPECT_EQ (h->getSkinColor(), 3);
+        EXPECT_EQ (h->getBaseMidiNote(), 40);
+        EXPECT_EQ (attribute ("skincolor"), "3");
+        EXPECT_EQ (attribute ("window_width"), "1126");
 
         KoMidiLearnHandler learn;
         learn.addLearnableId ("vardelo_lfo1_rate");
         learn.loadMidiTable();
-        EXPECT_EQ (learn.findAssignedController ("vardelo_lfo1_rate"), -1);
-        EXPECT_EQ (SettingsTestFolder::attributes (dir.tableFile()).size(), 0u);
+        EXPECT_EQ (learn.findAssignedController ("vardelo_lfo1_rate"), 7);
+        EXPECT_EQ (SettingsTestFolder::attributes (dir.tableFile()).size(), 1u);
         EXPECT_LT (dir.tableFile().getSize(), 100);
+
+        for (const auto& [file, original] : { std::pair (dir.settingsFile(), settingsText), std::pair (dir.tableFile(), tableText) })
+        {
+            juce::MemoryBlock kept;
+            ASSERT_TRUE (file.getSiblingFile (file.getFileName() + ".damaged").loadFileAsData (kept));
+            EXPECT_TRUE (kept.matches (original.data(), original.size()));
+        }
     }
 }
 
@@ -583,10 +593,15 @@ TEST (FileReplace, AHeldTargetIsWaitedForAndAReadOnlyOneRefusedAtOnce)
         EXPECT_EQ (KoPlatform::replaceFile (source, target, tenMinutes), KoPlatform::ReplaceResult::refused);
     }
 
+#if defined (_WIN32)
+    // (On Linux nothing holds a file: a file without permissions is read-only, refused above.)
     {
         const KoScopedUnreadableFile held (target, 100);
         EXPECT_EQ (KoPlatform::replaceFile (source, target, tenMinutes), KoPlatform::ReplaceResult::replaced);
     }
+#else
+    EXPECT_EQ (KoPlatform::replaceFile (source, target, tenMinutes), KoPlatform::ReplaceResult::replaced);
+#endif
 
     EXPECT_EQ (temp.folder.getChildFile ("target.settings").loadFileAsString(), "new");
     EXPECT_FALSE (temp.folder.getChildFile ("new.settings").exists());
@@ -686,8 +701,10 @@ TEST_F (SettingsFile, EveryRewriteLandsWhileAReaderKeepsOpeningTheFile)
 
     for (int i = 1; i <= 100; ++i)
     {
-        const auto rewrite = [i] (std::unique_ptr<juce::XmlElement>& root)
+        const auto rewrite = [i] (KoSettingsFiles::Update& file)
         {
+            auto& root = file.root;
+
             if (root != nullptr)
                 root->setAttribute ("skincolor", i);
 
@@ -766,4 +783,106 @@ TEST_F (SettingsFile, TwoInstancesWritingAtOnceKeepBothValues)
     EXPECT_EQ (attribute ("window_width"), juce::String (600 + writes));
     EXPECT_EQ (attribute ("midisettings_retriggernote3"), juce::String (writes % 100));
     EXPECT_EQ (dir.fileNames(), (juce::StringArray { ".KO-VARDELO.lock", "KO-VARDELO.settings" }));
+}
+
+// Two instances change the same setting or binding while the folder's lock is held (as
+// another instance writing, or a stuck one, holds it), so that both changes wait. However
+// their writes come afterwards (the later change's first, or the earlier's first: here the
+// order in which the instances go, each writing what waits), the later change is in the
+// file. The same when only the earlier change waited and the later one was written at once.
+TEST_F (SettingsFile, AWaitingChangeNeverLandsOverANewerOne)
+{
+    struct Change
+    {
+        const char* what;
+        std::function<void (KovardeloAudioProcessor&, int)> make;   // the n-th value of the change
+        std::function<juce::String()> inFile;
+        std::function<juce::String (int)> expected;
+    };
+
+    const std::vector<Change> changes {
+        { "base note", [] (auto& p, int n) { p.setBaseMidiNote (40 + n); },
+          [this] { return attribute ("basemidinote"); }, [] (int n) { return juce::String (40 + n); } },
+        { "window size", [] (auto& p, int n) { p.setWindowSize (801 + 100 * n, (int) std::lround ((801 + 100 * n) * 760.0 / 1252.0)); },
+          [this] { return attribute ("window_width"); }, [] (int n) { return juce::String (801 + 100 * n); } },
+        { "learned controller",
+          [] (auto& p, int n) { p.armLearn ("vardelo_lfo1_rate"); ASSERT_TRUE (p.claimArmedLearn()); p.assignController (20 + n); },
+          [this] { const auto t = SettingsTestFolder::read (dir.tableFile()); return t != nullptr ? t->getStringAttribute ("vardelo_lfo1_rate") : juce::String(); },
+          [] (int n) { return juce::String (20 + n); } },
+    };
+
+    const auto lockFile = dir.folder.getChildFile (".KO-VARDELO.lock").getFullPathName().toStdString();
+    const auto nextMillisecond = [] { const auto t = KoSettingsFiles::now(); while (KoSettingsFiles::now() == t) std::this_thread::yield(); };
+
+    // Every change sets a value no instance had before: the editor hands its window size
+    // over every second, and only a new size counts as a change.
+    for (const auto& change : changes)
+    {
+        for (const bool laterGoesFirst : { true, false })
+        {
+            const int n = laterGoesFirst ? 0 : 2;
+            SCOPED_TRACE (juce::String (change.what) + (laterGoesFirst ? ", both waiting, the later written first" : ", both waiting, the earlier written first"));
+            auto earlier = std::make_unique<KovardeloAudioProcessor>();
+            auto later = std::make_unique<KovardeloAudioProcessor>();
+
+            {
+                const KoPlatform::FileLock held (lockFile, 0);
+                ASSERT_TRUE (held.isLocked());
+                change.make (*earlier, n + 1);
+                nextMillisecond();
+                change.make (*later, n + 2);
+            }
+
+            (laterGoesFirst ? later : earlier).reset();
+            (laterGoesFirst ? earlier : later).reset();
+            EXPECT_EQ (change.inFile(), change.expected (n + 2));
+        }
+
+        {
+            SCOPED_TRACE (juce::String (change.what) + ", the earlier waiting, the later written at once");
+            auto earlier = std::make_unique<KovardeloAudioProcessor>();
+            auto later = std::make_unique<KovardeloAudioProcessor>();
+
+            {
+                const KoPlatform::FileLock held (lockFile, 0);
+                ASSERT_TRUE (held.isLocked());
+                change.make (*earlier, 5);
+            }
+
+            nextMillisecond();
+            change.make (*later, 6);
+            ASSERT_EQ (change.inFile(), change.expected (6));
+
+            koRunPendingWork (KoSettingsFiles::RetriedWrite::retryIntervalMs);   // the earlier one's retry
+            earlier.reset();
+            EXPECT_EQ (change.inFile(), change.expected (6));
+        }
+    }
+}
+
+// A program that keeps no change times (an older version of the plug-in, a user's editor)
+// changes a setting after a change here began to wait: its value counts as changed when it
+// wrote the file, and stays. A setting it left as it was takes the waiting change.
+TEST_F (SettingsFile, AWaitingChangeNeverLandsOverOneMadeWithoutChangeTimes)
+{
+    auto h = load();
+    const auto lockFile = dir.folder.getChildFile (".KO-VARDELO.lock").getFullPathName().toStdString();
+
+    {
+        const KoPlatform::FileLock held (lockFile, 0);
+        ASSERT_TRUE (held.isLocked());
+        h->setBaseMidiNote (40);
+        h->setSkinColor (3);
+
+        const auto changedAt = KoSettingsFiles::now();
+        koRunMessageLoop (koWaitLimitMs, [&] { return KoSettingsFiles::now() > changedAt + 50; });   // past the file times' steps
+        auto root = SettingsTestFolder::read (dir.settingsFile());
+        ASSERT_NE (root, nullptr);
+        root->setAttribute ("basemidinote", 55);
+        ASSERT_TRUE (root->writeTo (dir.settingsFile()));
+    }
+
+    h.reset();
+    EXPECT_EQ (attribute ("basemidinote"), "55");
+    EXPECT_EQ (attribute ("skincolor"), "3");
 }

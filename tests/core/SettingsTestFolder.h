@@ -49,13 +49,15 @@ struct SettingsTestFolder
         return names;
     }
 
-    // Every file in the folder, hidden ones included.
+    // Every file in the folder, hidden ones included, but for the files of change times
+    // that each rewrite keeps beside its file (".<file name>.changes").
     juce::StringArray fileNames() const
     {
         juce::StringArray names;
 
         for (const auto& f : folder.findChildFiles (juce::File::findFiles, false))
-            names.add (f.getFileName());
+            if (! (f.getFileName().startsWith (".") && f.getFileName().endsWith (".changes")))
+                names.add (f.getFileName());
 
         names.sort (false);
         return names;

@@ -104,7 +104,7 @@ TEST_F (PresetFilesTest, SavedScaleHoldsTheKeysAndLoadsBackIdentical)
     scripted->fileAnswers = { file ("Triad") };
     editor->saveCustomScale();
 
-    expectOneDialog ("save custom scale as...", "*.kocustomscale", dir);
+    expectOneDialog ("save custom scale as...", "*.kocustomscale", dir.getChildFile ("Custom Scale.kocustomscale"));
 
     const auto saved = dir.getChildFile ("Triad.kocustomscale");
     ASSERT_TRUE (saved.existsAsFile());

@@ -2,6 +2,7 @@
 // with its menus and dialogs answered by the test.
 
 #include "KoScriptedEditor.h"
+#include "common/KoTestHome.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -114,7 +115,7 @@ TEST_F (PresetMenuTest, ChosenPresetFolderIsStored)
 
     ASSERT_EQ (scripted->dialogs.size(), 1u);
     EXPECT_EQ (scripted->dialogs[0].title, "select Preset Folder of KO-VARDELO");
-    EXPECT_EQ (scripted->dialogs[0].start, folder.getParentDirectory());
+    EXPECT_EQ (scripted->dialogs[0].start, folder);   // shown in its parent, chosen
     EXPECT_EQ (processor->getPresetFolder(), dir.getFullPathName());
     EXPECT_TRUE (processor->getSettingsFile().loadFileAsString().contains (dir.getFullPathName()));
 
@@ -195,7 +196,7 @@ TEST_F (PresetMenuTest, SaveAsWritesAPresetThatLoadsBack)
 
     scripted->fileAnswers = { file ("Lead.txt") };
     editor->handlePluginMenuResult (Handler::kSaveAsId);
-    expectOneDialog ("save preset as...", "*.kopreset", dir);
+    expectOneDialog ("save preset as...", "*.kopreset", dir.getChildFile ("Preset.kopreset"));   // the preset's name
 
     const auto saved = dir.getChildFile ("Lead.txt.kopreset");
     ASSERT_TRUE (saved.existsAsFile());
@@ -209,7 +210,7 @@ TEST_F (PresetMenuTest, SaveAsWritesAPresetThatLoadsBack)
     scripted->fileAnswers = { file ("sub/Bass.KOPRESET") };
     editor->savePresetAs();
     EXPECT_TRUE (dir.getChildFile ("sub/Bass.KOPRESET").existsAsFile());
-    EXPECT_EQ (scripted->dialogs.back().start, dir);   // the last browse path
+    EXPECT_EQ (scripted->dialogs.back().start, dir.getChildFile ("Lead.txt.kopreset"));   // the last browse path
     EXPECT_EQ (processor->getLastBrowsePath(), dir.getChildFile ("sub").getFullPathName());
 
     // Change the state, then load the first preset back through the browser.
@@ -349,7 +350,41 @@ TEST_F (PresetMenuTest, FailedSaveSaysSoAndKeepsTheCurrentPreset)
 
     scripted->fileAnswers = { dir.getChildFile ("no/such/folder/x.kopreset") };
     editor->savePresetAs();
-    EXPECT_EQ (scripted->messages.size(), 2u);
+    ASSERT_EQ (scripted->messages.size(), 2u);
+    EXPECT_TRUE (scripted->messages[1].contains ("does not exist")) << scripted->messages[1];
+    EXPECT_FALSE (dir.getChildFile ("no").exists());
+}
+
+// On a new install the default preset folder does not exist yet: the save dialogs make it
+// (with the folders above it) and open on a file in it named with its extension, so that
+// accepting at once saves; the folder dialog accepted at once keeps the folder.
+TEST_F (PresetMenuTest, OnANewInstallTheDefaultPresetFolderIsMadeAndTheFirstSaveWorks)
+{
+    const KoScopedTestHome newHome;
+    const juce::File folder (processor->getDefaultPresetFolder());
+    ASSERT_FALSE (folder.getParentDirectory().exists());
+    processor->setPresetFolder (folder.getFullPathName());
+
+    const auto preset = folder.getChildFile ("Preset.kopreset");
+    scripted->fileAnswers = { preset };
+    editor->savePresetAs();
+    expectOneDialog ("save preset as...", "*.kopreset", preset);
+    EXPECT_TRUE (preset.existsAsFile());
+    EXPECT_TRUE (scripted->messages.empty());
+
+    processor->setLastBrowsePath ({});
+    const auto scale = folder.getChildFile ("Custom Scale.kocustomscale");
+    scripted->fileAnswers = { scale };
+    editor->saveCustomScale();
+    EXPECT_EQ (scripted->dialogs.back().start, scale);
+    EXPECT_TRUE (scale.existsAsFile());
+
+    ASSERT_TRUE (folder.deleteRecursively());
+    scripted->fileAnswers = { folder };
+    editor->handlePluginMenuResult (Handler::kSetPresetFolderId);
+    EXPECT_EQ (scripted->dialogs.back().start, folder);
+    EXPECT_TRUE (folder.isDirectory());
+    EXPECT_EQ (processor->getPresetFolder(), folder.getFullPathName());
 }
 
 TEST_F (PresetMenuTest, LargeFolderWithALinkLoopIsWalkedOnceWithinBounds)

@@ -7,12 +7,14 @@
 
 #include "KoPluginMessages.h"
 #include "common/KoTestHome.h"
+#include "common/KoTestPlatform.h"
 #include "host/KoTransportPlayer.h"
 #include "host/KoVstHost.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -164,4 +166,134 @@ TEST_F (ThroughEntry, ARetriggerNoteRestartsRowOne)
     }
 
     EXPECT_EQ (next, first);   // without the restart, step 6 would sound `other`
+}
+
+namespace
+{
+// Read-only as a user makes a file so: Windows' flag; on Linux no write permission (which a
+// root user's access check would pass over).
+bool isReadOnly (const juce::File& file)
+{
+#if defined (_WIN32)
+    return ! file.hasWriteAccess();
+#else
+    const auto permissions = std::filesystem::status (file.getFullPathName().toStdString()).permissions();
+    return (permissions & std::filesystem::perms::owner_write) == std::filesystem::perms::none;
+#endif
+}
+
+// The attributes of an XML file's root, or nothing when it does not parse.
+juce::StringPairArray attributesOf (const juce::File& file)
+{
+    juce::StringPairArray pairs;
+
+    if (const auto root = juce::parseXML (file))
+        for (int i = 0; i < root->getNumAttributes(); ++i)
+            pairs.set (root->getAttributeName (i), root->getAttributeValue (i));
+
+    return pairs;
+}
+} // namespace
+
+// A read-only settings file is not replaced, and stays read-only: the loader's correction
+// waits until the file takes it. A settings file and a table that are links stay links: the
+// files they point to are rewritten.
+TEST_F (ThroughEntry, ReadOnlyFilesAreLeftAloneAndLinksWrittenThrough)
+{
+    const juce::String settings ("<KOVARDELO midisettings_transpassignednote=\"200\" basemidinote=\"48\"/>");
+
+    {
+        SCOPED_TRACE ("read-only");
+        writeFile ("KO-VARDELO.settings", settings);
+        const auto file = settingsFolder().getChildFile ("KO-VARDELO.settings");
+        ASSERT_TRUE (file.setReadOnly (true));
+
+        load();
+        EXPECT_EQ (file.loadFileAsString(), settings);
+        EXPECT_TRUE (isReadOnly (file)) << "made writable";
+
+        // Made writable, the file takes the kept correction with the next retry.
+        ASSERT_TRUE (file.setReadOnly (false));
+        EXPECT_TRUE (eventually ([&] { return attributesOf (file)["midisettings_transpassignednote"] == "60"; }));
+        EXPECT_EQ (attributesOf (file)["basemidinote"], "48");
+        host.close();
+    }
+
+    // Wine (8) makes no symbolic links.
+    if (! koTestsUnderWine)
+    {
+        SCOPED_TRACE ("links");
+        const auto elsewhere = juce::File (home.getFolder()).getChildFile ("synced");
+        ASSERT_TRUE (elsewhere.createDirectory());
+        const auto settingsTarget = elsewhere.getChildFile ("mine.settings");
+        const auto tableTarget = elsewhere.getChildFile ("mine.miditable");
+        ASSERT_TRUE (settingsTarget.replaceWithText (settings));
+        ASSERT_TRUE (tableTarget.replaceWithText ("<KOVARDELO_MIDITABLE vardelo_lfo1_depth=\"7\" vardelo_lfo1_ra"));   // cut short
+
+        const auto settingsLink = settingsFolder().getChildFile ("KO-VARDELO.settings");
+        const auto tableLink = settingsFolder().getChildFile ("KO-VARDELO.miditable");
+        ASSERT_TRUE (settingsLink.deleteFile());
+        ASSERT_TRUE (tableLink.deleteFile());
+        ASSERT_TRUE (settingsTarget.createSymbolicLink (settingsLink, true));
+        ASSERT_TRUE (tableTarget.createSymbolicLink (tableLink, true));
+
+        load();
+        EXPECT_TRUE (settingsLink.isSymbolicLink());
+        EXPECT_TRUE (tableLink.isSymbolicLink());
+        EXPECT_EQ (attributesOf (settingsTarget)["midisettings_transpassignednote"], "60");
+        EXPECT_EQ (attributesOf (tableTarget)["vardelo_lfo1_depth"], "7");
+
+        // The damaged table is kept beside the file it was.
+        EXPECT_TRUE (elsewhere.getChildFile ("mine.miditable.damaged").existsAsFile());
+
+        KoTransportPlayer player (host, {});
+        host.queueMidiIn (juce::MidiMessage::controllerEvent (1, 7, 127), 0);
+        player.processBlock();
+        EXPECT_TRUE (eventually ([&] { return host.getParameter (lfo1DepthIndex) == 1.0f; }));
+    }
+}
+
+// A damaged settings file or table (cut short, as a full disk or a crash of another program
+// leaves it) is kept beside the new one, which keeps what could still be read from it.
+TEST_F (ThroughEntry, DamagedFilesAreKeptAndWhatIsReadableStays)
+{
+    const auto presets = juce::File (home.getFolder()).getChildFile (juce::String::fromUTF8 ("Pr\xc3\xa9sets")).getFullPathName();
+    const auto settingsText = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<KOVARDELO presetLocation=\"" + presets
+                              + "\" window_width=\"900\" window_height=\"546\" midisettings_transpassignednote=\"48\" skincolor=\"2\""
+                                " midisettings_retriggernote1=\"36\" midisettings_retrigger";
+    const juce::String tableText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<KOVARDELO_MIDITABLE vardelo_lfo1_depth=\"7\" vardelo_row1_step1note=\"1");
+    writeFile ("KO-VARDELO.settings", settingsText);
+    writeFile ("KO-VARDELO.miditable", tableText);
+    const auto settingsBefore = settingsFolder().getChildFile ("KO-VARDELO.settings").loadFileAsString();
+    const auto tableBefore = settingsFolder().getChildFile ("KO-VARDELO.miditable").loadFileAsString();
+
+    load();
+
+    const auto settings = attributesOf (settingsFolder().getChildFile ("KO-VARDELO.settings"));
+    EXPECT_EQ (settings["presetLocation"], presets);
+    EXPECT_EQ (settings["window_width"], "900");
+    EXPECT_EQ (settings["skincolor"], "2");
+    EXPECT_EQ (settings["midisettings_retriggernote1"], "36");
+    EXPECT_EQ (settings["midisettings_retriggernote2"], "-1");   // lost: the new file's value
+    EXPECT_EQ (settings["basemidinote"], "36");
+
+    const auto table = attributesOf (settingsFolder().getChildFile ("KO-VARDELO.miditable"));
+    EXPECT_EQ (table.size(), 1);
+    EXPECT_EQ (table["vardelo_lfo1_depth"], "7");
+
+    EXPECT_EQ (settingsFolder().getChildFile ("KO-VARDELO.settings.damaged").loadFileAsString(), settingsBefore);
+    EXPECT_EQ (settingsFolder().getChildFile ("KO-VARDELO.miditable.damaged").loadFileAsString(), tableBefore);
+
+    // The binding that was read works.
+    KoTransportPlayer player (host, {});
+    host.queueMidiIn (juce::MidiMessage::controllerEvent (1, 7, 127), 0);
+    player.processBlock();
+    EXPECT_TRUE (eventually ([&] { return host.getParameter (lfo1DepthIndex) == 1.0f; }));
+
+    // A later damage replaces the earlier copy.
+    host.close();
+    writeFile ("KO-VARDELO.settings", "<KOVARDELO skincolor=\"4\"");
+    load();
+    EXPECT_EQ (settingsFolder().getChildFile ("KO-VARDELO.settings.damaged").loadFileAsString(), "<KOVARDELO skincolor=\"4\"");
+    EXPECT_EQ (attributesOf (settingsFolder().getChildFile ("KO-VARDELO.settings"))["skincolor"], "4");
 }
