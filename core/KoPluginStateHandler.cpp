@@ -286,30 +286,33 @@ void KoPluginStateHandler::loadSettings()
         return;
 
     // What a damaged file still holds counts; what it lost takes the new file's values.
+    // Corrections are made against what the file itself holds, as the writer finds it.
+    const auto inFile = std::move (reading.root);
+    std::unique_ptr<juce::XmlElement> settings;
+
     if (reading.damaged)
     {
-        auto whole = std::make_unique<juce::XmlElement> (rootTag);
+        settings = std::make_unique<juce::XmlElement> (rootTag);
 
         for (const auto& [name, value] : newFile)
-            whole->setAttribute (name, value.toString());
+            settings->setAttribute (name, value.toString());
 
-        if (reading.root != nullptr)
-            for (int i = 0; i < reading.root->getNumAttributes(); ++i)
-                whole->setAttribute (reading.root->getAttributeName (i), reading.root->getAttributeValue (i));
-
-        reading.root = std::move (whole);
+        if (inFile != nullptr)
+            for (int i = 0; i < inFile->getNumAttributes(); ++i)
+                settings->setAttribute (inFile->getAttributeName (i), inFile->getAttributeValue (i));
     }
 
+    const auto* root = settings != nullptr ? settings.get() : inFile.get();
     juce::NamedValueSet writeBack;
     ReadValues read;
 
-    if (reading.root != nullptr)
+    if (root != nullptr)
     {
-        writeBack = readSettings (*reading.root);
+        writeBack = readSettings (*root);
 
         for (const auto& v : writeBack)
-            read[v.name.toString()] = reading.root->hasAttribute (v.name.toString())
-                                          ? std::optional (reading.root->getStringAttribute (v.name)) : std::nullopt;
+            read[v.name.toString()] = inFile != nullptr && inFile->hasAttribute (v.name.toString())
+                                          ? std::optional (inFile->getStringAttribute (v.name)) : std::nullopt;
     }
 
     const auto loadedAt = KoSettingsFiles::now();

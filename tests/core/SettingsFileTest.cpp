@@ -239,6 +239,20 @@ TEST_F (SettingsFile, FilesNestedTooDeepOrNotUtf8AreDamaged)
     }
 }
 
+TEST_F (SettingsFile, ADamagedFilesSizeIsWrittenBackAsTheInstanceUsesIt)
+{
+    // The width survives the damage, the height does not: the size the instance makes of
+    // them is what the new file holds, so the next instance starts with it.
+    const std::string text = "<KOVARDELO window_width=\"200\" skincolor=\"2\" window_height";
+    dir.folder.createDirectory();
+    ASSERT_TRUE (dir.settingsFile().replaceWithData (text.data(), text.size()));
+
+    auto h = load();
+    EXPECT_EQ (h->getSkinColor(), 2);
+    EXPECT_EQ (attribute ("window_width"), juce::String (h->getWindowSize().width));
+    EXPECT_EQ (attribute ("window_height"), juce::String (h->getWindowSize().height));
+}
+
 TEST_F (SettingsFile, ExternalEntitiesAreNotRead)
 {
     const auto secret = dir.temp.folder.getChildFile ("secret.txt");
