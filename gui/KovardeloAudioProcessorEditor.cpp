@@ -704,7 +704,9 @@ void KovardeloAudioProcessorEditor::closeMenus()
 // mouse source and its modifier keys would keep the button down for good: the next editor's
 // first press would read as a move of that drag and do nothing. The drag is ended here as
 // its release would end it, through the window the editor is still in, while the dragged
-// control still exists (a dragged knob ends its change gesture).
+// control still exists (a dragged knob ends its change gesture). A button held down is let
+// go first: the user never released it over the button, so it must not act (a button clicks
+// on the release of a press it still shows as down).
 void KovardeloAudioProcessorEditor::endDragCutByClose()
 {
     auto* peer = getPeer();
@@ -715,6 +717,9 @@ void KovardeloAudioProcessorEditor::endDragCutByClose()
 
         if (! source.isDragging() || dragged == nullptr || ! (dragged == this || isParentOf (dragged)))
             continue;
+
+        if (auto* button = dynamic_cast<juce::Button*> (dragged))
+            button->setState (juce::Button::buttonNormal);
 
         juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
 

@@ -129,7 +129,8 @@ juce::CriticalSection& fallbackLock()
 // outline for it is not empty and not the outline it draws for a character that no font
 // maps (its missing-glyph box, or nothing). The typefaces found are kept until the framework
 // shuts down (in a Windows build they hold GDI objects, which must not be freed with a DLL's
-// static objects).
+// static objects), each at its place in the order found: a list that only grows, so that a
+// place names one typeface for the whole process.
 class SystemTypefaces final : private juce::DeletedAtShutdown
 {
 public:
@@ -138,29 +139,41 @@ public:
         clearSingletonInstance();
     }
 
-    juce::Typeface::Ptr find (juce::juce_wchar c)
+    struct Found
+    {
+        juce::Typeface::Ptr face;   // null when no installed typeface has the character
+        int place = -1;             // the face's place among those found
+    };
+
+    Found find (juce::juce_wchar c)
     {
         const juce::ScopedLock sl (fallbackLock());
 
         if (const auto known = byCharacter.find (c); known != byCharacter.end())
-            return known->second;
+            return at (known->second);
 
         // A typeface asked during the search may come back here for a character it lacks.
         if (searching)
-            return nullptr;
+            return {};
 
         const juce::ScopedValueSetter<bool> svs (searching, true);
-        return byCharacter[c] = search (c);
+        return at (byCharacter[c] = search (c));
     }
 
     JUCE_DECLARE_SINGLETON (SystemTypefaces, false)
 
 private:
-    juce::Typeface::Ptr search (juce::juce_wchar c)
+    Found at (int place) const
     {
-        for (const auto& face : found)
-            if (has (*face, c))
-                return face;
+        return place < 0 ? Found {} : Found { found[(size_t) place], place };
+    }
+
+    // The place of the typeface found for c, or -1.
+    int search (juce::juce_wchar c)
+    {
+        for (size_t i = 0; i < found.size(); ++i)
+            if (has (*found[i], c))
+                return (int) i;
 
         if (familyNames.isEmpty())
         {
@@ -177,11 +190,11 @@ private:
             if (face != nullptr && has (*face, c))
             {
                 found.push_back (face);
-                return face;
+                return (int) found.size() - 1;
             }
         }
 
-        return nullptr;
+        return -1;
     }
 
     static bool has (juce::Typeface& face, juce::juce_wchar c)
@@ -203,7 +216,7 @@ private:
         return ! outline.isEmpty() && outline != outlineOf (0xfdd0);   // a noncharacter
     }
 
-    std::map<juce::juce_wchar, juce::Typeface::Ptr> byCharacter;
+    std::map<juce::juce_wchar, int> byCharacter;   // the place in found, or -1
     std::vector<juce::Typeface::Ptr> found;
     juce::StringArray familyNames;
     bool searching = false;
@@ -211,9 +224,12 @@ private:
 
 JUCE_IMPLEMENT_SINGLETON (SystemTypefaces)
 
-// Glyph numbers of the system typefaces: a mark, the typeface's place among the others of
-// the typeface drawing them, and the typeface's own glyph number (for the framework's
-// typefaces a character, below 0x110000, or a glyph index, below 0x10000).
+// Glyph numbers of the system typefaces: a mark, the typeface's place among the system
+// typefaces found, and the typeface's own glyph number (for the framework's typefaces a
+// character, below 0x110000, or a glyph index, below 0x10000). The place is the process's,
+// not the fallback typeface's: the framework's glyph caches know a glyph by its font and
+// number, not by the typeface object, and a typeface it makes again for the same font must
+// mean the same glyph by the same number.
 constexpr int otherMark = 1 << 30;
 
 // A typeface the framework makes from memory (a custom typeface: FreeType's on Linux, ours
@@ -231,7 +247,7 @@ struct AskingEmbedded
 };
 
 constexpr int otherShift = 21;
-constexpr int maxOthers = 256;
+constexpr int maxOthers = otherMark >> otherShift;   // places that fit below the mark
 constexpr int maxSplits = 8;
 } // namespace
 
@@ -245,7 +261,7 @@ KoFallbackTypeface::~KoFallbackTypeface() = default;
 
 juce::Typeface::Ptr KoFallbackTypeface::findSystemTypefaceFor (juce::juce_wchar c)
 {
-    return SystemTypefaces::getInstance()->find (c);
+    return SystemTypefaces::getInstance()->find (c).face;
 }
 
 bool KoFallbackTypeface::needsOtherTypefaces (const juce::String& text) const
@@ -310,18 +326,14 @@ const KoFallbackTypeface::Split& KoFallbackTypeface::split (const juce::String& 
 
         if (c >= 0x20 && ! coverage.contains (c))
         {
-            if (auto other = findSystemTypefaceFor (c))
+            if (auto other = SystemTypefaces::getInstance()->find (c); other.face != nullptr && other.place < maxOthers)
             {
-                const auto known = std::find (others.begin(), others.end(), other);
-                face = (int) std::distance (others.begin(), known);
+                face = other.place;
 
-                if (known == others.end())
-                {
-                    if (others.size() < (size_t) maxOthers)
-                        others.push_back (other);
-                    else
-                        face = -1;
-                }
+                if (others.size() <= (size_t) face)
+                    others.resize ((size_t) face + 1);
+
+                others[(size_t) face] = other.face;
             }
         }
 

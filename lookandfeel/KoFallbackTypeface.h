@@ -33,8 +33,9 @@ private:
 // draws the font's empty box, GDI nothing). A text whose characters the font all has goes
 // to the embedded typeface whole, with nothing allocated; a text with others is split into
 // runs of the embedded typeface and of the system typefaces, the split of the last few such
-// texts kept. Glyphs of a system typeface carry a mark in their numbers, which the outline
-// and edge-table calls route back. Which system typeface has a character is found once per
+// texts kept. Glyphs of a system typeface carry a mark and the typeface's place among those
+// the process found in their numbers, which the outline and edge-table calls route back: a
+// number means the same glyph in every fallback typeface. Which system typeface has a character is found once per
 // character for the process (see the cpp) and kept.
 class KoFallbackTypeface final : public juce::Typeface
 {
@@ -70,7 +71,8 @@ private:
 
     const juce::Typeface::Ptr embedded;
     const KoCharCoverage& coverage;
-    std::vector<juce::Typeface::Ptr> others;   // the system typefaces this one has drawn with
+    std::vector<juce::Typeface::Ptr> others;   // the system typefaces this one has drawn with, at
+                                               // their places among those found (null between)
     std::vector<Split> splits;                 // the latest first
 
     JUCE_DECLARE_NON_COPYABLE (KoFallbackTypeface)

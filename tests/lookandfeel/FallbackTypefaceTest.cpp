@@ -13,6 +13,7 @@ namespace
 {
 const juce_wchar kCjk = 0x97f3;        // 音, in none of the embedded fonts
 const juce_wchar kNoFont = 0xfdd0;     // a noncharacter: no font has it, each draws its box or nothing
+const juce_wchar kHebrew = 0x5d0;      // א, in none of the embedded fonts nor in the typeface for 音
 
 String withChar (const String& text, juce_wchar c)    { return text + String::charToString (c); }
 
@@ -134,4 +135,40 @@ TEST (FallbackTypeface, PresetNameAndPresetMenuItemsDrawTheCharacter)
     }
 
     label.setLookAndFeel (nullptr);
+}
+
+// The framework may drop a typeface and make it again for the same font, and its glyph
+// caches know a glyph by font and number only: two typefaces of one font number a character
+// they draw with a system typeface alike, whichever character each drew first, and the
+// number gives the same outline in both.
+TEST (FallbackTypeface, TwoTypefacesOfAFontNumberTheSystemTypefacesGlyphsAlike)
+{
+    ASSERT_NE (KoFallbackTypeface::findSystemTypefaceFor (kHebrew), KoFallbackTypeface::findSystemTypefaceFor (kCjk))
+        << "needs U+05D0 and U+97F3 drawn by two installed typefaces";
+
+    const auto first = KoEmbeddedTypefaces::createTypeface ("Robot Bold");
+    const auto second = KoEmbeddedTypefaces::createTypeface ("Robot Bold");
+
+    const auto glyphOf = [] (Typeface& face, juce_wchar c)
+    {
+        Array<int> glyphs;
+        Array<float> offsets;
+        face.getGlyphPositions (String::charToString (c), glyphs, offsets);
+        return glyphs.size() == 1 ? glyphs[0] : -1;
+    };
+
+    const int firstGlyphs[] = { glyphOf (*first, kCjk), glyphOf (*first, kHebrew) };
+    const int secondGlyphs[] = { glyphOf (*second, kHebrew), glyphOf (*second, kCjk) };
+
+    EXPECT_EQ (firstGlyphs[0], secondGlyphs[1]);
+    EXPECT_EQ (firstGlyphs[1], secondGlyphs[0]);
+
+    for (const int glyph : firstGlyphs)
+    {
+        Path inFirst, inSecond;
+        EXPECT_TRUE (first->getOutlineForGlyph (glyph, inFirst));
+        EXPECT_TRUE (second->getOutlineForGlyph (glyph, inSecond));
+        EXPECT_FALSE (inFirst.isEmpty());
+        EXPECT_TRUE (inFirst == inSecond) << "another outline for the same number";
+    }
 }
