@@ -21,8 +21,14 @@ KovardeloAudioProcessor::KovardeloAudioProcessor()
     {
         // The framework's parameter tree starts a timer of its own when it is made, which
         // walks the tree's parameters while they are being added: the message thread is held
-        // until the tree is complete.
+        // until the tree is complete. Only on Linux, where the framework's wrappers run a
+        // message thread of their own, which never waits for the host (they take its lock
+        // themselves, as the destructors do). On Windows the message thread is the host's
+        // GUI thread: a host that builds an instance on a worker thread while that thread
+        // waits for the worker would never get the lock.
+       #if JUCE_LINUX || JUCE_BSD
         const KoMessageThreadHold hold;
+       #endif
         createValueTreeState (*this);
         engine = std::make_unique<KoVARDE_SeqEngine> (sampleRate, 120.0f);
 

@@ -603,7 +603,10 @@ void KoFormatHost::closeEditor()
     if (editor == nullptr)
         return;
 
-    editor->removeFromDesktop();
+    // Deleted while still on the desktop, as a host closes a plug-in's window: the hosting's
+    // window has the plug-in's view removed first, while the window the view lives in
+    // still exists (taken off the desktop first, its X window and with it the view's would
+    // be gone before the view is told).
     editor.reset();
     dispatchMessages();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iterator>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -367,6 +368,11 @@ void dispatchWindowMessages()
     }
 }
 
+bool isLocalDisplay (const std::string&)
+{
+    return false;
+}
+
 void prepareWindowSystem()
 {
 }
@@ -618,7 +624,9 @@ void dispatchWindowMessages()
 {
 }
 
-void prepareWindowSystem()
+namespace
+{
+void createWindowManagerAtoms()
 {
     // Xlib is loaded as the framework loads it, so nothing here links it; it stays loaded
     // for the framework's windows.
@@ -652,6 +660,40 @@ void prepareWindowSystem()
             closeDisplay (display);
         }
     }
+}
+} // namespace
+
+bool isLocalDisplay (const std::string& display)
+{
+    // ":N", ":N.M", "unix:N" or "unix:N.M": the server's socket is /tmp/.X11-unix/XN.
+    auto number = display;
+
+    if (number.rfind ("unix:", 0) == 0)
+        number.erase (0, 5);
+    else if (number.rfind (":", 0) == 0)
+        number.erase (0, 1);
+    else
+        return false;
+
+    number = number.substr (0, number.find ('.'));
+
+    if (number.empty() || number.find_first_not_of ("0123456789") != std::string::npos)
+        return false;
+
+    struct stat info {};
+    return ::stat (("/tmp/.X11-unix/X" + number).c_str(), &info) == 0 && S_ISSOCK (info.st_mode);
+}
+
+void prepareWindowSystem()
+{
+    static std::once_flag prepared;
+    std::call_once (prepared, []
+    {
+        // A display over the network may not answer for minutes, and this runs while a host
+        // waits for the plug-in's entry point: only a local server is asked.
+        if (isLocalDisplay (getEnvironment ("DISPLAY")))
+            createWindowManagerAtoms();
+    });
 }
 
 std::string getEnvironment (const char* name)

@@ -113,9 +113,18 @@ namespace KoPlatform
     // XSetWMProtocols does. A server without a window manager has none of them, and the
     // framework's window system, which looks them up once without creating them, would
     // otherwise name atom 0 in its requests (a BadAtom error, which ends a host that keeps
-    // Xlib's default error handler). Atoms live as long as the server. Does nothing without
-    // a display, and elsewhere.
+    // Xlib's default error handler). Atoms live as long as the server.
+    // Each format's entry point calls this before the framework starts its message thread,
+    // never the library's loading: a host loads libraries under a lock of its loader that
+    // X requests would hold up. Works once per process and only on a local display (see
+    // isLocalDisplay): a display over the network may not answer for minutes. Does nothing
+    // elsewhere.
     void prepareWindowSystem();
+
+    // Whether an X display name (DISPLAY's form) names a server on this machine reached
+    // through its socket: ":N", ":N.M", "unix:N" or "unix:N.M", where /tmp/.X11-unix/XN is
+    // a socket. Always false on Windows.
+    bool isLocalDisplay (const std::string& display);
 
     // An environment variable of this process; empty when it is not set.
     std::string getEnvironment (const char* name);

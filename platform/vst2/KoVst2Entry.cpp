@@ -5,6 +5,8 @@
 // The wrapper's own effClose would delete the editor on the host's thread while the
 // plug-in's message thread, which the wrapper restarts once the host-driven event loop is
 // released, may still be drawing it. Every other opcode passes through unchanged.
+// Before the framework's wrapper starts its message thread, the X server is prepared for the
+// framework's window system (KoPlatform::prepareWindowSystem).
 //
 // Only VSTPluginMain is exported: the Linux version script leaves out the renamed entry;
 // on Windows the wrapper marks its entry for export where it defines it, and here that mark
@@ -21,6 +23,8 @@
 #if JUCE_WINDOWS
  #undef dllexport
 #endif
+
+#include "platform/KoPlatform.h"
 
 #include <algorithm>
 #include <mutex>
@@ -85,6 +89,7 @@ KO_VST2_ENTRY_POINT Vst2::AEffect* VSTPluginMain (Vst2::audioMasterCallback audi
 
 KO_VST2_ENTRY_POINT Vst2::AEffect* VSTPluginMain (Vst2::audioMasterCallback audioMaster)
 {
+    KoPlatform::prepareWindowSystem();
     auto* effect = koFrameworkVstPluginMain (audioMaster);
 
     if (effect != nullptr)

@@ -4,7 +4,9 @@
 // ours, each one object whichever of its interfaces the host asks for: the component checks
 // every state a host sets before the wrapper reads it (see KoVst3State.h), the controller
 // answers MIDI controller assignments only inside the wrapper's table. Everything else
-// passes through unchanged.
+// passes through unchanged. Before the framework's wrapper can start its message thread (it
+// does so for the first component or controller), the X server is prepared for the
+// framework's window system (KoPlatform::prepareWindowSystem).
 //
 // Only GetPluginFactory (and the module functions the wrapper marks itself) is exported:
 // the wrapper's own entry point is declared without the export mark.
@@ -17,6 +19,7 @@
 #include <juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp>
 #undef GetPluginFactory
 
+#include "platform/KoPlatform.h"
 #include "platform/vst3/KoVst3State.h"
 
 #include <atomic>
@@ -508,6 +511,8 @@ KO_VST3_ENTRY_POINT Steinberg::IPluginFactory* PLUGIN_API GetPluginFactory();
 
 KO_VST3_ENTRY_POINT Steinberg::IPluginFactory* PLUGIN_API GetPluginFactory()
 {
+    KoPlatform::prepareWindowSystem();
+
     if (KoGuardedFactory::instance == nullptr)
     {
         auto* framework = koFrameworkPluginFactory();

@@ -432,3 +432,32 @@ TEST (Processor, BuiltOnAnotherThreadWhileTheMessageThreadRunsTimers)
         EXPECT_EQ ((int) root.getValue(), 5);
     }
 }
+
+#if JUCE_WINDOWS
+// On Windows the framework's message thread is the host's GUI thread. A host may build an
+// instance on a worker thread while its GUI thread waits for that worker, dispatching
+// nothing: the build never waits for the message thread.
+TEST (Processor, BuiltOnAWorkerWhileTheMessageThreadWaitsForIt)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    std::unique_ptr<KovardeloAudioProcessor> built;
+    std::atomic<bool> done { false };
+
+    std::thread builder ([&]
+    {
+        built = std::make_unique<KovardeloAudioProcessor>();
+        done = true;
+    });
+
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (koWaitLimitMs);
+
+    while (! done && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+
+    EXPECT_TRUE (done.load()) << "the build waited for the message thread";
+
+    // A build that waits is released here, so that the test ends either way.
+    koRunMessageLoop (koWaitLimitMs, [&] { return done.load(); });
+    builder.join();
+}
+#endif

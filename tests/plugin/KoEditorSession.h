@@ -14,6 +14,19 @@
 #include <memory>
 #include <thread>
 
+// Rounds of about 10 ms (round (i), then a pause) until done() holds or maxMs have passed;
+// what done() says then.
+inline bool koIdleUntil (const std::function<bool()>& done, const std::function<void (int)>& round, int maxMs)
+{
+    for (int i = 0; i < maxMs / 10 && ! done(); ++i)
+    {
+        round (i);
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    }
+
+    return done();
+}
+
 struct KoEditorSession
 {
     explicit KoEditorSession (const char* pluginFile = KO_PLUGIN_PATH)
@@ -26,27 +39,22 @@ struct KoEditorSession
     // Rounds of about 10 ms until done() holds or maxMs have passed; what done() says then.
     bool idleUntil (const std::function<bool()>& done, int maxMs = 5000)
     {
-        for (int i = 0; i < maxMs / 10 && ! done(); ++i)
-            round (i);
-
-        return done();
+        return koIdleUntil (done, [this] (int i) { step (i); }, maxMs);
     }
 
     // As many rounds, whatever happens.
     void run (int rounds)
     {
-        for (int i = 0; i < rounds; ++i)
-            round (i);
+        koIdleUntil ([] { return false; }, [this] (int i) { step (i); }, rounds * 10);
     }
 
-    void round (int i)
+    void step (int i)
     {
         if (i % 10 == 0)
             window.invalidate();   // every 100 ms: see KoWin32EditorWindow::invalidate
 
         window.idle();
         player->processBlock();
-        std::this_thread::sleep_for (std::chrono::milliseconds (10));
     }
 
     // Opened, and drawn: the header's grey of the default theme.
