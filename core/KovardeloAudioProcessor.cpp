@@ -45,6 +45,7 @@ KovardeloAudioProcessor::KovardeloAudioProcessor()
 
     engine->startPublishing();
     startMessageThreadWork();
+    startTableRetries();
 }
 
 KovardeloAudioProcessor::~KovardeloAudioProcessor()

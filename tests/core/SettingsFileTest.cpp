@@ -576,6 +576,61 @@ TEST_F (SettingsFile, ChangesTheFilesCouldNotTakeAreWrittenLater)
     }
 }
 
+// A write that fails before its instance is whole (a host may build it on any thread) is
+// not tried again until the instance has been built; then its retry writes it. (The
+// table's handler writes at load only what it found missing or damaged, and holds no
+// change then: a failed load write waits for the next change or instance.)
+TEST_F (SettingsFile, WritesThatFailBeforeTheInstanceIsBuiltAreRetriedOnceItIs)
+{
+    ASSERT_TRUE (dir.folder.createDirectory());
+    const auto lockFile = dir.folder.getChildFile (".KO-VARDELO.lock").getFullPathName().toStdString();
+
+    {
+        SCOPED_TRACE ("the table's handler");
+        KoMidiLearnHandler learn;
+        learn.addLearnableId ("vardelo_lfo1_rate");
+        learn.loadMidiTable();
+        const auto bound = [this]
+        {
+            const auto table = SettingsTestFolder::read (dir.tableFile());
+            return table != nullptr && table->getStringAttribute ("vardelo_lfo1_rate") == "7";
+        };
+
+        {
+            const KoPlatform::FileLock held (lockFile, 0);
+            ASSERT_TRUE (held.isLocked());
+            learn.armLearn ("vardelo_lfo1_rate");
+            ASSERT_TRUE (learn.claimArmedLearn());
+            learn.assignController (7);
+        }
+
+        koRunPendingWork (KoSettingsFiles::RetriedWrite::retryIntervalMs);
+        EXPECT_FALSE (bound()) << "tried again before the instance was built";
+
+        learn.startTableRetries();
+        koRunMessageLoop (koWaitLimitMs, bound);
+        EXPECT_TRUE (bound());
+    }
+
+    {
+        SCOPED_TRACE ("the processor, built on a thread of its own");
+        std::unique_ptr<KovardeloAudioProcessor> p;
+
+        {
+            const KoPlatform::FileLock held (lockFile, 0);
+            ASSERT_TRUE (held.isLocked());
+            std::atomic<bool> built { false };
+            std::thread builder ([&] { p = std::make_unique<KovardeloAudioProcessor>(); built = true; });
+            koRunMessageLoop (koWaitLimitMs, [&] { return built.load(); });
+            builder.join();
+        }
+
+        ASSERT_FALSE (dir.settingsFile().exists());
+        koRunMessageLoop (koWaitLimitMs, [&] { return dir.settingsFile().existsAsFile(); });
+        EXPECT_EQ (attribute ("window_width"), "1126");
+    }
+}
+
 // Replacing a file: a target that another program holds for a moment is replaced when it
 // lets go, and one that no wait makes replaceable (read-only) is refused at once, however
 // long the writer would wait for a passing cause.
