@@ -310,8 +310,19 @@ namespace
         return salvage (static_cast<const char*> (content.bytes.getData()), size);
     }
 
+    // Whether a file holds exactly these bytes.
+    bool holdsBytes (const juce::File& file, const juce::MemoryBlock& bytes)
+    {
+        juce::MemoryBlock held;
+        return file.existsAsFile() && file.getSize() == (juce::int64) bytes.getSize() && file.loadFileAsData (held) && held == bytes;
+    }
+
     // Copies a damaged file to its copy's place, whole (a temporary file renamed over an
-    // earlier copy).
+    // earlier copy), unless a copy of ours holds its bytes already: a write retried after
+    // a failed replace copies nothing again. An earlier copy that cannot be replaced (made
+    // read-only, held by another program) is left as it is, and the file goes to the next
+    // name instead ("<copy>-2", "<copy>-3", ...: the first there is none of, or that can be
+    // replaced), so that a copy kept that way never stops the file being written.
     bool keepDamagedCopy (const juce::File& file)
     {
         const juce::File real (juce::String::fromUTF8 (KoPlatform::resolveLinks (file.getFullPathName().toStdString()).c_str()));
@@ -320,7 +331,19 @@ namespace
         if (! real.loadFileAsData (bytes))
             return false;
 
-        return writeBytes (bytes.getData(), bytes.getSize(), damagedCopyOf (file), nullptr);
+        const auto first = damagedCopyOf (file);
+        const auto copy = [&first] (int n) { return n == 1 ? first : first.getSiblingFile (first.getFileName() + "-" + juce::String (n)); };
+        int missing = 1;
+
+        for (; copy (missing).exists(); ++missing)
+            if (holdsBytes (copy (missing), bytes))
+                return true;
+
+        for (int n = 1; n <= missing; ++n)
+            if (writeBytes (bytes.getData(), bytes.getSize(), copy (n), nullptr))
+                return true;
+
+        return false;
     }
 } // namespace
 

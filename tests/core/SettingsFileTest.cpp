@@ -631,6 +631,87 @@ TEST_F (SettingsFile, WritesThatFailBeforeTheInstanceIsBuiltAreRetriedOnceItIs)
     }
 }
 
+// A damaged file is copied once: a write that then fails (the file read-only) and is tried
+// again every second leaves the copy as it is. An earlier copy that is read-only is left as
+// it is and keeps nothing from being written: the damaged file is copied beside it.
+TEST_F (SettingsFile, ADamagedFileIsCopiedOnceAndAReadOnlyEarlierCopyStopsNothing)
+{
+    struct Case
+    {
+        const char* what;
+        juce::File file;
+        juce::String damaged;
+        std::function<std::shared_ptr<void>()> load;   // an instance that reads the file, retries started
+        std::function<bool()> rewritten;               // the file written anew from what was readable
+    };
+
+    const std::vector<Case> cases {
+        { "settings", dir.settingsFile(), "<KOVARDELO skincolor=\"3\"", [this] { return std::shared_ptr<void> (load()); },
+          [this] { return attribute ("skincolor") == "3" && attribute ("window_width") == "1126"; } },
+        // (The table's handler writes no damaged file again without a change: it binds one.)
+        { "table", dir.tableFile(), "<KOVARDELO_MIDITABLE vardelo_lfo1_depth=\"5\"",
+          []
+          {
+              auto learn = std::make_shared<KoMidiLearnHandler>();
+              learn->addLearnableId ("vardelo_lfo1_rate");
+              learn->addLearnableId ("vardelo_lfo1_depth");
+              learn->loadMidiTable();
+              learn->startTableRetries();
+              learn->armLearn ("vardelo_lfo1_rate");
+              EXPECT_TRUE (learn->claimArmedLearn());
+              learn->assignController (7);
+              return std::shared_ptr<void> (learn);
+          },
+          [this]
+          {
+              const auto table = KoSettingsFiles::read (dir.tableFile());
+              return ! table.damaged && table.root != nullptr && table.root->getStringAttribute ("vardelo_lfo1_depth") == "5"
+                     && table.root->getStringAttribute ("vardelo_lfo1_rate") == "7";
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto copy = c.file.getSiblingFile (c.file.getFileName() + ".damaged");
+        const auto nextCopy = c.file.getSiblingFile (c.file.getFileName() + ".damaged-2");
+        dir.write (c.file, c.damaged);
+        std::shared_ptr<void> instance;
+
+        {
+            const KoScopedReadOnlyTarget readOnly (c.file.getFullPathName().toStdString());
+            ASSERT_TRUE (readOnly.isActive());
+            instance = c.load();
+            ASSERT_EQ (copy.loadFileAsString(), c.damaged);
+            const auto copied = koFileIdentity (copy.getFullPathName().toStdString());
+
+            koRunPendingWork (KoSettingsFiles::RetriedWrite::retryIntervalMs);
+            EXPECT_FALSE (c.rewritten());
+            EXPECT_EQ (koFileIdentity (copy.getFullPathName().toStdString()), copied) << "copied again";
+        }
+
+        // Writable again, the file takes the retry; the copy stays.
+        koRunMessageLoop (koWaitLimitMs, c.rewritten);
+        EXPECT_TRUE (c.rewritten());
+        EXPECT_EQ (copy.loadFileAsString(), c.damaged);
+        instance.reset();
+
+        // Damaged again, with a read-only copy of other bytes beside it.
+        dir.write (c.file, c.damaged);
+        dir.write (copy, "an earlier copy");
+
+        {
+            const KoScopedReadOnlyTarget readOnlyCopy (copy.getFullPathName().toStdString());
+            ASSERT_TRUE (readOnlyCopy.isActive());
+            instance = c.load();
+            EXPECT_TRUE (c.rewritten());
+            EXPECT_EQ (copy.loadFileAsString(), "an earlier copy");
+            EXPECT_EQ (nextCopy.loadFileAsString(), c.damaged);
+            instance.reset();
+        }
+    }
+}
+
 // Replacing a file: a target that another program holds for a moment is replaced when it
 // lets go, and one that no wait makes replaceable (read-only) is refused at once, however
 // long the writer would wait for a passing cause.
