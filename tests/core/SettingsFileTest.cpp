@@ -998,27 +998,55 @@ TEST_F (SettingsFile, AWaitingChangeNeverLandsOverANewerOne)
 
 // A program that keeps no change times (an older version of the plug-in, a user's editor)
 // changes a setting after a change here began to wait: its value counts as changed when it
-// wrote the file, and stays. A setting it left as it was takes the waiting change.
+// wrote the file, and stays. A setting it left as it was takes the waiting change. The same
+// when the settings file is a link: what counts is when the file it points to was written,
+// never the link's own time.
 TEST_F (SettingsFile, AWaitingChangeNeverLandsOverOneMadeWithoutChangeTimes)
 {
-    auto h = load();
     const auto lockFile = dir.folder.getChildFile (".KO-VARDELO.lock").getFullPathName().toStdString();
+    const auto elsewhere = dir.temp.folder.getChildFile ("synced/mine.settings");
 
+    for (const bool link : { false, true })
     {
-        const KoPlatform::FileLock held (lockFile, 0);
-        ASSERT_TRUE (held.isLocked());
-        h->setBaseMidiNote (40);
-        h->setSkinColor (3);
+        SCOPED_TRACE (link ? "a link" : "a file");
+        auto written = dir.settingsFile();
 
-        const auto changedAt = KoSettingsFiles::now();
-        koRunMessageLoop (koWaitLimitMs, [&] { return KoSettingsFiles::now() > changedAt + 50; });   // past the file times' steps
-        auto root = SettingsTestFolder::read (dir.settingsFile());
-        ASSERT_NE (root, nullptr);
-        root->setAttribute ("basemidinote", 55);
-        ASSERT_TRUE (root->writeTo (dir.settingsFile()));
+        if (link)
+        {
+            ASSERT_TRUE (dir.settingsFile().deleteFile());
+            ASSERT_TRUE (dir.folder.getChildFile (".KO-VARDELO.settings.changes").deleteFile());
+            ASSERT_TRUE (elsewhere.getParentDirectory().createDirectory());
+            ASSERT_TRUE (elsewhere.replaceWithText ("<KOVARDELO/>"));
+
+            // (Wine 8 makes no symbolic links, and Windows only with the privilege for them.)
+            const bool made = elsewhere.createSymbolicLink (dir.settingsFile(), true);
+
+            if (! made && koTestsUnderWine)
+                continue;
+
+            ASSERT_TRUE (made);
+            written = elsewhere;
+        }
+
+        auto h = load();
+
+        {
+            const KoPlatform::FileLock held (lockFile, 0);
+            ASSERT_TRUE (held.isLocked());
+            h->setBaseMidiNote (40);
+            h->setSkinColor (3);
+
+            const auto changedAt = KoSettingsFiles::now();
+            koRunMessageLoop (koWaitLimitMs, [&] { return KoSettingsFiles::now() > changedAt + 50; });   // past the file times' steps
+            auto root = SettingsTestFolder::read (written);
+            ASSERT_NE (root, nullptr);
+            root->setAttribute ("basemidinote", 55);
+            ASSERT_TRUE (root->writeTo (written));
+        }
+
+        h.reset();
+        EXPECT_EQ (attribute ("basemidinote"), "55");
+        EXPECT_EQ (attribute ("skincolor"), "3");
+        EXPECT_EQ (dir.settingsFile().isSymbolicLink(), link);
     }
-
-    h.reset();
-    EXPECT_EQ (attribute ("basemidinote"), "55");
-    EXPECT_EQ (attribute ("skincolor"), "3");
 }
