@@ -88,6 +88,11 @@ void KoMidiLearnHandler::loadMidiTable()
         tableWrite.writeNow();
 }
 
+void KoMidiLearnHandler::startTableRetries()
+{
+    tableWrite.startRetries();
+}
+
 // Applies this instance's changes (an identifier moved to a controller, or removed) to the
 // file as it is on disk now, so that other instances' bindings stay. A change that could
 // not be written (the file could not be read or replaced, the folder's lock was busy) is

@@ -25,10 +25,12 @@
     from. A damaged file (cut short, corrupt) is kept as KoSettingsFiles::damagedCopyOf, and
     the bindings still readable from it stay.
 
-    Threads: everything runs on the message thread, the table included. The audio thread
-    only claims the armed flag (claimArmedLearn) and hands the controller number over; the
-    assignment itself, with its file write, is done by assignController on the message
-    thread. The timer is the 5 s disarm timeout. */
+    Threads: everything runs on the message thread, the table included, but for building
+    and loadMidiTable, which may run on the thread that builds the owner: the retry timer
+    starts no earlier than startTableRetries, which the owner calls once it is built. The
+    audio thread only claims the armed flag (claimArmedLearn) and hands the
+    controller number over; the assignment itself, with its file write, is done by
+    assignController on the message thread. The timer is the 5 s disarm timeout. */
 class KoMidiLearnHandler : public juce::Timer
 {
 public:
@@ -47,6 +49,11 @@ public:
         none that parses). */
     void loadMidiTable();
     juce::File getMidiTableFile() const;
+
+    /** Once the owner is built (any thread): a binding whose write failed until now is
+        retried every second from now on, as those that fail later are. (What loadMidiTable
+        writes holds no change: should it fail, the next change or instance writes it.) */
+    void startTableRetries();
 
     /** The controller bound to an identifier, or -1. */
     int findAssignedController (const juce::String& id) const;
@@ -116,7 +123,8 @@ private:
     // Identifiers changed in the table and not yet in the file, with when each was changed
     // (KoSettingsFiles::now).
     std::vector<std::pair<juce::String, juce::int64>> unsavedIds;
-    KoSettingsFiles::RetriedWrite tableWrite { [this] { return writeUnsavedBindings(); } };
+    KoSettingsFiles::RetriedWrite tableWrite { [this] { return writeUnsavedBindings(); },
+                                               KoSettingsFiles::RetriedWrite::Retries::held };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (KoMidiLearnHandler)
     JUCE_DECLARE_NON_COPYABLE (KoMidiLearnHandler)

@@ -310,8 +310,19 @@ namespace
         return salvage (static_cast<const char*> (content.bytes.getData()), size);
     }
 
+    // Whether a file holds exactly these bytes.
+    bool holdsBytes (const juce::File& file, const juce::MemoryBlock& bytes)
+    {
+        juce::MemoryBlock held;
+        return file.existsAsFile() && file.getSize() == (juce::int64) bytes.getSize() && file.loadFileAsData (held) && held == bytes;
+    }
+
     // Copies a damaged file to its copy's place, whole (a temporary file renamed over an
-    // earlier copy).
+    // earlier copy), unless a copy of ours holds its bytes already: a write retried after
+    // a failed replace copies nothing again. An earlier copy that cannot be replaced (made
+    // read-only, held by another program) is left as it is, and the file goes to the next
+    // name instead ("<copy>-2", "<copy>-3", ...: the first there is none of, or that can be
+    // replaced), so that a copy kept that way never stops the file being written.
     bool keepDamagedCopy (const juce::File& file)
     {
         const juce::File real (juce::String::fromUTF8 (KoPlatform::resolveLinks (file.getFullPathName().toStdString()).c_str()));
@@ -320,7 +331,19 @@ namespace
         if (! real.loadFileAsData (bytes))
             return false;
 
-        return writeBytes (bytes.getData(), bytes.getSize(), damagedCopyOf (file), nullptr);
+        const auto first = damagedCopyOf (file);
+        const auto copy = [&first] (int n) { return n == 1 ? first : first.getSiblingFile (first.getFileName() + "-" + juce::String (n)); };
+        int missing = 1;
+
+        for (; copy (missing).exists(); ++missing)
+            if (holdsBytes (copy (missing), bytes))
+                return true;
+
+        for (int n = 1; n <= missing; ++n)
+            if (writeBytes (bytes.getData(), bytes.getSize(), copy (n), nullptr))
+                return true;
+
+        return false;
     }
 } // namespace
 
@@ -355,22 +378,33 @@ std::unique_ptr<juce::XmlElement> salvage (const char* data, std::size_t size)
         if (next != '?' && next != '!' && next != '/')
             break;
 
-        const juce::String end (next == '?' ? "?>" : (juce::String (p).startsWith ("<!--") ? "-->" : ">"));
-        const int at = juce::String (p).indexOf (end);
+        // (Searched in place: a copy of the rest of the text for each would take time that
+        // grows with the square of the file's size.)
+        const char* end = next == '?' ? "?>" : (p.compareUpTo (juce::CharPointer_ASCII ("<!--"), 4) == 0 ? "-->" : ">");
+        const int at = p.indexOf (juce::CharPointer_ASCII (end));
 
         if (at < 0)
             return nullptr;
 
-        p += at + end.length();
+        p += at + (int) std::strlen (end);
     }
 
     ++p;
     const auto isNameEnd = [] (juce::juce_wchar c) { return c == 0 || juce::CharacterFunctions::isWhitespace (c) || c == '=' || c == '/' || c == '>' || c == '<'; };
 
-    juce::String tag;
+    // A name or value is taken whole from where it starts to where it ends: appended a
+    // character at a time, a 1 MiB value took seconds.
+    const auto nameAt = [&isNameEnd] (juce::String::CharPointerType& q)
+    {
+        const auto start = q;
 
-    while (! isNameEnd (*p))
-        tag += p.getAndAdvance();
+        while (! isNameEnd (*q))
+            ++q;
+
+        return juce::String (start, q);
+    };
+
+    const auto tag = nameAt (p);
 
     // The tag counts as whole once something follows it.
     if (tag.isEmpty() || p.isEmpty() || ! juce::XmlElement::isValidXmlName (tag))
@@ -383,10 +417,7 @@ std::unique_ptr<juce::XmlElement> salvage (const char* data, std::size_t size)
         while (p.isWhitespace())
             ++p;
 
-        juce::String name;
-
-        while (! isNameEnd (*p))
-            name += p.getAndAdvance();
+        const auto name = nameAt (p);
 
         while (p.isWhitespace())
             ++p;
@@ -405,14 +436,15 @@ std::unique_ptr<juce::XmlElement> salvage (const char* data, std::size_t size)
             break;
 
         ++p;
-        juce::String raw;
+        const auto valueStart = p;
 
         while (! p.isEmpty() && *p != quote)
-            raw += p.getAndAdvance();
+            ++p;
 
         if (p.isEmpty())
             break;   // cut off inside the value
 
+        const juce::String raw (valueStart, p);
         ++p;
 
         // The framework's parser reads the value's references; one it refuses ends the salvage.

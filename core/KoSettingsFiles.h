@@ -62,7 +62,9 @@ namespace KoSettingsFiles
 
     // Where the copy of a damaged file goes before a new one is written in its place: beside
     // the file (for a link, beside the file it points to), its name with ".damaged" appended.
-    // One copy: a later damaged file replaces an earlier copy.
+    // One copy: a later damaged file replaces an earlier copy; only when that copy cannot be
+    // replaced (read-only, held by another program) does it go to the next free name
+    // ("<copy>-2", ...).
     juce::File damagedCopyOf (const juce::File& file);
 
     // Writes the element with the XML declaration naming "UTF-8" and no document type,
@@ -122,11 +124,12 @@ namespace KoSettingsFiles
     // byte for byte is not written again and counts as written. A file that is there but
     // cannot be read (held by another program without sharing, no permission) is left alone:
     // change() is not called and the result is false. A damaged file is copied to
-    // damagedCopyOf() before it is replaced; without the copy it is not replaced. Every
-    // entry of the result that change() did not record keeps the change time it had. The
-    // lock is waited for a few tens of milliseconds at most; without it nothing is read or
-    // written and the result is false. So an update on the message thread never holds it up
-    // for long: a caller keeps what failed and tries again later (RetriedWrite).
+    // damagedCopyOf() before it is replaced (not again while a copy holds its bytes);
+    // without a copy it is not replaced. Every entry of the result that change() did not
+    // record keeps the change time it had. The lock is waited for a few tens of
+    // milliseconds at most; without it nothing is read or written and the result is false.
+    // So an update on the message thread never holds it up for long: a caller keeps what
+    // failed and tries again later (RetriedWrite).
     bool update (const juce::File& file, const std::function<bool (Update&)>& change);
 
     // The time now as change times count it.

@@ -51,6 +51,7 @@ KovardeloAudioProcessor::KovardeloAudioProcessor()
 
     engine->startPublishing();
     startMessageThreadWork();
+    startTableRetries();
 }
 
 KovardeloAudioProcessor::~KovardeloAudioProcessor()

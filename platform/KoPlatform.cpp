@@ -258,9 +258,20 @@ std::string lastErrorText()
 
 std::int64_t modificationTimeMs (const std::string& path)
 {
-    WIN32_FILE_ATTRIBUTE_DATA data {};
+    // Asked by name, Windows gives a symbolic link's own time. The handle of a file opened
+    // by name is that of the file at the end of the links; opened for its attributes only,
+    // no other program's sharing refuses it.
+    const HANDLE file = CreateFileW (wide (path).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 
-    if (! GetFileAttributesExW (wide (path).c_str(), GetFileExInfoStandard, &data))
+    if (file == INVALID_HANDLE_VALUE)
+        return 0;
+
+    BY_HANDLE_FILE_INFORMATION data {};
+    const bool known = GetFileInformationByHandle (file, &data) != 0;
+    CloseHandle (file);
+
+    if (! known)
         return 0;
 
     // 100-nanosecond steps since 1601.

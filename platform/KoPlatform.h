@@ -77,7 +77,7 @@ namespace KoPlatform
 
     // When the file was last written, in milliseconds since 1970 (UTC) rounded up, to the
     // file system's own precision (the framework's file times keep whole seconds on Linux);
-    // 0 when there is no such file.
+    // 0 when there is no such file. For a symbolic link, the time of the file it points to.
     std::int64_t modificationTimeMs (const std::string& path);
 
     // The system's text for the error of the last call of this thread that failed.

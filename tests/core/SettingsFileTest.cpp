@@ -590,6 +590,142 @@ TEST_F (SettingsFile, ChangesTheFilesCouldNotTakeAreWrittenLater)
     }
 }
 
+// A write that fails before its instance is whole (a host may build it on any thread) is
+// not tried again until the instance has been built; then its retry writes it. (The
+// table's handler writes at load only what it found missing or damaged, and holds no
+// change then: a failed load write waits for the next change or instance.)
+TEST_F (SettingsFile, WritesThatFailBeforeTheInstanceIsBuiltAreRetriedOnceItIs)
+{
+    ASSERT_TRUE (dir.folder.createDirectory());
+    const auto lockFile = dir.folder.getChildFile (".KO-VARDELO.lock").getFullPathName().toStdString();
+
+    {
+        SCOPED_TRACE ("the table's handler");
+        KoMidiLearnHandler learn;
+        learn.addLearnableId ("vardelo_lfo1_rate");
+        learn.loadMidiTable();
+        const auto bound = [this]
+        {
+            const auto table = SettingsTestFolder::read (dir.tableFile());
+            return table != nullptr && table->getStringAttribute ("vardelo_lfo1_rate") == "7";
+        };
+
+        {
+            const KoPlatform::FileLock held (lockFile, 0);
+            ASSERT_TRUE (held.isLocked());
+            learn.armLearn ("vardelo_lfo1_rate");
+            ASSERT_TRUE (learn.claimArmedLearn());
+            learn.assignController (7);
+        }
+
+        koRunPendingWork (KoSettingsFiles::RetriedWrite::retryIntervalMs);
+        EXPECT_FALSE (bound()) << "tried again before the instance was built";
+
+        learn.startTableRetries();
+        koRunMessageLoop (koWaitLimitMs, bound);
+        EXPECT_TRUE (bound());
+    }
+
+    {
+        SCOPED_TRACE ("the processor, built on a thread of its own");
+        std::unique_ptr<KovardeloAudioProcessor> p;
+
+        {
+            const KoPlatform::FileLock held (lockFile, 0);
+            ASSERT_TRUE (held.isLocked());
+            std::atomic<bool> built { false };
+            std::thread builder ([&] { p = std::make_unique<KovardeloAudioProcessor>(); built = true; });
+            koRunMessageLoop (koWaitLimitMs, [&] { return built.load(); });
+            builder.join();
+        }
+
+        ASSERT_FALSE (dir.settingsFile().exists());
+        koRunMessageLoop (koWaitLimitMs, [&] { return dir.settingsFile().existsAsFile(); });
+        EXPECT_EQ (attribute ("window_width"), "1126");
+    }
+}
+
+// A damaged file is copied once: a write that then fails (the file read-only) and is tried
+// again every second leaves the copy as it is. An earlier copy that is read-only is left as
+// it is and keeps nothing from being written: the damaged file is copied beside it.
+TEST_F (SettingsFile, ADamagedFileIsCopiedOnceAndAReadOnlyEarlierCopyStopsNothing)
+{
+    struct Case
+    {
+        const char* what;
+        juce::File file;
+        juce::String damaged;
+        std::function<std::shared_ptr<void>()> load;   // an instance that reads the file, retries started
+        std::function<bool()> rewritten;               // the file written anew from what was readable
+    };
+
+    const std::vector<Case> cases {
+        { "settings", dir.settingsFile(), "<KOVARDELO skincolor=\"3\"", [this] { return std::shared_ptr<void> (load()); },
+          [this] { return attribute ("skincolor") == "3" && attribute ("window_width") == "1126"; } },
+        // (The table's handler writes no damaged file again without a change: it binds one.)
+        { "table", dir.tableFile(), "<KOVARDELO_MIDITABLE vardelo_lfo1_depth=\"5\"",
+          []
+          {
+              auto learn = std::make_shared<KoMidiLearnHandler>();
+              learn->addLearnableId ("vardelo_lfo1_rate");
+              learn->addLearnableId ("vardelo_lfo1_depth");
+              learn->loadMidiTable();
+              learn->startTableRetries();
+              learn->armLearn ("vardelo_lfo1_rate");
+              EXPECT_TRUE (learn->claimArmedLearn());
+              learn->assignController (7);
+              return std::shared_ptr<void> (learn);
+          },
+          [this]
+          {
+              const auto table = KoSettingsFiles::read (dir.tableFile());
+              return ! table.damaged && table.root != nullptr && table.root->getStringAttribute ("vardelo_lfo1_depth") == "5"
+                     && table.root->getStringAttribute ("vardelo_lfo1_rate") == "7";
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto copy = c.file.getSiblingFile (c.file.getFileName() + ".damaged");
+        const auto nextCopy = c.file.getSiblingFile (c.file.getFileName() + ".damaged-2");
+        dir.write (c.file, c.damaged);
+        std::shared_ptr<void> instance;
+
+        {
+            const KoScopedReadOnlyTarget readOnly (c.file.getFullPathName().toStdString());
+            ASSERT_TRUE (readOnly.isActive());
+            instance = c.load();
+            ASSERT_EQ (copy.loadFileAsString(), c.damaged);
+            const auto copied = koFileIdentity (copy.getFullPathName().toStdString());
+
+            koRunPendingWork (KoSettingsFiles::RetriedWrite::retryIntervalMs);
+            EXPECT_FALSE (c.rewritten());
+            EXPECT_EQ (koFileIdentity (copy.getFullPathName().toStdString()), copied) << "copied again";
+        }
+
+        // Writable again, the file takes the retry; the copy stays.
+        koRunMessageLoop (koWaitLimitMs, c.rewritten);
+        EXPECT_TRUE (c.rewritten());
+        EXPECT_EQ (copy.loadFileAsString(), c.damaged);
+        instance.reset();
+
+        // Damaged again, with a read-only copy of other bytes beside it.
+        dir.write (c.file, c.damaged);
+        dir.write (copy, "an earlier copy");
+
+        {
+            const KoScopedReadOnlyTarget readOnlyCopy (copy.getFullPathName().toStdString());
+            ASSERT_TRUE (readOnlyCopy.isActive());
+            instance = c.load();
+            EXPECT_TRUE (c.rewritten());
+            EXPECT_EQ (copy.loadFileAsString(), "an earlier copy");
+            EXPECT_EQ (nextCopy.loadFileAsString(), c.damaged);
+            instance.reset();
+        }
+    }
+}
+
 // Replacing a file: a target that another program holds for a moment is replaced when it
 // lets go, and one that no wait makes replaceable (read-only) is refused at once, however
 // long the writer would wait for a passing cause.
@@ -876,27 +1012,55 @@ TEST_F (SettingsFile, AWaitingChangeNeverLandsOverANewerOne)
 
 // A program that keeps no change times (an older version of the plug-in, a user's editor)
 // changes a setting after a change here began to wait: its value counts as changed when it
-// wrote the file, and stays. A setting it left as it was takes the waiting change.
+// wrote the file, and stays. A setting it left as it was takes the waiting change. The same
+// when the settings file is a link: what counts is when the file it points to was written,
+// never the link's own time.
 TEST_F (SettingsFile, AWaitingChangeNeverLandsOverOneMadeWithoutChangeTimes)
 {
-    auto h = load();
     const auto lockFile = dir.folder.getChildFile (".KO-VARDELO.lock").getFullPathName().toStdString();
+    const auto elsewhere = dir.temp.folder.getChildFile ("synced/mine.settings");
 
+    for (const bool link : { false, true })
     {
-        const KoPlatform::FileLock held (lockFile, 0);
-        ASSERT_TRUE (held.isLocked());
-        h->setBaseMidiNote (40);
-        h->setSkinColor (3);
+        SCOPED_TRACE (link ? "a link" : "a file");
+        auto written = dir.settingsFile();
 
-        const auto changedAt = KoSettingsFiles::now();
-        koRunMessageLoop (koWaitLimitMs, [&] { return KoSettingsFiles::now() > changedAt + 50; });   // past the file times' steps
-        auto root = SettingsTestFolder::read (dir.settingsFile());
-        ASSERT_NE (root, nullptr);
-        root->setAttribute ("basemidinote", 55);
-        ASSERT_TRUE (root->writeTo (dir.settingsFile()));
+        if (link)
+        {
+            ASSERT_TRUE (dir.settingsFile().deleteFile());
+            ASSERT_TRUE (dir.folder.getChildFile (".KO-VARDELO.settings.changes").deleteFile());
+            ASSERT_TRUE (elsewhere.getParentDirectory().createDirectory());
+            ASSERT_TRUE (elsewhere.replaceWithText ("<KOVARDELO/>"));
+
+            // (Wine 8 makes no symbolic links, and Windows only with the privilege for them.)
+            const bool made = elsewhere.createSymbolicLink (dir.settingsFile(), true);
+
+            if (! made && koTestsUnderWine)
+                continue;
+
+            ASSERT_TRUE (made);
+            written = elsewhere;
+        }
+
+        auto h = load();
+
+        {
+            const KoPlatform::FileLock held (lockFile, 0);
+            ASSERT_TRUE (held.isLocked());
+            h->setBaseMidiNote (40);
+            h->setSkinColor (3);
+
+            const auto changedAt = KoSettingsFiles::now();
+            koRunMessageLoop (koWaitLimitMs, [&] { return KoSettingsFiles::now() > changedAt + 50; });   // past the file times' steps
+            auto root = SettingsTestFolder::read (written);
+            ASSERT_NE (root, nullptr);
+            root->setAttribute ("basemidinote", 55);
+            ASSERT_TRUE (root->writeTo (written));
+        }
+
+        h.reset();
+        EXPECT_EQ (attribute ("basemidinote"), "55");
+        EXPECT_EQ (attribute ("skincolor"), "3");
+        EXPECT_EQ (dir.settingsFile().isSymbolicLink(), link);
     }
-
-    h.reset();
-    EXPECT_EQ (attribute ("basemidinote"), "55");
-    EXPECT_EQ (attribute ("skincolor"), "3");
 }

@@ -78,12 +78,24 @@ TEST (NewestChangeWins, LearnedControllersOfTwoProcesses)
     const auto settingsFolder = juce::File (juce::String::fromUTF8 (home.applicationDataFolder().c_str())).getChildFile ("KO-Plugins");
     const auto table = settingsFolder.getChildFile ("KO-VARDELO.miditable");
 
+    // However the test ends, no child outlives it: one that a failed check left waiting (or
+    // stopped) is killed and reaped, and its X server, which ends with its last client,
+    // goes with it.
     struct Child
     {
         juce::String name;
         int controller;
         juce::ChildProcess process;
         int pid = 0;
+
+        ~Child()
+        {
+            if (process.isRunning())
+            {
+                process.kill();
+                process.waitForProcessToFinish (10000);
+            }
+        }
     };
 
     Child older { "older", 20, {} }, newer { "newer", 30, {} };

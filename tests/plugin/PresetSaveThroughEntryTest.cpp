@@ -9,6 +9,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <chrono>
 #include <string>
 
 namespace
@@ -75,9 +76,15 @@ TEST_P (PresetSaveInEachFormat, TheFirstSaveOnANewInstallWorks)
 
     ASSERT_TRUE (s.idleUntil ([&] { return ! depthInStateIsThreeQuarters (s); }));
 
-    for (int attempt = 0; attempt < 10 && ! depthInStateIsThreeQuarters (s); ++attempt)
-        if (s.window.click (firstPreset.x, firstPreset.y))
-            s.idleUntil ([&] { return depthInStateIsThreeQuarters (s); }, 500);
+    // The item takes no click in the menu's first quarter second: clicked until the preset
+    // has loaded, for as long as the window tests wait for anything.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+
+    while (! depthInStateIsThreeQuarters (s) && std::chrono::steady_clock::now() < giveUp)
+    {
+        ASSERT_TRUE (s.window.click (firstPreset.x, firstPreset.y));
+        s.idleUntil ([&] { return depthInStateIsThreeQuarters (s); }, 500);
+    }
 
     EXPECT_TRUE (depthInStateIsThreeQuarters (s)) << "the preset did not load back";
 
