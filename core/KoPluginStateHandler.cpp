@@ -166,6 +166,20 @@ KoPluginStateHandler::NewFile KoPluginStateHandler::newSettingsFile() const
              { retriggerAttrs[2], getRetriggerNote (2) } };
 }
 
+std::unique_ptr<juce::XmlElement> KoPluginStateHandler::newRoot (const NewFile& newFile, const juce::XmlElement* kept)
+{
+    auto root = std::make_unique<juce::XmlElement> (rootTag);
+
+    for (const auto& [name, value] : newFile)
+        root->setAttribute (name, value.toString());
+
+    if (kept != nullptr)
+        for (int i = 0; i < kept->getNumAttributes(); ++i)
+            root->setAttribute (kept->getAttributeName (i), kept->getAttributeValue (i));
+
+    return root;
+}
+
 //==============================================================================
 // Every writer comes here: its attribute values join those not written yet, and all of
 // them go into the file as it is now. A missing file (or one that does not parse) is
@@ -209,16 +223,7 @@ bool KoPluginStateHandler::writeUnsavedSettings()
 
         // A new file, keeping what a damaged one still held.
         if (create)
-        {
-            root = std::make_unique<juce::XmlElement> (rootTag);
-
-            for (const auto& [name, value] : newFileAttributes)
-                root->setAttribute (name, value.toString());
-
-            if (before != nullptr)
-                for (int i = 0; i < before->getNumAttributes(); ++i)
-                    root->setAttribute (before->getAttributeName (i), before->getAttributeValue (i));
-        }
+            root = newRoot (newFileAttributes, before.get());
 
         for (const auto& v : unsavedSettings)
         {
@@ -291,16 +296,7 @@ void KoPluginStateHandler::loadSettings()
     std::unique_ptr<juce::XmlElement> settings;
 
     if (reading.damaged)
-    {
-        settings = std::make_unique<juce::XmlElement> (rootTag);
-
-        for (const auto& [name, value] : newFile)
-            settings->setAttribute (name, value.toString());
-
-        if (inFile != nullptr)
-            for (int i = 0; i < inFile->getNumAttributes(); ++i)
-                settings->setAttribute (inFile->getAttributeName (i), inFile->getAttributeValue (i));
-    }
+        settings = newRoot (newFile, inFile.get());
 
     const auto* root = settings != nullptr ? settings.get() : inFile.get();
     juce::NamedValueSet writeBack;

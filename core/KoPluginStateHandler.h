@@ -141,6 +141,8 @@ private:
     void buildTransposeTable();
     juce::NamedValueSet readSettings (const juce::XmlElement& root);
     NewFile newSettingsFile() const;
+    // A new file's root: the attributes of newFile, then every one a damaged file still held.
+    static std::unique_ptr<juce::XmlElement> newRoot (const NewFile& newFile, const juce::XmlElement* kept);
     // What a file held for an attribute: its text, or nothing when it was missing.
     using ReadValues = std::map<juce::String, std::optional<juce::String>>;
 
