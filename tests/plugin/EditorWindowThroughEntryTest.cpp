@@ -8,6 +8,7 @@
 #include "host/KoTransportPlayer.h"
 #include "common/KoTestPlatform.h"
 #include "common/KoSanitizerBuild.h"
+#include "KoEditorSession.h"
 #include "KoPluginFiles.h"
 
 #include <gtest/gtest.h>
@@ -196,13 +197,8 @@ TEST (EditorWindowThroughVstEntry, ClosesWithTheEditorStillOpen)
         ASSERT_TRUE (window.open());
 
         // Drawn, with the sequence playing, so that the editor repaints as it closes.
-        for (int i = 0; i < 30000 / 16 && window.readPixel (4, 4) != 0x5c5c5c; ++i)
-        {
-            window.idle();
-            player.processBlock();
-            std::this_thread::sleep_for (std::chrono::milliseconds (16));
-        }
-
+        koIdleUntil ([&] { return window.readPixel (4, 4) == 0x5c5c5c; },
+                     [&] (int) { window.idle(); player.processBlock(); }, 30000);
         ASSERT_EQ (window.readPixel (4, 4), 0x5c5c5c);
         player.processBlocks (20);
 

@@ -20,6 +20,7 @@
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 
+#include "KoEditorSession.h"
 #include "KoX11Pixel.h"
 
 #if defined (__SANITIZE_ADDRESS__)
@@ -133,12 +134,7 @@ TEST (Lv2UiThroughEntry, DroppedWithoutCleanupThenTheInstanceEnds)
         // Drawn: the header's grey (given up to 30 s on a busy machine).
         const auto headerPixel = [&] { return koReadX11Pixel (x, window, 4, 4); };
 
-        for (int i = 0; i < 30000 / 16 && headerPixel() != 0x5c5c5c; ++i)
-        {
-            idle->idle (uiHandle);
-            std::this_thread::sleep_for (std::chrono::milliseconds (16));
-        }
-
+        koIdleUntil ([&] { return headerPixel() == 0x5c5c5c; }, [&] (int) { idle->idle (uiHandle); }, 30000);
         EXPECT_EQ (headerPixel(), 0x5c5c5c);
 
         for (int i = 0; i < 20; ++i)
