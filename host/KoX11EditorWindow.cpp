@@ -8,11 +8,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,12 +31,6 @@ bool hasTestExtension (Display* d)
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     return d != nullptr && XTestQueryExtension (d, &eventBase, &errorBase, &major, &minor);
 }
-
-bool socketExists (int number)
-{
-    struct stat st {};
-    return ::stat (("/tmp/.X11-unix/X" + std::to_string (number)).c_str(), &st) == 0;
-}
 } // namespace
 
 //==============================================================================
@@ -50,39 +43,84 @@ bool KoXvfb::start (XErrors errors)
 {
     ignoreXErrors = errors == XErrors::ignore;
 
-    int number = 90 + (int) (::getpid() % 400);
-    while (socketExists (number) || ::access (("/tmp/.X" + std::to_string (number) + "-lock").c_str(), F_OK) == 0)
-        ++number;
+    // Xvfb chooses a free display number itself (it takes the number's lock file, which no
+    // other server can then take) and writes it to the pipe once it accepts connections: the
+    // display connected to below is the server started here, whatever else starts beside it.
+    int readyPipe[2] = { -1, -1 };
 
-    displayName = ":" + std::to_string (number);
-    std::string arguments[] = { "Xvfb", displayName, "-screen", "0", "2560x1600x24", "-nolisten", "tcp", "-terminate" };
+    if (::pipe2 (readyPipe, O_CLOEXEC) != 0)
+    {
+        error = "no pipe for Xvfb's display number";
+        return false;
+    }
+
+    const auto displayFd = std::to_string (readyPipe[1]);
+    std::string arguments[] = { "Xvfb", "-displayfd", displayFd, "-screen", "0", "2560x1600x24",
+                                "-nolisten", "tcp", "-terminate" };
     char* argv[] = { arguments[0].data(), arguments[1].data(), arguments[2].data(), arguments[3].data(),
-                     arguments[4].data(), arguments[5].data(), arguments[6].data(), arguments[7].data(), nullptr };
+                     arguments[4].data(), arguments[5].data(), arguments[6].data(), arguments[7].data(),
+                     arguments[8].data(), nullptr };
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
     posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
+    // The write end stays open in Xvfb alone (a descriptor duplicated onto itself loses its
+    // close-on-exec flag there).
+    posix_spawn_file_actions_adddup2 (&actions, readyPipe[1], readyPipe[1]);
     const int result = posix_spawnp (&pid, "Xvfb", &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy (&actions);
+    ::close (readyPipe[1]);
 
     if (result != 0)
     {
+        ::close (readyPipe[0]);
         pid = -1;
         error = "Xvfb could not be started (is the package xvfb installed?)";
         return false;
     }
 
-    for (int i = 0; i < 500; ++i)
+    // The number arrives as a line once the server listens; an Xvfb that fails closes the
+    // pipe with nothing written. A loaded machine may take long to start one.
+    std::string written;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (60);
+
+    while (written.find ('\n') == std::string::npos && std::chrono::steady_clock::now() < giveUp)
     {
-        if (auto* d = XOpenDisplay (displayName.c_str()))
-        {
-            connection = d;
-            ::setenv ("DISPLAY", displayName.c_str(), 1);
-            XSetErrorHandler (ignoreXErrors ? ignoreXError : nullptr);
-            return true;
-        }
-        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        pollfd ready { readyPipe[0], POLLIN, 0 };
+
+        if (::poll (&ready, 1, 100) <= 0)
+            continue;
+
+        char chunk[32];
+        const auto n = ::read (readyPipe[0], chunk, sizeof (chunk));
+
+        if (n <= 0)
+            break;
+
+        written.append (chunk, (size_t) n);
+    }
+
+    ::close (readyPipe[0]);
+
+    const auto digits = written.substr (0, written.find ('\n'));
+
+    if (written.find ('\n') == std::string::npos || digits.empty()
+        || digits.find_first_not_of ("0123456789") != std::string::npos)
+    {
+        error = "Xvfb did not report a display it listens on";
+        stop();
+        return false;
+    }
+
+    displayName = ":" + digits;
+
+    if (auto* d = XOpenDisplay (displayName.c_str()))
+    {
+        connection = d;
+        ::setenv ("DISPLAY", displayName.c_str(), 1);
+        XSetErrorHandler (ignoreXErrors ? ignoreXError : nullptr);
+        return true;
     }
 
     error = "Xvfb did not accept connections on " + displayName;

@@ -12,7 +12,8 @@
 #include <sys/types.h>
 #include <vector>
 
-/** A virtual X server on a free display number, for as long as the object lives.
+/** A virtual X server of the process's own, on a display number it chooses itself, for as
+    long as the object lives.
     start() sets DISPLAY for the process, and makes the process ignore X protocol errors:
     without a window manager, the server answers some window property requests with errors
     (windows opened in-process on it would otherwise end the process). With
