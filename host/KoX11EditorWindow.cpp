@@ -9,13 +9,15 @@
 #include <csignal>
 #include <cstdlib>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace
 {
@@ -39,9 +41,41 @@ KoXvfb::~KoXvfb()
     stop();
 }
 
-bool KoXvfb::start (XErrors errors)
+namespace
+{
+// The program a name stands for, looked up along PATH as a shell does; empty when none.
+std::string findProgram (const std::string& name)
+{
+    const char* path = std::getenv ("PATH");
+    std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+
+    for (std::size_t start = 0; start <= folders.size();)
+    {
+        const auto end = std::min (folders.find (':', start), folders.size());
+        const auto folder = folders.substr (start, end - start);
+        const auto candidate = (folder.empty() ? std::string (".") : folder) + "/" + name;
+
+        if (::access (candidate.c_str(), X_OK) == 0)
+            return candidate;
+
+        start = end + 1;
+    }
+
+    return {};
+}
+} // namespace
+
+bool KoXvfb::start (XErrors errors, Clients clients)
 {
     ignoreXErrors = errors == XErrors::ignore;
+
+    const auto program = findProgram ("Xvfb");
+
+    if (program.empty())
+    {
+        error = "Xvfb could not be started (is the package xvfb installed?)";
+        return false;
+    }
 
     // Xvfb chooses a free display number itself (it takes the number's lock file, which no
     // other server can then take) and writes it to the pipe once it accepts connections: the
@@ -54,29 +88,52 @@ bool KoXvfb::start (XErrors errors)
         return false;
     }
 
+    // A server that resets when its clients go must not end with its last client; one held
+    // by a connection here ends with it, should this process die without stopping it.
     const auto displayFd = std::to_string (readyPipe[1]);
-    std::string arguments[] = { "Xvfb", "-displayfd", displayFd, "-screen", "0", "2560x1600x24",
-                                "-nolisten", "tcp", "-terminate" };
-    char* argv[] = { arguments[0].data(), arguments[1].data(), arguments[2].data(), arguments[3].data(),
-                     arguments[4].data(), arguments[5].data(), arguments[6].data(), arguments[7].data(),
-                     arguments[8].data(), nullptr };
+    std::vector<std::string> arguments { "Xvfb", "-displayfd", displayFd, "-screen", "0", "2560x1600x24",
+                                         "-nolisten", "tcp" };
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
-    // The write end stays open in Xvfb alone (a descriptor duplicated onto itself loses its
-    // close-on-exec flag there).
-    posix_spawn_file_actions_adddup2 (&actions, readyPipe[1], readyPipe[1]);
-    const int result = posix_spawnp (&pid, "Xvfb", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy (&actions);
+    if (clients == Clients::held)
+        arguments.push_back ("-terminate");
+
+    std::vector<char*> argv;
+
+    for (auto& argument : arguments)
+        argv.push_back (argument.data());
+
+    argv.push_back (nullptr);
+
+    const auto parent = ::getpid();
+    pid = ::fork();
+
+    if (pid == 0)
+    {
+        // Only calls that are safe in the child of a process with threads, until exec. With
+        // no connection held, the server is ended when the thread that started it ends.
+        if (clients == Clients::none)
+        {
+            ::prctl (PR_SET_PDEATHSIG, SIGTERM);
+
+            if (::getppid() != parent)
+                ::_exit (127);
+        }
+
+        const int devNull = ::open ("/dev/null", O_WRONLY);
+        ::dup2 (devNull, 1);
+        ::dup2 (devNull, 2);
+        ::fcntl (readyPipe[1], F_SETFD, 0);   // the write end stays open in Xvfb alone
+        ::execv (program.c_str(), argv.data());
+        ::_exit (127);
+    }
+
     ::close (readyPipe[1]);
 
-    if (result != 0)
+    if (pid < 0)
     {
         ::close (readyPipe[0]);
         pid = -1;
-        error = "Xvfb could not be started (is the package xvfb installed?)";
+        error = "Xvfb could not be started";
         return false;
     }
 
@@ -115,17 +172,16 @@ bool KoXvfb::start (XErrors errors)
 
     displayName = ":" + digits;
 
-    if (auto* d = XOpenDisplay (displayName.c_str()))
+    if (clients == Clients::held && (connection = XOpenDisplay (displayName.c_str())) == nullptr)
     {
-        connection = d;
-        ::setenv ("DISPLAY", displayName.c_str(), 1);
-        XSetErrorHandler (ignoreXErrors ? ignoreXError : nullptr);
-        return true;
+        error = "Xvfb did not accept connections on " + displayName;
+        stop();
+        return false;
     }
 
-    error = "Xvfb did not accept connections on " + displayName;
-    stop();
-    return false;
+    ::setenv ("DISPLAY", displayName.c_str(), 1);
+    XSetErrorHandler (ignoreXErrors ? ignoreXError : nullptr);
+    return true;
 }
 
 void KoXvfb::stop()
@@ -165,20 +221,34 @@ bool KoX11EditorWindow::open()
     }
 
     auto* d = static_cast<Display*> (display);
+    const bool sizeKnown = host.getEditorSize (width, height);
 
-    if (! host.getEditorSize (width, height))
-        return false;
-
-    window = XCreateSimpleWindow (d, DefaultRootWindow (d), 0, 0, (unsigned) width, (unsigned) height, 0, 0, 0);
+    window = XCreateSimpleWindow (d, DefaultRootWindow (d), 0, 0, sizeKnown ? (unsigned) width : 1u,
+                                  sizeKnown ? (unsigned) height : 1u, 0, 0, 0);
     XMapWindow (d, window);
     XSync (d, False);
 
-    if (! host.openEditor (reinterpret_cast<void*> (window)))
+    editorOpen = host.openEditor (reinterpret_cast<void*> (window));
+
+    if (editorOpen && ! sizeKnown)
+    {
+        editorOpen = host.getEditorSize (width, height);
+
+        if (editorOpen)
+            XResizeWindow (d, window, (unsigned) width, (unsigned) height);
+        else
+            host.closeEditor();
+    }
+
+    if (! editorOpen)
     {
         XDestroyWindow (d, window);
+        XSync (d, False);
         window = 0;
         return false;
     }
+
+    XSync (d, False);
     return true;
 }
 
@@ -192,10 +262,38 @@ void KoX11EditorWindow::idle()
 
 void KoX11EditorWindow::close()
 {
+    if (editorOpen)
+    {
+        host.closeEditor();
+        editorOpen = false;
+    }
+
+    destroyWindow();
+}
+
+void KoX11EditorWindow::hide()
+{
+    if (window != 0)
+    {
+        XUnmapWindow (static_cast<Display*> (display), window);
+        XSync (static_cast<Display*> (display), False);
+    }
+}
+
+void KoX11EditorWindow::show()
+{
+    if (window != 0)
+    {
+        XMapWindow (static_cast<Display*> (display), window);
+        XSync (static_cast<Display*> (display), False);
+    }
+}
+
+void KoX11EditorWindow::destroyWindow()
+{
     if (window == 0)
         return;
 
-    host.closeEditor();
     auto* d = static_cast<Display*> (display);
     XDestroyWindow (d, window);
     XSync (d, False);

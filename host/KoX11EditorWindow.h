@@ -18,9 +18,12 @@
     without a window manager, the server answers some window property requests with errors
     (windows opened in-process on it would otherwise end the process). With
     XErrors::endProcess, the process keeps Xlib's default error handler, which ends it on
-    any protocol error, as in a host that installs no handler of its own. The server ends
-    when its last client goes: this object holds a connection, so that a test program that
-    crashes leaves no server behind. */
+    any protocol error, as in a host that installs no handler of its own.
+    With Clients::held the object holds a connection and the server ends when its last
+    client goes. With Clients::none it holds none and the server behaves as a default X
+    server does: whoever connects first is its first client, and when its last client goes
+    it resets (its atoms and windows are gone). Either way the server ends with this
+    object, or with the process should it die first. */
 class KoXvfb
 {
 public:
@@ -28,10 +31,11 @@ public:
     ~KoXvfb();
 
     enum class XErrors { ignore, endProcess };
+    enum class Clients { held, none };
 
     /** Starts Xvfb and waits for it to accept connections; false (with a reason in
         getError()) when it cannot. */
-    bool start (XErrors errors = XErrors::ignore);
+    bool start (XErrors errors = XErrors::ignore, Clients clients = Clients::held);
     void stop();
 
     const std::string& getError() const noexcept     { return error; }
@@ -53,7 +57,8 @@ public:
     ~KoX11EditorWindow();
 
     /** The editor's size, a mapped window of that size, the editor opened in it. False when
-        any step fails. */
+        any step fails. A plug-in that tells its size only once its editor is made (an LV2
+        UI) has the window sized then. */
     bool open();
 
     /** The host's editor idle, as a host does it about every 16 ms, and a round trip to the
@@ -64,8 +69,17 @@ public:
         (see KoWin32EditorWindow::invalidate). */
     void invalidate() {}
 
-    /** The editor closed and the window destroyed. */
+    /** The editor closed and the window destroyed (when it is still there). */
     void close();
+
+    /** The host's window unmapped, and mapped again, with the editor open in it, as a host
+        hides and shows a plug-in's window. */
+    void hide();
+    void show();
+
+    /** The host's window destroyed, the editor still open in it (close() closes it later),
+        as hosts do that destroy a plug-in's window when the window manager closes it. */
+    void destroyWindow();
 
     bool isOpen() const noexcept         { return window != 0; }
     int getWidth() const noexcept        { return width; }
@@ -104,6 +118,7 @@ private:
     KoPluginHost& host;
     void* display = nullptr;     // Display*
     unsigned long window = 0;    // Window
+    bool editorOpen = false;
     int width = 0, height = 0;
 };
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // One instance of the built plug-in (the VST 2 library unless another format's file is
-// named) with its transport and its editor window, driven as a host drives them: every
-// round idles the editor and plays a block.
+// named; through the host the file's form calls for, or through the host given) with its
+// transport and its editor window, driven as a host drives them: every round idles the
+// editor and plays a block.
 
 #include "host/KoEditorWindow.h"
 #include "host/KoTransportPlayer.h"
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 
 // Rounds of about 10 ms (round (i), then a pause) until done() holds or maxMs have passed;
 // what done() says then.
@@ -30,7 +32,10 @@ inline bool koIdleUntil (const std::function<bool()>& done, const std::function<
 struct KoEditorSession
 {
     explicit KoEditorSession (const char* pluginFile = KO_PLUGIN_PATH)
-        : host (koCreatePluginHost (pluginFile))
+        : KoEditorSession (koCreatePluginHost (pluginFile), pluginFile) {}
+
+    KoEditorSession (std::unique_ptr<KoPluginHost> pluginHost, const char* pluginFile)
+        : host (std::move (pluginHost))
     {
         EXPECT_TRUE (host->load (pluginFile)) << host->getError();
         player = std::make_unique<KoTransportPlayer> (*host, KoTransportPlayer::Settings { 44100.0, 512, 120.0 });

@@ -139,12 +139,13 @@ struct KoAsked
 
 struct KoVst3Instance
 {
-    KoVst3Module module { KO_VST3_PATH };
+    KoVst3Module module;
     TUID componentId {}, controllerId {};
     Vst::IComponent* component = nullptr;
     Vst::IEditController* controller = nullptr;
 
-    KoVst3Instance()
+    explicit KoVst3Instance (const std::string& bundlePath = KO_VST3_PATH)
+        : module (bundlePath)
     {
         EXPECT_NE (module.factory, nullptr) << module.error;
         EXPECT_TRUE (module.findClass (kVstAudioEffectClass, componentId));
