@@ -637,41 +637,71 @@ void dispatchWindowMessages()
 
 namespace
 {
-void createWindowManagerAtoms()
+// The connection that made the window-manager atoms. On a server without other clients (a
+// new Xvfb) closing it would reset the server, and the atoms would be gone before the
+// framework connects: it stays open until the library is unloaded or the process ends. Then
+// only its socket is closed, and only by the process that opened it. Xlib's own close waits
+// for the server's answer, and on a server that has gone away it ends the process through
+// Xlib's error handler (even while the process is exiting); a child forked meanwhile shares
+// the socket and may not close it for this process. Xlib's record of the connection, a few
+// kilobytes, is left behind with it.
+// The connection costs a file descriptor and one of the server's client slots; it makes no
+// request after the atoms, and the only events it gets are the rare ones the server sends
+// to every client (a keyboard mapping change), left unread.
+class WindowManagerAtomsConnection
 {
-    // Xlib is loaded as the framework loads it, so nothing here links it; it stays loaded
-    // for the framework's windows.
-    using OpenDisplay  = void* (*) (const char*);
-    using InternAtoms  = int (*) (void*, char**, int, int, unsigned long*);
-    using CloseDisplay = int (*) (void*);
-
-    auto* xlib = ::dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-
-    if (xlib == nullptr)
-        return;
-
-    const auto openDisplay  = reinterpret_cast<OpenDisplay>  (::dlsym (xlib, "XOpenDisplay"));
-    const auto internAtoms  = reinterpret_cast<InternAtoms>  (::dlsym (xlib, "XInternAtoms"));
-    const auto closeDisplay = reinterpret_cast<CloseDisplay> (::dlsym (xlib, "XCloseDisplay"));
-
-    if (openDisplay != nullptr && internAtoms != nullptr && closeDisplay != nullptr)
+public:
+    ~WindowManagerAtomsConnection()
     {
-        if (auto* display = openDisplay (nullptr))
-        {
-            char names[][17] = { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_STATE", "WM_CHANGE_STATE" };
-            char* list[std::size (names)];
-            unsigned long atoms[std::size (names)] = {};
-
-            for (std::size_t i = 0; i < std::size (names); ++i)
-                list[i] = names[i];
-
-            // Created when missing (only_if_exists False); the reply makes the request
-            // complete before the connection closes.
-            internAtoms (display, list, (int) std::size (names), 0, atoms);
-            closeDisplay (display);
-        }
+        if (socket >= 0 && openedBy == ::getpid())
+            ::close (socket);
     }
-}
+
+    void open()
+    {
+        // Xlib is loaded as the framework loads it, so nothing here links it; it stays
+        // loaded for the framework's windows.
+        using OpenDisplay      = void* (*) (const char*);
+        using InternAtoms      = int (*) (void*, char**, int, int, unsigned long*);
+        using ConnectionNumber = int (*) (void*);
+
+        auto* xlib = ::dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+
+        if (xlib == nullptr)
+            return;
+
+        const auto openDisplay      = reinterpret_cast<OpenDisplay>      (::dlsym (xlib, "XOpenDisplay"));
+        const auto internAtoms      = reinterpret_cast<InternAtoms>      (::dlsym (xlib, "XInternAtoms"));
+        const auto connectionNumber = reinterpret_cast<ConnectionNumber> (::dlsym (xlib, "XConnectionNumber"));
+
+        if (openDisplay == nullptr || internAtoms == nullptr || connectionNumber == nullptr)
+            return;
+
+        auto* display = openDisplay (nullptr);
+
+        if (display == nullptr)
+            return;
+
+        socket = connectionNumber (display);
+        openedBy = ::getpid();
+
+        char names[][17] = { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_STATE", "WM_CHANGE_STATE" };
+        char* list[std::size (names)];
+        unsigned long atoms[std::size (names)] = {};
+
+        for (std::size_t i = 0; i < std::size (names); ++i)
+            list[i] = names[i];
+
+        // Created when missing (only_if_exists False); the reply means the server has them.
+        internAtoms (display, list, (int) std::size (names), 0, atoms);
+    }
+
+private:
+    int socket = -1;
+    pid_t openedBy = 0;
+};
+
+WindowManagerAtomsConnection windowManagerAtomsConnection;
 } // namespace
 
 bool isLocalDisplay (const std::string& display)
@@ -703,7 +733,7 @@ void prepareWindowSystem()
         // A display over the network may not answer for minutes, and this runs while a host
         // waits for the plug-in's entry point: only a local server is asked.
         if (isLocalDisplay (getEnvironment ("DISPLAY")))
-            createWindowManagerAtoms();
+            windowManagerAtomsConnection.open();
     });
 }
 

@@ -113,7 +113,10 @@ namespace KoPlatform
     // XSetWMProtocols does. A server without a window manager has none of them, and the
     // framework's window system, which looks them up once without creating them, would
     // otherwise name atom 0 in its requests (a BadAtom error, which ends a host that keeps
-    // Xlib's default error handler). Atoms live as long as the server.
+    // Xlib's default error handler). Atoms live until the server resets, which it does when
+    // its last client goes: the connection that made them is kept open until the library
+    // is unloaded (or the process ends), so that on a server where it was the first client
+    // they outlive it until the framework has connected.
     // Each format's entry point calls this before the framework starts its message thread,
     // never the library's loading: a host loads libraries under a lock of its loader that
     // X requests would hold up. Works once per process and only on a local display (see

@@ -2,12 +2,17 @@
 // error handler, as hosts that install none of their own do: any X request the plug-in makes
 // with an atom the server does not have ends this program ("X Error of failed request" on
 // stderr, exit status 1). Each test has a fresh server, so no window manager or other client
-// has created the window manager's atoms. Through VSTPluginMain and the VST3's
-// GetPluginFactory, and the LV2's X11 UI through its lv2ui_descriptor in a plain Xlib window.
+// has created the window manager's atoms, and the test holds no connection to it: as on a
+// new default server, the plug-in's own connection is its first client, and the server
+// resets (its atoms gone) whenever its last client goes. Through VSTPluginMain and the
+// VST3's GetPluginFactory, and the LV2's X11 UI through its lv2ui_descriptor in a plain Xlib
+// window.
 //
 // Loading a library makes no X requests (a host loads it under its loader's lock): the
-// atoms appear only once a host calls the entry point. Each test loads one library, and
-// only once: the entry points make the atoms once per loaded library.
+// atoms appear only once a host calls the entry point. That is seen on a server of its own
+// that the test holds: a connection of the test's that came and went before the plug-in's
+// would have the fresh server reset, closing whatever connected meanwhile. Each test loads
+// one library, and only once: the entry points make the atoms once per loaded library.
 
 #include "KoEditorSession.h"
 #include "KoPluginFiles.h"
@@ -50,15 +55,30 @@ bool serverHasWmProtocols()
     return atom != None;
 }
 
-// The plug-in's library loaded as a host's loader loads it, without calling anything in it.
+// The plug-in's library loaded as a host's loader loads it, without calling anything in it,
+// while a server of its own runs; whether the server then has the window manager's atoms.
+// The server goes again, the library stays.
 struct LoadedOnly
 {
     explicit LoadedOnly (const char* pluginFile)
-        : library (KoPlatform::loadLibrary (libraryOf (pluginFile), error)) {}
+    {
+        KoXvfb server;
+
+        if (! server.start (KoXvfb::XErrors::endProcess))
+        {
+            error = server.getError();
+            return;
+        }
+
+        library = KoPlatform::loadLibrary (libraryOf (pluginFile), error);
+        madeAtoms = serverHasWmProtocols();
+    }
+
     ~LoadedOnly()    { if (library != nullptr) KoPlatform::freeLibrary (library); }
 
     std::string error;
-    void* const library;
+    void* library = nullptr;
+    bool madeAtoms = false;
 };
 } // namespace
 
@@ -66,12 +86,12 @@ class EditorOnBareDisplay : public testing::TestWithParam<const char*> {};
 
 TEST_P (EditorOnBareDisplay, OpensDrawsAndClosesUnderXlibsDefaultErrorHandler)
 {
-    KoXvfb display;
-    ASSERT_TRUE (display.start (KoXvfb::XErrors::endProcess)) << display.getError();
-
     const LoadedOnly loaded (GetParam());
     ASSERT_NE (loaded.library, nullptr) << loaded.error;
-    EXPECT_FALSE (serverHasWmProtocols()) << "loading the library made X requests";
+    EXPECT_FALSE (loaded.madeAtoms) << "loading the library made X requests";
+
+    KoXvfb display;
+    ASSERT_TRUE (display.start (KoXvfb::XErrors::endProcess, KoXvfb::Clients::none)) << display.getError();
 
     KoEditorSession session (GetParam());
     EXPECT_TRUE (serverHasWmProtocols()) << "the entry point made no window-manager atoms";
@@ -117,12 +137,12 @@ TEST (WindowSystemPreparation, AsksOnlyALocalServerWithItsSocket)
 #ifdef KO_LV2_PATH
 TEST (Lv2UiOnBareDisplay, OpensAndClosesUnderXlibsDefaultErrorHandler)
 {
-    KoXvfb display;
-    ASSERT_TRUE (display.start (KoXvfb::XErrors::endProcess)) << display.getError();
-
     const LoadedOnly loaded (KO_LV2_PATH);
     ASSERT_NE (loaded.library, nullptr) << loaded.error;
-    EXPECT_FALSE (serverHasWmProtocols()) << "loading the library made X requests";
+    EXPECT_FALSE (loaded.madeAtoms) << "loading the library made X requests";
+
+    KoXvfb display;
+    ASSERT_TRUE (display.start (KoXvfb::XErrors::endProcess, KoXvfb::Clients::none)) << display.getError();
 
     KoLv2DescriptorHost host (KoLv2DescriptorHost::PositionSent::everyBlock);
     ASSERT_TRUE (host.load (KO_LV2_PATH)) << host.getError();
