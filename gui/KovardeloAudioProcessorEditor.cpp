@@ -124,11 +124,14 @@ KovardeloAudioProcessorEditor::KovardeloAudioProcessorEditor (KovardeloAudioProc
 
     startTimer (kUndoRedoTimerId, 500);
     startTimer (kWindowSizeTimerId, 1000);
+
+    windowWatch = std::make_unique<KoEditorWindowWatch> (*this, [this] (juce::ComponentPeer& peer) { endDrags (&peer); });
 }
 
 KovardeloAudioProcessorEditor::~KovardeloAudioProcessorEditor()
 {
-    endDragCutByClose();
+    windowWatch = nullptr;
+    endDrags (getPeer());
     closeMenus();
 
     for (int id : { kUndoRedoTimerId, kWindowSizeTimerId, kScaleMapTimerId })
@@ -699,18 +702,17 @@ void KovardeloAudioProcessorEditor::closeMenus()
     }
 }
 
-// A host may close the editor while a mouse button drags one of its controls. The window
-// system then hands the release to a window that is not the framework's, so the framework's
-// mouse source and its modifier keys would keep the button down for good: the next editor's
-// first press would read as a move of that drag and do nothing. The drag is ended here as
-// its release would end it, through the window the editor is still in, while the dragged
-// control still exists (a dragged knob ends its change gesture). A button held down is let
-// go first: the user never released it over the button, so it must not act (a button clicks
-// on the release of a press it still shows as down).
-void KovardeloAudioProcessorEditor::endDragCutByClose()
+// A host may close the editor, or destroy the window it is in, while a mouse button drags
+// one of its controls. The window system then hands the release to a window that is not the
+// framework's, so the framework's mouse source and its modifier keys would keep the button
+// down for good: the next editor's first press would read as a move of that drag and do
+// nothing. The drag is ended here as its release would end it, through the window the editor
+// is still in (or, once that is gone, a stand-in window: see KoEditorWindowWatch), while the
+// dragged control still exists (a dragged knob ends its change gesture). A button held down
+// is let go first: the user never released it over the button, so it must not act (a button
+// clicks on the release of a press it still shows as down).
+void KovardeloAudioProcessorEditor::endDrags (juce::ComponentPeer* peer)
 {
-    auto* peer = getPeer();
-
     for (auto& source : juce::Desktop::getInstance().getMouseSources())
     {
         auto* dragged = source.getComponentUnderMouse();

@@ -10,6 +10,7 @@
 #include "gui/KoVARDELO_StyleSet.h"
 #include "gui/menus/KoVARDELO_PluginMenuPresetHandler.h"
 #include "gui/menus/RandomizeHandler.h"
+#include "platform/KoEditorWindowWatch.h"
 
 #include <functional>
 #include <memory>
@@ -206,10 +207,14 @@ private:
     // Hides the menus open over the editor and detaches them from it (see the cpp).
     void closeMenus();
 
-    // Ends a mouse drag still held on one of the editor's controls (see the cpp).
-    void endDragCutByClose();
+    // Ends a mouse drag still held on one of the editor's controls, through a peer (see the
+    // cpp).
+    void endDrags (juce::ComponentPeer* peer);
 
     KoEditorDialogs dialogs { *this };
+
+    // What the host does to the window the editor is shown in (see its header).
+    std::unique_ptr<KoEditorWindowWatch> windowWatch;
 
     const KoEditorDispatch<juce::Button> buttonActions;
     const KoEditorDispatch<juce::ComboBox> comboActions;

@@ -23,7 +23,8 @@
     client goes. With Clients::none it holds none and the server behaves as a default X
     server does: whoever connects first is its first client, and when its last client goes
     it resets (its atoms and windows are gone). Either way the server ends with this
-    object, or with the process should it die first. */
+    object, or with the process should it die first; with Clients::none also with the thread
+    that started it. */
 class KoXvfb
 {
 public:

@@ -6,7 +6,9 @@
 // plug-in's message thread, which the wrapper restarts once the host-driven event loop is
 // released, may still be drawing it. Every other opcode passes through unchanged.
 // Before the framework's wrapper starts its message thread, the X server is prepared for the
-// framework's window system (KoPlatform::prepareWindowSystem).
+// framework's window system (KoPlatform::prepareWindowSystem). The editor's idle and the
+// closes are marked for the editor's window watch (KoEditorWindowSafePoint): a window the host
+// destroyed is let go of before the framework draws into it or closes it.
 //
 // Only VSTPluginMain is exported: the Linux version script leaves out the renamed entry;
 // on Windows the wrapper marks its entry for export where it defines it, and here that mark
@@ -24,10 +26,12 @@
  #undef dllexport
 #endif
 
+#include "platform/KoEditorWindowSafePoint.h"
 #include "platform/KoPlatform.h"
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #if JucePlugin_Build_VST
@@ -68,6 +72,11 @@ pointer_sized_int VSTCALLBACK koGuardedDispatcher (Vst2::AEffect* effect, int32 
 
         return opened;
     }
+
+    std::optional<KoEditorWindowSafePoint> safePoint;
+
+    if (opcode == Vst2::effEditIdle || opcode == Vst2::effEditClose || opcode == Vst2::effClose)
+        safePoint.emplace();
 
     if (opcode == Vst2::effEditClose)
         forgetOpenEditor (effect);

@@ -3,7 +3,8 @@
 // ours. The components and controllers that factory makes reach the host inside guards of
 // ours, each one object whichever of its interfaces the host asks for: the component checks
 // every state a host sets before the wrapper reads it (see KoVst3State.h), the controller
-// answers MIDI controller assignments only inside the wrapper's table. Everything else
+// answers MIDI controller assignments only inside the wrapper's table, and the controller's
+// editor view reaches a Linux host inside a guard too (see KoGuardedView). Everything else
 // passes through unchanged. Before the framework's wrapper can start its message thread (it
 // does so for the first component or controller), the X server is prepared for the
 // framework's window system (KoPlatform::prepareWindowSystem).
@@ -19,11 +20,13 @@
 #include <juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp>
 #undef GetPluginFactory
 
+#include "platform/KoEditorWindowSafePoint.h"
 #include "platform/KoPlatform.h"
 #include "platform/vst3/KoVst3State.h"
 
 #include <atomic>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #if JucePlugin_Build_VST3
@@ -281,6 +284,247 @@ private:
     std::atomic<uint32> references { 1 };
 };
 
+#if JUCE_LINUX || JUCE_BSD
+// On Linux the framework's view takes the host's run loop from the frame it is given, and the
+// host calls into the framework only through the handlers registered with it (and through
+// the view). The view is handed out inside a guard that gives the framework a guard of the
+// frame, whose run loop registers guards of the framework's handlers: each host callback,
+// and the view's removal, is marked for the editor's window watch (KoEditorWindowSafePoint).
+
+// A handler of the framework's, registered with the host's run loop in its place.
+class KoGuardedEventHandler final : public Linux::IEventHandler
+{
+public:
+    explicit KoGuardedEventHandler (Linux::IEventHandler* handlerToGuard) : inner (handlerToGuard) {}
+
+    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
+    {
+        if (! sameIid (iid, FUnknown::iid) && ! sameIid (iid, Linux::IEventHandler::iid))
+            return (*obj = nullptr, kNoInterface);
+
+        addRef();
+        *obj = static_cast<Linux::IEventHandler*> (this);
+        return kResultOk;
+    }
+
+    uint32 PLUGIN_API addRef() override    { return ++references; }
+    uint32 PLUGIN_API release() override   { return koReleaseGuard (this, references); }
+
+    void PLUGIN_API onFDIsSet (Linux::FileDescriptor fd) override
+    {
+        const KoEditorWindowSafePoint safePoint;
+        inner->onFDIsSet (fd);
+    }
+
+    Linux::IEventHandler* const inner;
+
+private:
+    ~KoGuardedEventHandler() = default;
+    template <typename Guard> friend uint32 koReleaseGuard (Guard*, std::atomic<uint32>&);
+
+    std::atomic<uint32> references { 1 };
+};
+
+// The host's frame, as the framework's view sees it: resize requests reach the host naming
+// the guard of the view, and its run loop takes guards of the framework's event handlers
+// (timers, which the framework does not register, pass unchanged).
+class KoGuardedFrame final : public IPlugFrame, public Linux::IRunLoop
+{
+public:
+    KoGuardedFrame (IPlugFrame* hostFrame, IPlugView* viewGuard) : host (hostFrame), view (viewGuard)
+    {
+        host->addRef();
+
+        if (host->queryInterface (Linux::IRunLoop::iid, (void**) &hostRunLoop) != kResultOk)
+            hostRunLoop = nullptr;
+    }
+
+    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
+    {
+        if (sameIid (iid, FUnknown::iid) || sameIid (iid, IPlugFrame::iid))
+            *obj = static_cast<IPlugFrame*> (this);
+        else if (hostRunLoop != nullptr && sameIid (iid, Linux::IRunLoop::iid))
+            *obj = static_cast<Linux::IRunLoop*> (this);
+        else
+            return (*obj = nullptr, kNoInterface);
+
+        addRef();
+        return kResultOk;
+    }
+
+    uint32 PLUGIN_API addRef() override    { return ++references; }
+    uint32 PLUGIN_API release() override   { return koReleaseGuard (this, references); }
+
+    /** The view guard is going: what the framework asks of the frame afterwards names no view. */
+    void forgetView() noexcept             { view = nullptr; }
+
+    tresult PLUGIN_API resizeView (IPlugView*, ViewRect* newSize) override
+    {
+        return view != nullptr ? host->resizeView (view, newSize) : kResultFalse;
+    }
+
+    tresult PLUGIN_API registerEventHandler (Linux::IEventHandler* handler, Linux::FileDescriptor fd) override
+    {
+        for (auto* guard : guards)
+            if (guard->inner == handler)
+                return hostRunLoop->registerEventHandler (guard, fd);
+
+        guards.push_back (new KoGuardedEventHandler (handler));
+        return hostRunLoop->registerEventHandler (guards.back(), fd);
+    }
+
+    tresult PLUGIN_API unregisterEventHandler (Linux::IEventHandler* handler) override
+    {
+        for (auto it = guards.begin(); it != guards.end(); ++it)
+        {
+            if ((*it)->inner == handler)
+            {
+                auto* guard = *it;
+                guards.erase (it);
+                const auto result = hostRunLoop->unregisterEventHandler (guard);
+                guard->release();
+                return result;
+            }
+        }
+
+        return kResultFalse;
+    }
+
+    tresult PLUGIN_API registerTimer (Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds) override
+    {
+        return hostRunLoop->registerTimer (handler, milliseconds);
+    }
+
+    tresult PLUGIN_API unregisterTimer (Linux::ITimerHandler* handler) override
+    {
+        return hostRunLoop->unregisterTimer (handler);
+    }
+
+private:
+    ~KoGuardedFrame()
+    {
+        for (auto* guard : guards)
+            guard->release();
+
+        if (hostRunLoop != nullptr)
+            hostRunLoop->release();
+
+        host->release();
+    }
+
+    template <typename Guard> friend uint32 koReleaseGuard (Guard*, std::atomic<uint32>&);
+
+    IPlugFrame* const host;
+    Linux::IRunLoop* hostRunLoop = nullptr;
+    IPlugView* view;
+    std::vector<KoGuardedEventHandler*> guards;
+    std::atomic<uint32> references { 1 };
+};
+
+// The framework's editor view, presented whole: its frame is handed over in a guard, and its
+// removal is a safe point first.
+class KoGuardedView final : public IPlugView,
+                            public IPlugViewContentScaleSupport
+{
+public:
+    /** Takes over the reference the caller holds. */
+    explicit KoGuardedView (IPlugView* viewToGuard) : inner (viewToGuard)
+    {
+        void* found = nullptr;
+
+        // Valid as long as the view: the reference held on the view keeps it.
+        if (inner->queryInterface (IPlugViewContentScaleSupport::iid, &found) == kResultOk && found != nullptr)
+        {
+            scaling = static_cast<IPlugViewContentScaleSupport*> (found);
+            scaling->release();
+        }
+    }
+
+    KoGuardedView (const KoGuardedView&) = delete;
+    KoGuardedView& operator= (const KoGuardedView&) = delete;
+
+    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
+    {
+        if (sameIid (iid, FUnknown::iid) || sameIid (iid, IPlugView::iid))
+            *obj = static_cast<IPlugView*> (this);
+        else if (scaling != nullptr && sameIid (iid, IPlugViewContentScaleSupport::iid))
+            *obj = static_cast<IPlugViewContentScaleSupport*> (this);
+        else
+            return (*obj = nullptr, kNoInterface);
+
+        addRef();
+        return kResultOk;
+    }
+
+    uint32 PLUGIN_API addRef() override    { return ++references; }
+    uint32 PLUGIN_API release() override   { return koReleaseGuard (this, references); }
+
+    tresult PLUGIN_API isPlatformTypeSupported (FIDString type) override    { return inner->isPlatformTypeSupported (type); }
+    tresult PLUGIN_API attached (void* parent, FIDString type) override     { return inner->attached (parent, type); }
+
+    tresult PLUGIN_API removed() override
+    {
+        const KoEditorWindowSafePoint safePoint;
+        return inner->removed();
+    }
+
+    tresult PLUGIN_API onWheel (float distance) override                    { return inner->onWheel (distance); }
+    tresult PLUGIN_API onKeyDown (char16 key, int16 keyCode, int16 modifiers) override { return inner->onKeyDown (key, keyCode, modifiers); }
+    tresult PLUGIN_API onKeyUp (char16 key, int16 keyCode, int16 modifiers) override   { return inner->onKeyUp (key, keyCode, modifiers); }
+    tresult PLUGIN_API getSize (ViewRect* size) override                    { return inner->getSize (size); }
+    tresult PLUGIN_API onSize (ViewRect* newSize) override                  { return inner->onSize (newSize); }
+    tresult PLUGIN_API onFocus (TBool state) override                       { return inner->onFocus (state); }
+    tresult PLUGIN_API canResize() override                                 { return inner->canResize(); }
+    tresult PLUGIN_API checkSizeConstraint (ViewRect* rect) override        { return inner->checkSizeConstraint (rect); }
+
+    tresult PLUGIN_API setFrame (IPlugFrame* frame) override
+    {
+        auto* previous = std::exchange (frameGuard, frame != nullptr ? new KoGuardedFrame (frame, this) : nullptr);
+        const auto result = inner->setFrame (frameGuard);
+
+        if (previous != nullptr)
+        {
+            previous->forgetView();
+            previous->release();
+        }
+
+        return result;
+    }
+
+    tresult PLUGIN_API setContentScaleFactor (ScaleFactor factor) override { return scaling->setContentScaleFactor (factor); }
+
+private:
+    // The framework's view goes first: it may still speak to its frame on the way.
+    ~KoGuardedView()
+    {
+        inner->release();
+
+        if (frameGuard != nullptr)
+        {
+            frameGuard->forgetView();
+            frameGuard->release();
+        }
+    }
+
+    template <typename Guard> friend uint32 koReleaseGuard (Guard*, std::atomic<uint32>&);
+
+    IPlugView* const inner;
+    IPlugViewContentScaleSupport* scaling = nullptr;
+    KoGuardedFrame* frameGuard = nullptr;
+    std::atomic<uint32> references { 1 };
+};
+
+IPlugView* koGuardedView (IPlugView* view)
+{
+    return view != nullptr ? static_cast<IPlugView*> (new KoGuardedView (view)) : nullptr;
+}
+#else
+IPlugView* koGuardedView (IPlugView* view)
+{
+    return view;
+}
+#endif
+
 // The framework's controller, presented whole in the same way. Its MIDI mapping answers
 // "no mapping" outside the framework's table of 16 channels of kCountCtrlNumber controllers,
 // which the framework indexes unchecked.
@@ -352,7 +596,7 @@ public:
         { return inner->setParamNormalized (id, value); }
     tresult PLUGIN_API setComponentHandler (Vst::IComponentHandler* handler) override
         { return inner->setComponentHandler (handler); }
-    IPlugView* PLUGIN_API createView (FIDString name) override             { return inner->createView (name); }
+    IPlugView* PLUGIN_API createView (FIDString name) override             { return koGuardedView (inner->createView (name)); }
 
     // IEditController2
     tresult PLUGIN_API setKnobMode (Vst::KnobMode mode) override           { return controller2->setKnobMode (mode); }
