@@ -171,19 +171,34 @@ public:
 
     // A safe point: what has arrived on the connection is read, windows found destroyed are
     // let go of, moved windows' ancestors watched anew; then the framework handles the
-    // events (the socket they were read from no longer wakes it).
+    // events read here (the socket they came from no longer wakes it).
     void service()
     {
-        if (xFunctions().checkIfEvent != nullptr)
+        bool read = false;
+
         {
             juce::XWindowSystemUtilities::ScopedXLock lock;
-            XEvent none;
-            xFunctions().checkIfEvent (display, &none, [] (::Display*, XEvent*, XPointer) { return False; }, nullptr);
+            auto* x = juce::X11Symbols::getInstance();
+
+            // Xlib reads the connection only for an empty queue (one attempt, usually), or
+            // when asked to look for an event that is not there.
+            if (x->xEventsQueued (display, QueuedAlready) == 0)
+            {
+                read = x->xEventsQueued (display, QueuedAfterReading) > 0;
+            }
+            else if (xFunctions().checkIfEvent != nullptr)
+            {
+                XEvent none;
+                xFunctions().checkIfEvent (display, &none, [] (::Display*, XEvent*, XPointer) { return False; }, nullptr);
+                read = true;
+            }
         }
 
         cancelPendingUpdate();
         handleAsyncUpdate();
-        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (ConnectionNumber (display));
+
+        if (read)
+            juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (ConnectionNumber (display));
     }
 
     void flush()
