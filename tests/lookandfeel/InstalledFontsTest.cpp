@@ -57,7 +57,7 @@ class FixtureFonts : public ::testing::Environment
 public:
     void SetUp() override
     {
-        const File dejaVu ("/usr/share/fonts/truetype/dejavu");
+        const File dejaVu (KO_DEJAVU_DIR);
 
         folder = File::getSpecialLocation (File::tempDirectory).getNonexistentChildFile ("ko-installed-fonts", {});
         ready = folder.createDirectory()
