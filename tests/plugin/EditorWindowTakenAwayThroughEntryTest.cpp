@@ -11,15 +11,19 @@
 // works as any click.
 
 #include "KoEditorSession.h"
-#include "KoLv2DescriptorHost.h"
 #include "KoVst3ViewHost.h"
 #include "host/KoVstHost.h"
+
+#ifdef KO_LV2_PATH
+ #include "KoLv2DescriptorHost.h"
+#endif
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -36,11 +40,23 @@ struct Format
 const Format formats[] = {
     { "vst2", KO_PLUGIN_PATH, [] { return std::make_unique<KoVstHost>(); }, "Midi Mute" },
     { "vst3", KO_VST3_PATH, [] { return std::make_unique<KoVst3ViewHost>(); }, "Midi Mute" },
+#ifdef KO_LV2_PATH
     { "lv2", KO_LV2_PATH, [] { return std::make_unique<KoLv2DescriptorHost> (KoLv2DescriptorHost::PositionSent::never); },
       "vardelo_midimute" },
+#endif
 };
 
+void PrintTo (const Format& format, std::ostream* out)
+{
+    *out << format.name;
+}
+
 enum class Way { hidden, destroyed };
+
+void PrintTo (Way way, std::ostream* out)
+{
+    *out << (way == Way::hidden ? "hidden" : "destroyed");
+}
 
 using Values = std::map<std::string, double>;
 
@@ -72,7 +88,7 @@ class EditorWindowTakenAway : public testing::TestWithParam<std::tuple<Format, W
 
 std::string caseName (const testing::TestParamInfo<std::tuple<Format, Way>>& info)
 {
-    return std::string (std::get<0> (info.param).name) + (std::get<1> (info.param) == Way::hidden ? "_hidden" : "_destroyed");
+    return testing::PrintToString (std::get<0> (info.param)) + "_" + testing::PrintToString (std::get<1> (info.param));
 }
 } // namespace
 
