@@ -98,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P (Formats, EditorWindowTakenAway,
 
 TEST_P (EditorWindowTakenAway, MidDragTheDragEndsAndTheFirstClickAfterwardsWorks)
 {
-    const auto& [format, way] = GetParam();
+    const auto& format = std::get<0> (GetParam());
+    const auto way = std::get<1> (GetParam());
 
     KoXvfb display;
     ASSERT_TRUE (display.start (KoXvfb::XErrors::endProcess)) << display.getError();
