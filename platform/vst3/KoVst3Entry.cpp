@@ -339,16 +339,23 @@ public:
             hostRunLoop = nullptr;
     }
 
+    // The framework's view asks for the run loop each time it registers or unregisters its
+    // handlers, and never releases what it gets: the run loop is answered without a
+    // reference, and the guard lives as long as the view's guard, which has the view
+    // removed before it goes (so the framework holds the run loop no longer).
     tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
     {
-        if (sameIid (iid, FUnknown::iid) || sameIid (iid, IPlugFrame::iid))
-            *obj = static_cast<IPlugFrame*> (this);
-        else if (hostRunLoop != nullptr && sameIid (iid, Linux::IRunLoop::iid))
+        if (hostRunLoop != nullptr && sameIid (iid, Linux::IRunLoop::iid))
+        {
             *obj = static_cast<Linux::IRunLoop*> (this);
-        else
+            return kResultOk;
+        }
+
+        if (! sameIid (iid, FUnknown::iid) && ! sameIid (iid, IPlugFrame::iid))
             return (*obj = nullptr, kNoInterface);
 
         addRef();
+        *obj = static_cast<IPlugFrame*> (this);
         return kResultOk;
     }
 
@@ -422,7 +429,8 @@ private:
 };
 
 // The framework's editor view, presented whole: its frame is handed over in a guard, and its
-// removal is a safe point first.
+// removal is marked for the editor's window watch. A view a host releases while attached
+// (never calling removed()) is removed first, so that the framework lets go of the frame.
 class KoGuardedView final : public IPlugView,
                             public IPlugViewContentScaleSupport
 {
@@ -460,11 +468,17 @@ public:
     uint32 PLUGIN_API release() override   { return koReleaseGuard (this, references); }
 
     tresult PLUGIN_API isPlatformTypeSupported (FIDString type) override    { return inner->isPlatformTypeSupported (type); }
-    tresult PLUGIN_API attached (void* parent, FIDString type) override     { return inner->attached (parent, type); }
+    tresult PLUGIN_API attached (void* parent, FIDString type) override
+    {
+        const auto result = inner->attached (parent, type);
+        isAttached = isAttached || result == kResultOk;
+        return result;
+    }
 
     tresult PLUGIN_API removed() override
     {
         const KoEditorWindowSafePoint safePoint;
+        isAttached = false;
         return inner->removed();
     }
 
@@ -497,6 +511,9 @@ private:
     // The framework's view goes first: it may still speak to its frame on the way.
     ~KoGuardedView()
     {
+        if (isAttached)
+            removed();
+
         inner->release();
 
         if (frameGuard != nullptr)
@@ -511,6 +528,7 @@ private:
     IPlugView* const inner;
     IPlugViewContentScaleSupport* scaling = nullptr;
     KoGuardedFrame* frameGuard = nullptr;
+    bool isAttached = false;
     std::atomic<uint32> references { 1 };
 };
 
