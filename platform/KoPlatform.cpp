@@ -27,6 +27,7 @@
  #include <sys/stat.h>
  #include <sys/wait.h>
  #include <unistd.h>
+ #include <xcb/xcb.h>
 
 extern char** environ;
 #endif
@@ -639,12 +640,11 @@ namespace
 {
 // The connection that made the window-manager atoms. On a server without other clients (a
 // new Xvfb) closing it would reset the server, and the atoms would be gone before the
-// framework connects: it stays open until the library is unloaded or the process ends. Then
-// only its socket is closed, and only by the process that opened it. Xlib's own close waits
-// for the server's answer, and on a server that has gone away it ends the process through
-// Xlib's error handler (even while the process is exiting); a child forked meanwhile shares
-// the socket and may not close it for this process. Xlib's record of the connection, a few
-// kilobytes, is left behind with it.
+// framework connects: it stays open until the library is unloaded or the process ends, and
+// is then closed only by the process that opened it (a child forked meanwhile shares the
+// socket, and closing the connection shuts the socket down for both). It is XCB's, not
+// Xlib's: Xlib's close waits for the server's answer, and on a server that has gone away it
+// ends the process through Xlib's error handler, even while the process is exiting.
 // The connection costs a file descriptor and one of the server's client slots; it makes no
 // request after the atoms, and the only events it gets are the rare ones the server sends
 // to every client (a keyboard mapping change), left unread.
@@ -653,51 +653,47 @@ class WindowManagerAtomsConnection
 public:
     ~WindowManagerAtomsConnection()
     {
-        if (socket >= 0 && openedBy == ::getpid())
-            ::close (socket);
+        if (connection != nullptr && openedBy == ::getpid())
+            disconnect (connection);
     }
 
     void open()
     {
-        // Xlib is loaded as the framework loads it, so nothing here links it; it stays
-        // loaded for the framework's windows.
-        using OpenDisplay      = void* (*) (const char*);
-        using InternAtoms      = int (*) (void*, char**, int, int, unsigned long*);
-        using ConnectionNumber = int (*) (void*);
+        // XCB is loaded as the framework's Xlib loads it, so nothing here links it.
+        auto* xcb = ::dlopen ("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL);
 
-        auto* xlib = ::dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-
-        if (xlib == nullptr)
+        if (xcb == nullptr)
             return;
 
-        const auto openDisplay      = reinterpret_cast<OpenDisplay>      (::dlsym (xlib, "XOpenDisplay"));
-        const auto internAtoms      = reinterpret_cast<InternAtoms>      (::dlsym (xlib, "XInternAtoms"));
-        const auto connectionNumber = reinterpret_cast<ConnectionNumber> (::dlsym (xlib, "XConnectionNumber"));
+        const auto connect = reinterpret_cast<decltype (&xcb_connect)> (::dlsym (xcb, "xcb_connect"));
+        const auto hasError = reinterpret_cast<decltype (&xcb_connection_has_error)> (::dlsym (xcb, "xcb_connection_has_error"));
+        const auto internAtom = reinterpret_cast<decltype (&xcb_intern_atom)> (::dlsym (xcb, "xcb_intern_atom"));
+        const auto internAtomReply = reinterpret_cast<decltype (&xcb_intern_atom_reply)> (::dlsym (xcb, "xcb_intern_atom_reply"));
+        disconnect = reinterpret_cast<decltype (&xcb_disconnect)> (::dlsym (xcb, "xcb_disconnect"));
 
-        if (openDisplay == nullptr || internAtoms == nullptr || connectionNumber == nullptr)
+        if (connect == nullptr || hasError == nullptr || internAtom == nullptr || internAtomReply == nullptr || disconnect == nullptr)
             return;
 
-        auto* display = openDisplay (nullptr);
-
-        if (display == nullptr)
-            return;
-
-        socket = connectionNumber (display);
+        connection = connect (nullptr, nullptr);
         openedBy = ::getpid();
 
-        char names[][17] = { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_STATE", "WM_CHANGE_STATE" };
-        char* list[std::size (names)];
-        unsigned long atoms[std::size (names)] = {};
+        if (hasError (connection) != 0)
+            return;
+
+        // Created when missing (only_if_exists 0); the replies mean the server has them.
+        const char* const names[] = { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_STATE", "WM_CHANGE_STATE" };
+        xcb_intern_atom_cookie_t cookies[std::size (names)];
 
         for (std::size_t i = 0; i < std::size (names); ++i)
-            list[i] = names[i];
+            cookies[i] = internAtom (connection, 0, (uint16_t) std::strlen (names[i]), names[i]);
 
-        // Created when missing (only_if_exists False); the reply means the server has them.
-        internAtoms (display, list, (int) std::size (names), 0, atoms);
+        for (auto cookie : cookies)
+            std::free (internAtomReply (connection, cookie, nullptr));
     }
 
 private:
-    int socket = -1;
+    xcb_connection_t* connection = nullptr;
+    decltype (&xcb_disconnect) disconnect = nullptr;
     pid_t openedBy = 0;
 };
 
