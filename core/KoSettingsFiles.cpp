@@ -27,6 +27,12 @@ namespace
         return folder;
     }
 
+    std::atomic<juce::int64>& clockOffset()
+    {
+        static std::atomic<juce::int64> offset { 0 };
+        return offset;
+    }
+
     // An exclusive lock on the folder's lock file. Locks taken through separate opens
     // exclude each other within one process as well as between processes.
     struct FolderLock
@@ -159,6 +165,16 @@ ScopedFolderOverride::ScopedFolderOverride (const juce::File& folder)
 ScopedFolderOverride::~ScopedFolderOverride()
 {
     folderOverride() = previous;
+}
+
+ScopedClockOffset::ScopedClockOffset (juce::int64 offsetMs)
+    : previous (clockOffset().exchange (offsetMs))
+{
+}
+
+ScopedClockOffset::~ScopedClockOffset()
+{
+    clockOffset().store (previous);
 }
 
 namespace
@@ -473,7 +489,7 @@ bool writeXml (const juce::XmlElement& root, const juce::File& target, juce::Str
 
 juce::int64 now()
 {
-    return juce::Time::currentTimeMillis();
+    return juce::Time::currentTimeMillis() + clockOffset().load (std::memory_order_relaxed);
 }
 
 //==============================================================================
@@ -521,6 +537,16 @@ struct ChangeTimesFile
         }
 
         return times;
+    }
+
+    // A time later than now was noted by a clock that ran ahead (or copied from a machine
+    // whose clock did): it counts as now, so that it holds off no change made from now on.
+    static void noLaterThan (ChangeTimes& times, juce::int64 now)
+    {
+        for (auto& [name, entry] : times.entries)
+            entry.time = std::min (entry.time, now);
+
+        times.fileTime = std::min (times.fileTime, now);
     }
 
     static juce::String text (const ChangeTimes& times)
@@ -611,6 +637,7 @@ bool update (const juce::File& file, const std::function<bool (Update&)>& change
     const auto fileTime = content.status == FileContent::Status::read ? KoPlatform::modificationTimeMs (file.getFullPathName().toStdString()) : 0;
     auto times = ChangeTimesFile::read (file, fileTime);
     const auto timesBefore = ChangeTimesFile::text (times);
+    ChangeTimesFile::noLaterThan (times, now());
 
     Update u { root, damaged, times };
 

@@ -85,7 +85,8 @@ namespace KoSettingsFiles
     // written with, so the file itself stays as it is. A value the file holds that no time
     // is kept for (another program wrote it, or the times could not be written) counts as
     // changed when the file was last written; an entry that is missing and has no time kept,
-    // as never changed.
+    // as never changed. A time later than now as an update reads it (noted while the clock
+    // ran ahead, or on a machine whose clock did) counts as now.
     struct ChangeTimesFile;
 
     class ChangeTimes
@@ -132,8 +133,22 @@ namespace KoSettingsFiles
     // failed and tries again later (RetriedWrite).
     bool update (const juce::File& file, const std::function<bool (Update&)>& change);
 
-    // The time now as change times count it.
+    // The time now as change times count it: the system clock's.
     juce::int64 now();
+
+    // Makes now() run this far ahead of the system clock (behind it, for a negative offset)
+    // while it lives: tests use it for a clock set wrong.
+    class ScopedClockOffset
+    {
+    public:
+        explicit ScopedClockOffset (juce::int64 offsetMs);
+        ~ScopedClockOffset();
+
+    private:
+        juce::int64 previous;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedClockOffset)
+    };
 
     // A write that is tried again, on the message thread, every retryIntervalMs for as long
     // as it fails, so that a change a file could not take (held by another program, no
