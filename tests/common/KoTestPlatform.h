@@ -588,3 +588,60 @@ inline bool koUseDecimalCommaLocale (const std::string& scratchFolder)
     return true;
 #endif
 }
+
+/** Starts this process's peak resident memory afresh from what it holds now; false where
+    the system keeps one peak for a process's whole life (Windows). */
+inline bool koRestartPeakResident()
+{
+#if defined (_WIN32)
+    return false;
+#else
+    std::ofstream clear ("/proc/self/clear_refs");
+    clear << "5";
+    clear.close();
+    return ! clear.fail();
+#endif
+}
+
+/** The peak resident memory (on Windows the peak working set) of this process since
+    koRestartPeakResident, in kilobytes. */
+inline long koPeakResidentKilobytes()
+{
+#if defined (_WIN32)
+    PROCESS_MEMORY_COUNTERS counters {};
+    GetProcessMemoryInfo (GetCurrentProcess(), &counters, sizeof (counters));
+    return (long) (counters.PeakWorkingSetSize / 1024);
+#else
+    std::ifstream status ("/proc/self/status");
+    std::string word;
+    long kilobytes = 0;
+
+    while (status >> word)
+        if (word == "VmHWM:" && status >> kilobytes)
+            break;
+
+    return kilobytes;
+#endif
+}
+
+/** Makes a named pipe (a FIFO) at the path; false where files cannot be one (Windows). */
+inline bool koMakeNamedPipe (const std::string& path)
+{
+#if defined (_WIN32)
+    (void) path;
+    return false;
+#else
+    return ::mkfifo (path.c_str(), 0644) == 0;
+#endif
+}
+
+/** A device of the system that a link can name (reading it never ends); empty where links
+    to devices cannot be made (Windows). */
+inline std::string koEndlessDevice()
+{
+#if defined (_WIN32)
+    return {};
+#else
+    return "/dev/zero";
+#endif
+}
