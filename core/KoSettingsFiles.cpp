@@ -315,7 +315,8 @@ namespace
     // is copied (a temporary file renamed over an earlier copy), unless a copy of ours
     // holds its bytes already: a write retried after a failed replace copies nothing
     // again. A longer one is moved there instead, whatever its size, in one step (unless it
-    // is read-only: then, as any read-only file, it is not replaced). An earlier copy that
+    // is read-only: then, as any read-only file, it is not replaced); a reader that needs no
+    // lock finds no file then until the new one is in place. An earlier copy that
     // cannot be replaced (made read-only, held by another program) is left as it is, and the
     // file goes to the next name instead ("<copy>-2", "<copy>-3", ...: the first there is
     // none of, or that can be replaced), so that a copy kept that way never stops the file

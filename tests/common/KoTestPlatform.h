@@ -645,3 +645,27 @@ inline std::string koEndlessDevice()
     return "/dev/zero";
 #endif
 }
+
+/** Makes a file this long without writing the bytes past its end: a sparse file, which takes
+    next to no room on the disk (on Windows marked sparse, and lengthened by setting its end:
+    the C runtime's way writes every zero). */
+inline bool koLengthenSparse (const std::string& path, std::uint64_t size)
+{
+#if defined (_WIN32)
+    const HANDLE file = CreateFileW (koWidePath (path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+
+    DWORD returned = 0;
+    DeviceIoControl (file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+    LARGE_INTEGER end {};
+    end.QuadPart = (LONGLONG) size;
+    const bool ok = SetFilePointerEx (file, end, nullptr, FILE_BEGIN) && SetEndOfFile (file);
+    CloseHandle (file);
+    return ok;
+#else
+    return ::truncate (path.c_str(), (off_t) size) == 0;
+#endif
+}

@@ -74,12 +74,10 @@ private:
 };
 
 // The text, then zeros up to the size, without writing them: a sparse file.
-bool makeLong (const fs::path& file, const std::string& text, std::uintmax_t size)
+bool makeLong (const fs::path& file, const std::string& text, std::uint64_t size)
 {
     std::ofstream (file, std::ios::binary) << text;
-    std::error_code error;
-    fs::resize_file (file, size, error);
-    EXPECT_FALSE (error) << file.u8string() << ": " << error.message();
+    EXPECT_TRUE (koLengthenSparse (file.u8string(), size)) << file.u8string();
     return true;
 }
 
@@ -93,8 +91,8 @@ struct Kind
 };
 
 const Kind kinds[] {
-    { "64 GiB (sparse)", [] (const fs::path& f, const std::string& text) { return makeLong (f, text, std::uintmax_t (64) << 30); }, true },
-    { "512 MiB (sparse)", [] (const fs::path& f, const std::string& text) { return makeLong (f, text, std::uintmax_t (512) << 20); }, true },
+    { "64 GiB (sparse)", [] (const fs::path& f, const std::string& text) { return makeLong (f, text, std::uint64_t (64) << 30); }, true },
+    { "512 MiB (sparse)", [] (const fs::path& f, const std::string& text) { return makeLong (f, text, std::uint64_t (512) << 20); }, true },
     { "a named pipe", [] (const fs::path& f, const std::string&) { return koMakeNamedPipe (f.u8string()); }, false },
     { "a folder", [] (const fs::path& f, const std::string&) { return fs::create_directory (f); }, false },
     { "a loop of links", [] (const fs::path& f, const std::string&)
@@ -108,8 +106,7 @@ const Kind kinds[] {
     { "a link to a device", [] (const fs::path& f, const std::string&)
       {
           std::error_code error;
-          fs::create_symlink (koEndlessDevice(), f, error);
-          return ! koEndlessDevice().empty() && ! error;
+          return ! koEndlessDevice().empty() && (fs::create_symlink (koEndlessDevice(), f, error), ! error);
       }, false },
 };
 
