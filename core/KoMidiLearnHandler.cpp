@@ -179,8 +179,11 @@ bool KoMidiLearnHandler::writeUnsavedBindings()
                 return root != nullptr && root->hasAttribute (id) ? std::optional (root->getStringAttribute (id)) : std::nullopt;
             };
 
-            for (const auto& [changed, changedAt] : unsavedIds)
+            for (const auto& unsaved : unsavedIds)
             {
+                const auto& changed = unsaved.first;
+                const auto changedAt = unsaved.second;
+
                 // A newer change to this identifier, or to the one that holds the controller
                 // now, was written by another instance: it stays, and this change gives way.
                 const int controller = findAssignedController (changed);
