@@ -23,6 +23,7 @@
  #include <fcntl.h>
  #include <fstream>
  #include <linux/capability.h>
+ #include <sys/inotify.h>
  #include <sys/resource.h>
  #include <sys/stat.h>
  #include <sys/syscall.h>
@@ -566,6 +567,115 @@ private:
 
     void** addSlot = nullptr;
     void** removeSlot = nullptr;
+#endif
+};
+
+/** Makes the font files in a folder installed fonts of this process; call it before the
+    framework first looks for installed fonts. On Linux they become the only ones (the
+    framework's font path, JUCE_FONT_PATH, names the folder alone); on Windows they join the
+    system's, for this process only. False when a file cannot be installed. */
+inline bool koInstallFontsForProcess (const std::string& folder)
+{
+#if defined (_WIN32)
+    bool all = true;
+
+    for (const auto& entry : std::filesystem::directory_iterator (std::filesystem::u8path (folder)))
+        all = AddFontResourceExW (entry.path().c_str(), FR_PRIVATE, nullptr) > 0 && all;
+
+    return all;
+#else
+    KoPlatform::setEnvironment ("JUCE_FONT_PATH", folder);
+    return true;
+#endif
+}
+
+/** Counts, while it lives, how often the program opens an installed font: on Linux the
+    files opened in a font folder (inotify), on Windows the fonts GDI makes
+    (CreateFontIndirectW, whose calls through the program's import table are counted and
+    passed on). isActive() is false where it cannot count. One at a time. */
+class KoFontOpenCounter
+{
+public:
+    explicit KoFontOpenCounter (const std::string& fontFolder)
+    {
+#if defined (_WIN32)
+        (void) fontFolder;
+        slot = KoImportTable::slot ("gdi32.dll", "CreateFontIndirectW");
+
+        if (slot != nullptr)
+        {
+            opens() = 0;
+            original() = reinterpret_cast<CreateFunction> (KoImportTable::exchange (slot, reinterpret_cast<void*> (&countedCreate)));
+        }
+#else
+        watcher = inotify_init1 (IN_NONBLOCK | IN_CLOEXEC);
+
+        if (watcher >= 0 && inotify_add_watch (watcher, fontFolder.c_str(), IN_OPEN) < 0)
+        {
+            ::close (watcher);
+            watcher = -1;
+        }
+#endif
+    }
+
+    ~KoFontOpenCounter()
+    {
+#if defined (_WIN32)
+        if (slot != nullptr)
+            KoImportTable::exchange (slot, reinterpret_cast<void*> (original()));
+#else
+        if (watcher >= 0)
+            ::close (watcher);
+#endif
+    }
+
+    bool isActive() const noexcept
+    {
+#if defined (_WIN32)
+        return slot != nullptr;
+#else
+        return watcher >= 0;
+#endif
+    }
+
+    /** The opens so far. */
+    int count()
+    {
+#if defined (_WIN32)
+        return opens();
+#else
+        // The system queues an open's event before the open returns: every open made before
+        // this call is read here.
+        alignas (inotify_event) char events[4096];
+
+        for (ssize_t size; watcher >= 0 && (size = ::read (watcher, events, sizeof (events))) > 0;)
+            for (ssize_t at = 0; at < size; at += (ssize_t) sizeof (inotify_event) + (ssize_t) reinterpret_cast<inotify_event*> (events + at)->len)
+                fileOpens += (reinterpret_cast<inotify_event*> (events + at)->mask & IN_ISDIR) == 0 ? 1 : 0;
+
+        return fileOpens;
+#endif
+    }
+
+    KoFontOpenCounter (const KoFontOpenCounter&) = delete;
+    KoFontOpenCounter& operator= (const KoFontOpenCounter&) = delete;
+
+private:
+#if defined (_WIN32)
+    using CreateFunction = HFONT (WINAPI*) (const LOGFONTW*);
+
+    static std::atomic<int>& opens()            { static std::atomic<int> n { 0 }; return n; }
+    static CreateFunction& original()           { static CreateFunction f = nullptr; return f; }
+
+    static HFONT WINAPI countedCreate (const LOGFONTW* font)
+    {
+        ++opens();
+        return original() (font);
+    }
+
+    void** slot = nullptr;
+#else
+    int watcher = -1;
+    int fileOpens = 0;
 #endif
 };
 
