@@ -698,3 +698,84 @@ inline bool koUseDecimalCommaLocale (const std::string& scratchFolder)
     return true;
 #endif
 }
+
+/** Starts this process's peak resident memory afresh from what it holds now; false where
+    the system keeps one peak for a process's whole life (Windows). */
+inline bool koRestartPeakResident()
+{
+#if defined (_WIN32)
+    return false;
+#else
+    std::ofstream clear ("/proc/self/clear_refs");
+    clear << "5";
+    clear.close();
+    return ! clear.fail();
+#endif
+}
+
+/** The peak resident memory (on Windows the peak working set) of this process since
+    koRestartPeakResident, in kilobytes. */
+inline long koPeakResidentKilobytes()
+{
+#if defined (_WIN32)
+    PROCESS_MEMORY_COUNTERS counters {};
+    GetProcessMemoryInfo (GetCurrentProcess(), &counters, sizeof (counters));
+    return (long) (counters.PeakWorkingSetSize / 1024);
+#else
+    std::ifstream status ("/proc/self/status");
+    std::string word;
+    long kilobytes = 0;
+
+    while (status >> word)
+        if (word == "VmHWM:" && status >> kilobytes)
+            break;
+
+    return kilobytes;
+#endif
+}
+
+/** Makes a named pipe (a FIFO) at the path; false where files cannot be one (Windows). */
+inline bool koMakeNamedPipe (const std::string& path)
+{
+#if defined (_WIN32)
+    (void) path;
+    return false;
+#else
+    return ::mkfifo (path.c_str(), 0644) == 0;
+#endif
+}
+
+/** A device of the system that a link can name (reading it never ends); empty where links
+    to devices cannot be made (Windows). */
+inline std::string koEndlessDevice()
+{
+#if defined (_WIN32)
+    return {};
+#else
+    return "/dev/zero";
+#endif
+}
+
+/** Makes a file this long without writing the bytes past its end: a sparse file, which takes
+    next to no room on the disk (on Windows marked sparse, and lengthened by setting its end:
+    the C runtime's way writes every zero). */
+inline bool koLengthenSparse (const std::string& path, std::uint64_t size)
+{
+#if defined (_WIN32)
+    const HANDLE file = CreateFileW (koWidePath (path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+
+    DWORD returned = 0;
+    DeviceIoControl (file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+    LARGE_INTEGER end {};
+    end.QuadPart = (LONGLONG) size;
+    const bool ok = SetFilePointerEx (file, end, nullptr, FILE_BEGIN) && SetEndOfFile (file);
+    CloseHandle (file);
+    return ok;
+#else
+    return ::truncate (path.c_str(), (off_t) size) == 0;
+#endif
+}
