@@ -69,6 +69,10 @@ public:
     // Once the owner is built (any thread): the message-thread work starts, the observable
     // values' polls and the retry of a settings write that failed while building.
     void startMessageThreadWork();
+
+    // Any thread, first when the owner goes: that work ends for good, and a poll or retry
+    // running on another thread is waited for (see KoMessageTimer).
+    void stopMessageThreadWork();
     void saveSettings();
     void saveWindowSize();
     void savePresetFolder (const juce::String& path);
