@@ -26,30 +26,21 @@ KoParamBase::~KoParamBase()
     releaseValueTreeState();
 }
 
-void KoParamBase::createValueTreeState (juce::AudioProcessor& processor)
+void KoParamBase::createParameters (juce::AudioProcessor& processor, const KoVARDE_SeqEngine* engine)
 {
     jassert (parameterTree == nullptr);
 
-    if (parameterTree == nullptr)
-        parameterTree = std::make_unique<juce::AudioProcessorValueTreeState> (processor, &undoManager);
-}
-
-void KoParamBase::createParameters (const KoVARDE_SeqEngine* engine)
-{
-    jassert (parameterTree != nullptr && parameters.empty());
-
-    if (parameterTree == nullptr || ! parameters.empty())
+    if (parameterTree != nullptr)
         return;
 
     const int count = registry.getNumParameters();
-    parameters.reserve ((size_t) count);
+    std::vector<juce::RangedAudioParameter*> made;
+    made.reserve ((size_t) count);
     texts = std::make_unique<KoParamTexts> (registry, engine);
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
     for (int i = 0; i < count; ++i)
     {
-        const auto id = registry.getId (i);
-        const auto plainDefault = registry.getDefaultValue (i);
-
         // The host shows each value as the editor shows it. Typed text that reads as no value
         // gives the value the parameter holds, which the host then writes back unchanged.
         auto attributes = juce::AudioProcessorValueTreeStateParameterAttributes()
@@ -67,25 +58,32 @@ void KoParamBase::createParameters (const KoVARDE_SeqEngine* engine)
                                   return texts->getPlainValue (i, text, current);
                               });
 
-        auto* parameter = parameterTree->createAndAddParameter (
-            std::make_unique<juce::AudioProcessorValueTreeState::Parameter> (juce::ParameterID { id, parameterVersionHint },
-                                                                           registry.getName (i),
-                                                                           registry.getRange (i),
-                                                                           plainDefault,
-                                                                           std::move (attributes)));
-        jassert (parameter != nullptr); // identifiers are unique
-        parameters.push_back (parameter);
-
-        if (i == KoParamIndex::midiTranspose)   // every parameter is a float one
-            midiTransposeParameter = static_cast<const juce::AudioParameterFloat*> (parameter);
-
-        parameterTree->addParameterListener (id, this);
-        addLearnableId (id);
-
-        parameterChanged (id, plainDefault);
+        auto parameter = std::make_unique<juce::AudioProcessorValueTreeState::Parameter> (juce::ParameterID { registry.getId (i), parameterVersionHint },
+                                                                                        registry.getName (i),
+                                                                                        registry.getRange (i),
+                                                                                        registry.getDefaultValue (i),
+                                                                                        std::move (attributes));
+        made.push_back (parameter.get());
+        layout.add (std::move (parameter));
     }
 
-    parameterTree->state = juce::ValueTree (stateTreeType);
+    // The tree takes the parameters, whole, and hands them to the processor. The framework
+    // starts the tree's timer in its constructor (before it takes them in); the timer is
+    // stopped as soon as the constructor returns. (The tree derives from the framework's
+    // Timer privately: the cast reaches that base all the same.)
+    parameterTree = std::make_unique<juce::AudioProcessorValueTreeState> (processor, &undoManager, stateTreeType, std::move (layout));
+    ((juce::Timer*) parameterTree.get())->stopTimer();
+
+    parameters = std::move (made);
+    midiTransposeParameter = static_cast<const juce::AudioParameterFloat*> (parameters[(size_t) KoParamIndex::midiTranspose]);   // every parameter is a float one
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto id = registry.getId (i);
+        parameterTree->addParameterListener (id, this);
+        addLearnableId (id);
+        parameterChanged (id, registry.getDefaultValue (i));
+    }
 }
 
 void KoParamBase::releaseValueTreeState()
