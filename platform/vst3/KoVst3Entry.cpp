@@ -3,8 +3,8 @@
 // ours. The components and controllers that factory makes reach the host inside guards of
 // ours, each one object whichever of its interfaces the host asks for: the component checks
 // every state a host sets before the wrapper reads it (see KoVst3State.h), the controller
-// answers MIDI controller assignments only inside the wrapper's table. Everything else
-// passes through unchanged. Before the framework's wrapper can start its message thread (it
+// answers MIDI controller assignments only inside the wrapper's table. The factory builds one
+// instance at a time (KoInstanceBuild). Everything else passes through unchanged. Before the framework's wrapper can start its message thread (it
 // does so for the first component or controller), the X server is prepared for the
 // framework's window system (KoPlatform::prepareWindowSystem).
 //
@@ -19,6 +19,7 @@
 #include <juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp>
 #undef GetPluginFactory
 
+#include "platform/KoInstanceBuild.h"
 #include "platform/KoPlatform.h"
 #include "platform/vst3/KoVst3State.h"
 
@@ -458,7 +459,12 @@ public:
     tresult PLUGIN_API createInstance (FIDString cid, FIDString iid, void** obj) override
     {
         void* created = nullptr;
-        const auto result = inner->createInstance (cid, iid, &created);
+        tresult result = kResultFalse;
+
+        {
+            const KoInstanceBuild build;
+            result = inner->createInstance (cid, iid, &created);
+        }
 
         if (result != kResultOk || created == nullptr)
         {
