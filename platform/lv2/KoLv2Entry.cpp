@@ -30,7 +30,7 @@ const LV2_Descriptor* frameworkDescriptor = nullptr;
 LV2_Handle instantiateOneAtATime (const LV2_Descriptor*, double sampleRate, const char* bundlePath,
                                   const LV2_Feature* const* features)
 {
-    const KoInstanceBuild build;
+    const KoInstanceBuild build (KoInstanceBuild::Build::neverWaitsForTheMessageThread);
     return frameworkDescriptor->instantiate (frameworkDescriptor, sampleRate, bundlePath, features);
 }
 } // namespace

@@ -4,9 +4,10 @@
 // ours, each one object whichever of its interfaces the host asks for: the component checks
 // every state a host sets before the wrapper reads it (see KoVst3State.h), the controller
 // answers MIDI controller assignments only inside the wrapper's table. The factory builds one
-// instance at a time (KoInstanceBuild). Everything else passes through unchanged. Before the framework's wrapper can start its message thread (it
-// does so for the first component or controller), the X server is prepared for the
-// framework's window system (KoPlatform::prepareWindowSystem).
+// instance at a time (KoInstanceBuild). Everything else passes through unchanged. Before the
+// framework's wrapper can start its message thread (it does so for the first component or
+// controller), the X server is prepared for the framework's window system
+// (KoPlatform::prepareWindowSystem).
 //
 // Only GetPluginFactory (and the module functions the wrapper marks itself) is exported:
 // the wrapper's own entry point is declared without the export mark.
@@ -32,6 +33,14 @@
 namespace
 {
 using namespace Steinberg;
+
+// On Linux the framework's component takes the message manager's lock as it is made (see
+// KoInstanceBuild); elsewhere a build waits for nothing.
+#if JUCE_LINUX || JUCE_BSD
+constexpr auto componentBuild = KoInstanceBuild::Build::mayWaitForTheMessageThread;
+#else
+constexpr auto componentBuild = KoInstanceBuild::Build::neverWaitsForTheMessageThread;
+#endif
 
 bool sameIid (const TUID a, const FUID& b) noexcept
 {
@@ -462,7 +471,7 @@ public:
         tresult result = kResultFalse;
 
         {
-            const KoInstanceBuild build;
+            const KoInstanceBuild build (componentBuild);
             result = inner->createInstance (cid, iid, &created);
         }
 
