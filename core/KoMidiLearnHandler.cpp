@@ -106,7 +106,9 @@ void KoMidiLearnHandler::stopLearnTimers()
 // instance's table, with the next change, on the retry every second and at the latest when
 // the instance goes. With no change the file is only written when it is missing. A file
 // that is missing or does not parse is written from this instance's table, which holds
-// every change.
+// every change. The change made by this call is written whatever times the file notes: no
+// change can be newer than one made now, and a time noted by a clock that ran ahead must
+// not hold it off.
 void KoMidiLearnHandler::saveBinding (const juce::String& changedId)
 {
     if (changedId.isNotEmpty())
@@ -120,14 +122,40 @@ void KoMidiLearnHandler::saveBinding (const juce::String& changedId)
             unsavedIds.emplace_back (changedId, changedAt);
     }
 
+    changeMadeNow = changedId;
     tableWrite.writeNow();
+    changeMadeNow.clear();
+}
+
+// Each identifier given takes its binding from the file's table, and so does each one that
+// this moves here: one whose controller it takes, and the one the file binds to the
+// controller it leaves.
+void KoMidiLearnHandler::takeBindings (const Table& inFile, juce::StringArray ids)
+{
+    for (int i = 0; i < ids.size(); ++i)
+    {
+        const auto id = ids[i];
+        const auto at = std::find (inFile.begin(), inFile.end(), id);
+        const int controller = at != inFile.end() ? (int) std::distance (inFile.begin(), at) : -1;
+        const int left = findAssignedController (id);
+
+        if (controller >= 0 && table[(size_t) controller].isNotEmpty())
+            ids.addIfNotAlreadyThere (table[(size_t) controller]);
+
+        if (left >= 0 && inFile[(size_t) left].isNotEmpty())
+            ids.addIfNotAlreadyThere (inFile[(size_t) left]);
+
+        bind (table, id, controller);
+    }
 }
 
 bool KoMidiLearnHandler::writeUnsavedBindings()
 {
     KoSettingsFiles::createFolderIfMissing();
+    juce::StringArray gaveWay;
+    Table inFile;
 
-    const bool written = KoSettingsFiles::update (getMidiTableFile(), [this] (KoSettingsFiles::Update& file)
+    const bool written = KoSettingsFiles::update (getMidiTableFile(), [&] (KoSettingsFiles::Update& file)
     {
         auto& root = file.root;
         Table merged;
@@ -152,24 +180,28 @@ bool KoMidiLearnHandler::writeUnsavedBindings()
             if (root != nullptr)
                 fillTable (merged, *root);
 
-            const auto inFile = [&root] (const juce::String& id)
+            const auto valueInFile = [&root] (const juce::String& id)
             {
                 return root != nullptr && root->hasAttribute (id) ? std::optional (root->getStringAttribute (id)) : std::nullopt;
             };
 
-            for (const auto& [changed, changedAt] : unsavedIds)
+            for (const auto& unsaved : unsavedIds)
             {
-                // A newer change to this identifier, or to the one that holds the controller
-                // now, was written by another instance: it stays.
-                if (file.times.lastChange (changed, inFile (changed)) > changedAt)
-                    continue;
+                const auto& changed = unsaved.first;
+                const auto changedAt = unsaved.second;
 
+                // A newer change to this identifier, or to the one that holds the controller
+                // now, was written by another instance: it stays, and this change gives way.
                 const int controller = findAssignedController (changed);
                 const auto holder = controller >= 0 ? merged[(size_t) controller] : juce::String();
                 const bool takesFromAnother = holder.isNotEmpty() && holder != changed;
+                const auto newerInFile = [&] (const juce::String& id) { return changed != changeMadeNow && file.times.lastChange (id, valueInFile (id)) > changedAt; };
 
-                if (takesFromAnother && file.times.lastChange (holder, inFile (holder)) > changedAt)
+                if (newerInFile (changed) || (takesFromAnother && newerInFile (holder)))
+                {
+                    gaveWay.add (changed);
                     continue;
+                }
 
                 bind (merged, changed, controller);
                 file.times.record (changed, controller >= 0 ? std::optional (juce::String (controller)) : std::nullopt, changedAt);
@@ -180,11 +212,15 @@ bool KoMidiLearnHandler::writeUnsavedBindings()
         }
 
         root = createTableXml (merged);
+        inFile = merged;
         return true;
     });
 
     if (written)
+    {
         unsavedIds.clear();
+        takeBindings (inFile, gaveWay);
+    }
 
     return written || unsavedIds.empty();
 }

@@ -22,7 +22,9 @@
     and at the latest when the instance goes; but only where no other instance has written a
     newer change to the same binding meanwhile (see KoSettingsFiles::ChangeTimes): the newest
     change wins, for each identifier and for the identifier it would take a controller
-    from. A damaged file (cut short, corrupt) is kept as KoSettingsFiles::damagedCopyOf, and
+    from. A change written as it is made is the newest, whatever times a clock that ran ahead
+    noted; a waiting change that finds a newer one gives way, this instance's table taking
+    the file's bindings for it. A damaged file (cut short, corrupt) is kept as KoSettingsFiles::damagedCopyOf, and
     the bindings still readable from it stay.
 
     Threads: everything runs on the message thread, the table included, but for building
@@ -122,6 +124,7 @@ private:
     static void bind (Table& table, const juce::String& id, int controller);
     void saveBinding (const juce::String& changedId);
     bool writeUnsavedBindings();
+    void takeBindings (const Table& inFile, juce::StringArray ids);
 
     juce::String armedId;
     std::atomic<bool> armed { false };
@@ -130,6 +133,7 @@ private:
     // Identifiers changed in the table and not yet in the file, with when each was changed
     // (KoSettingsFiles::now).
     std::vector<std::pair<juce::String, juce::int64>> unsavedIds;
+    juce::String changeMadeNow;   // while saveBinding writes: the identifier its call changed
     KoSettingsFiles::RetriedWrite tableWrite { [this] { return writeUnsavedBindings(); },
                                                KoSettingsFiles::RetriedWrite::Retries::held };
     KoMessageTimer learnTimeout { [this] { timerCallback(); } };

@@ -195,9 +195,13 @@ std::unique_ptr<juce::XmlElement> KoPluginStateHandler::newRoot (const NewFile& 
 // written yet. What fails is written with the next write that succeeds, tried again every
 // second meanwhile and once more when the instance goes.
 // A correction of a value read (correcting names the value read) is written only where the
-// file still holds that value; any other change only where the file holds no newer one.
+// file still holds that value. A change made by this call is written whatever times the
+// file notes: no change can be newer than one made now, and a time noted by a clock that ran
+// ahead must not hold it off. A change that waited is written only where the file holds no
+// newer one. A value that is not written for either reason gives way: this instance takes
+// the file's value in its place.
 void KoPluginStateHandler::writeSettings (const juce::NamedValueSet& values, NewFile newFile, bool createFolder,
-                                          juce::int64 changedAt, const ReadValues& correcting)
+                                          juce::int64 changedAt, bool madeNow, const ReadValues& correcting)
 {
     for (const auto& v : values)
     {
@@ -209,11 +213,15 @@ void KoPluginStateHandler::writeSettings (const juce::NamedValueSet& values, New
             unsavedCorrections[name] = read->second;
         else
             unsavedCorrections.erase (name);
+
+        if (madeNow)
+            changesMadeNow.add (name);
     }
 
     newFileAttributes = std::move (newFile);
     createFolderForWrite = createFolderForWrite || createFolder;
     settingsWrite.writeNow();
+    changesMadeNow.clear();
 }
 
 bool KoPluginStateHandler::writeUnsavedSettings()
@@ -222,8 +230,10 @@ bool KoPluginStateHandler::writeUnsavedSettings()
         KoSettingsFiles::createFolderIfMissing();
 
     std::optional<juce::String> createdWithPresetFolder;
+    juce::StringArray gaveWay;
+    std::unique_ptr<juce::XmlElement> written;
 
-    const bool written = KoSettingsFiles::update (getSettingsFile(), [&] (KoSettingsFiles::Update& file)
+    const bool wrote = KoSettingsFiles::update (getSettingsFile(), [&] (KoSettingsFiles::Update& file)
     {
         auto& root = file.root;
         const auto before = root != nullptr ? std::make_unique<juce::XmlElement> (*root) : nullptr;
@@ -242,13 +252,13 @@ bool KoPluginStateHandler::writeUnsavedSettings()
 
             // Another instance wrote a newer change to this setting, or changed the value a
             // correction was made for: it stays.
-            if (const auto corrected = unsavedCorrections.find (name); corrected != unsavedCorrections.end())
+            const auto corrected = unsavedCorrections.find (name);
+            const bool newerInFile = corrected != unsavedCorrections.end() ? inFile != corrected->second
+                                                                           : ! changesMadeNow.contains (name) && file.times.lastChange (name, inFile) > changedAt;
+
+            if (newerInFile)
             {
-                if (inFile != corrected->second)
-                    continue;
-            }
-            else if (file.times.lastChange (name, inFile) > changedAt)
-            {
+                gaveWay.add (name);
                 continue;
             }
 
@@ -259,15 +269,22 @@ bool KoPluginStateHandler::writeUnsavedSettings()
         if (create)
             createdWithPresetFolder = root->getStringAttribute (presetLocationAttr);
 
+        if (! gaveWay.isEmpty())
+            written = std::make_unique<juce::XmlElement> (*root);
+
         return true;
     });
 
-    if (! written)
+    if (! wrote)
         return false;
 
-    // A new file names the preset folder this instance now uses.
+    // A new file names the preset folder this instance now uses; a value that gave way is
+    // the file's from now on.
     if (createdWithPresetFolder)
         presetFolder = *createdWithPresetFolder;
+
+    if (written != nullptr)
+        readSettings (*written, &gaveWay);
 
     unsavedSettings.clear();
     unsavedChangeTimes.clear();
@@ -324,30 +341,40 @@ void KoPluginStateHandler::loadSettings()
     if (writeBack.contains (windowWidthAttr) || writeBack.contains (windowHeightAttr))
         windowSizeChangedAt = loadedAt;
 
-    writeSettings (writeBack, newFile, true, loadedAt, read);
+    writeSettings (writeBack, newFile, true, loadedAt, false, read);
 }
 
-// Takes the settings from a parsed file; returns what is to be written back: corrected
-// MIDI notes and a corrected or missing window size.
-juce::NamedValueSet KoPluginStateHandler::readSettings (const juce::XmlElement& root)
+// Takes the settings (or only those named) from a parsed file; returns what is to be
+// written back: corrected MIDI notes and a corrected or missing window size.
+juce::NamedValueSet KoPluginStateHandler::readSettings (const juce::XmlElement& root, const juce::StringArray* only)
 {
+    const auto takes = [only] (const juce::Identifier& name) { return only == nullptr || only->contains (name.toString()); };
     juce::NamedValueSet writeBack;
-    presetFolder = root.getStringAttribute (presetLocationAttr);
+
+    if (takes (presetLocationAttr))
+        presetFolder = root.getStringAttribute (presetLocationAttr);
 
     KoWindowSize size = defaultWindowSize;
 
     if (koStateNumberAttribute (root, windowWidthAttr.toString(), 0.0) > 0.0)
         size = limitWindowSize ({ intAttribute (root, windowWidthAttr, 0), intAttribute (root, windowHeightAttr, 0) });
 
-    skinColour = intAttribute (root, skinColourAttr, 0);
+    if (takes (skinColourAttr))
+        skinColour = intAttribute (root, skinColourAttr, 0);
 
     // Limited to the MIDI note range so that the engine's note arithmetic stays in range.
-    baseMidiNote.store (juce::jlimit (0, 127, intAttribute (root, baseNoteAttr, defaultBaseNote)));
+    if (takes (baseNoteAttr))
+        baseMidiNote.store (juce::jlimit (0, 127, intAttribute (root, baseNoteAttr, defaultBaseNote)));
 
-    transposeCentreNote.store (noteAttribute (root, transposeNoteAttr, 0, defaultCentreNote, writeBack));
+    if (takes (transposeNoteAttr))
+        transposeCentreNote.store (noteAttribute (root, transposeNoteAttr, 0, defaultCentreNote, writeBack));
 
     for (int row = 0; row < 3; ++row)
-        retriggerNotes[(size_t) row].store (noteAttribute (root, retriggerAttrs[row], noRetrigger, noRetrigger, writeBack));
+        if (takes (retriggerAttrs[row]))
+            retriggerNotes[(size_t) row].store (noteAttribute (root, retriggerAttrs[row], noRetrigger, noRetrigger, writeBack));
+
+    if (! takes (windowWidthAttr) && ! takes (windowHeightAttr))
+        return writeBack;
 
     windowSize = size;
 
@@ -371,10 +398,10 @@ void KoPluginStateHandler::saveSettings()
         values.set (retriggerAttrs[row], getRetriggerNote (row));
 
     values.set (skinColourAttr, skinColour);
-    writeSettings (values, newSettingsFile(), true, KoSettingsFiles::now());
+    writeSettings (values, newSettingsFile(), true, KoSettingsFiles::now(), true);
 }
 
-void KoPluginStateHandler::saveWindowSize()
+void KoPluginStateHandler::saveWindowSize (bool changedNow)
 {
     juce::NamedValueSet values;
     values.set (windowWidthAttr, windowSize.width);
@@ -390,7 +417,7 @@ void KoPluginStateHandler::saveWindowSize()
                      { retriggerAttrs[1], noRetrigger },
                      { retriggerAttrs[2], noRetrigger },
                      { baseNoteAttr, getBaseMidiNote() } },
-                   true, windowSizeChangedAt);
+                   true, windowSizeChangedAt, changedNow);
 }
 
 void KoPluginStateHandler::savePresetFolder (const juce::String& path)
@@ -409,7 +436,7 @@ void KoPluginStateHandler::savePresetFolder (const juce::String& path)
                      { retriggerAttrs[0], getRetriggerNote (0) },
                      { retriggerAttrs[1], getRetriggerNote (1) },
                      { retriggerAttrs[2], getRetriggerNote (2) } },
-                   false, KoSettingsFiles::now());
+                   false, KoSettingsFiles::now(), true);
 
     // The user's choice holds for this instance even when the file could not be written.
     presetFolder = path;
@@ -422,7 +449,7 @@ void KoPluginStateHandler::saveNoteSetting (const juce::Identifier& name, int va
 {
     juce::NamedValueSet values;
     values.set (name, value);
-    writeSettings (values, newSettingsFile(), true, KoSettingsFiles::now());
+    writeSettings (values, newSettingsFile(), true, KoSettingsFiles::now(), true);
 }
 
 void KoPluginStateHandler::setSkinColor (int colour)
@@ -455,9 +482,11 @@ void KoPluginStateHandler::setTransposeAssignedNote (int note)
 void KoPluginStateHandler::setWindowSize (int width, int height)
 {
     // The editor hands its size over every second: only a new size is a change.
-    if (windowSize != KoWindowSize { width, height })
+    const bool changed = windowSize != KoWindowSize { width, height };
+
+    if (changed)
         windowSizeChangedAt = KoSettingsFiles::now();
 
     windowSize = { width, height };
-    saveWindowSize();
+    saveWindowSize (changed);
 }

@@ -39,8 +39,10 @@ struct KoWindowSize
 // by another program, read-only, no permission) is kept and written with the next write
 // that succeeds: tried again every second, and once more when the instance goes; but only
 // where no other instance has written a newer change to that setting meanwhile (see
-// KoSettingsFiles::ChangeTimes), so the newest change wins. Out-of-range values get fixed
-// fallbacks.
+// KoSettingsFiles::ChangeTimes), so the newest change wins: a change written as it is made
+// is the newest, whatever times a clock that ran ahead noted, and a waiting change that
+// finds a newer one gives way, this instance taking the file's value. Out-of-range values
+// get fixed fallbacks.
 //
 // Threads: everything here runs on the message thread, except that the audio thread
 // reads the MIDI note assignments, the transpose table and the transpose-on copy (atomics
@@ -74,7 +76,9 @@ public:
     // running on another thread is waited for (see KoMessageTimer).
     void stopMessageThreadWork();
     void saveSettings();
-    void saveWindowSize();
+    // Writes the window size; changedNow: this instance has just changed it (otherwise it
+    // is handed over again).
+    void saveWindowSize (bool changedNow);
     void savePresetFolder (const juce::String& path);
 
     juce::File getSettingsFile() const;
@@ -143,7 +147,7 @@ private:
     using NewFile = std::vector<std::pair<juce::Identifier, juce::var>>;
 
     void buildTransposeTable();
-    juce::NamedValueSet readSettings (const juce::XmlElement& root);
+    juce::NamedValueSet readSettings (const juce::XmlElement& root, const juce::StringArray* only = nullptr);
     NewFile newSettingsFile() const;
     // A new file's root: the attributes of newFile, then every one a damaged file still held.
     static std::unique_ptr<juce::XmlElement> newRoot (const NewFile& newFile, const juce::XmlElement* kept);
@@ -151,7 +155,7 @@ private:
     using ReadValues = std::map<juce::String, std::optional<juce::String>>;
 
     void writeSettings (const juce::NamedValueSet& values, NewFile newFile, bool createFolder, juce::int64 changedAt,
-                        const ReadValues& correcting = {});
+                        bool madeNow, const ReadValues& correcting = {});
     bool writeUnsavedSettings();
     void saveNoteSetting (const juce::Identifier& name, int value);
 
@@ -178,6 +182,7 @@ private:
     juce::NamedValueSet unsavedSettings;
     std::map<juce::String, juce::int64> unsavedChangeTimes;
     ReadValues unsavedCorrections;         // corrections of what the loader read: written only over that
+    juce::StringArray changesMadeNow;      // while writeSettings writes: the settings its call changed
     juce::int64 windowSizeChangedAt = 0;   // when this instance last changed the size; 0: it never did
     NewFile newFileAttributes;
     bool createFolderForWrite = false;

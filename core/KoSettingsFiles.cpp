@@ -27,6 +27,12 @@ namespace
         return folder;
     }
 
+    std::atomic<juce::int64>& clockOffset()
+    {
+        static std::atomic<juce::int64> offset { 0 };
+        return offset;
+    }
+
     // An exclusive lock on the folder's lock file. Locks taken through separate opens
     // exclude each other within one process as well as between processes.
     struct FolderLock
@@ -161,41 +167,36 @@ ScopedFolderOverride::~ScopedFolderOverride()
     folderOverride() = previous;
 }
 
+ScopedClockOffset::ScopedClockOffset (juce::int64 offsetMs)
+    : previous (clockOffset().exchange (offsetMs))
+{
+}
+
+ScopedClockOffset::~ScopedClockOffset()
+{
+    clockOffset().store (previous);
+}
+
 namespace
 {
     // What reading a file found: no file, one that is there but could not be opened or read
-    // (another program holds it without sharing, no permission, an input error, a folder
-    // in its place), or its bytes.
+    // (another program holds it without sharing, no permission, an input error, a folder,
+    // a pipe, a device or a loop of links in its place), or its first bytes.
     struct FileContent
     {
-        enum class Status { missing, unreadable, read };
+        using Status = KoPlatform::ReadResult;
 
         Status status = Status::missing;
-        juce::MemoryBlock bytes;   // read: the file's bytes, at most maxFileBytes + 1 of them
+        std::string bytes;   // read: the file's bytes, at most maxFileBytes + 1 of them
+
+        // A file longer than any we read whole.
+        bool isOverLong() const noexcept    { return bytes.size() > (std::size_t) maxFileBytes; }
     };
 
     FileContent readBytes (const juce::File& file)
     {
-        using Status = FileContent::Status;
-
-        if (! file.exists())
-            return {};
-
-        if (! file.existsAsFile())
-            return { Status::unreadable, {} };
-
-        juce::FileInputStream in (file);
-
-        // Not opened: unreadable, unless it went away since it was seen.
-        if (! in.openedOk())
-            return { file.exists() ? Status::unreadable : Status::missing, {} };
-
-        FileContent content { Status::read, {} };
-        in.readIntoMemoryBlock (content.bytes, (ssize_t) maxFileBytes + 1);
-
-        if (in.getStatus().failed())
-            return { Status::unreadable, {} };
-
+        FileContent content;
+        content.status = KoPlatform::readFileStart (file.getFullPathName().toStdString(), (std::size_t) maxFileBytes + 1, content.bytes);
         return content;
     }
 
@@ -205,10 +206,10 @@ namespace
     // as one that does not parse.
     std::unique_ptr<juce::XmlElement> parseBytes (const FileContent& content)
     {
-        if (content.status != FileContent::Status::read || content.bytes.getSize() > (size_t) maxFileBytes)
+        if (content.status != FileContent::Status::read || content.isOverLong())
             return nullptr;
 
-        return KoXmlText::parse (static_cast<const char*> (content.bytes.getData()), content.bytes.getSize(), (std::size_t) maxFileBytes);
+        return KoXmlText::parse (content.bytes.data(), content.bytes.size(), (std::size_t) maxFileBytes);
     }
 
     // The file text of an element: "UTF-8" declaration, no document type.
@@ -306,42 +307,50 @@ namespace
 
     std::unique_ptr<juce::XmlElement> salvageContent (const FileContent& content)
     {
-        const auto size = std::min (content.bytes.getSize(), (size_t) maxFileBytes);
-        return salvage (static_cast<const char*> (content.bytes.getData()), size);
+        const auto size = std::min (content.bytes.size(), (size_t) maxFileBytes);
+        return salvage (content.bytes.data(), size);
     }
 
-    // Whether a file holds exactly these bytes.
-    bool holdsBytes (const juce::File& file, const juce::MemoryBlock& bytes)
+    // Keeps a damaged file beside it before a new one takes its place. One we read whole
+    // is copied (a temporary file renamed over an earlier copy), unless a copy of ours
+    // holds its bytes already: a write retried after a failed replace copies nothing
+    // again. A longer one is moved there instead, whatever its size, in one step (unless it
+    // is read-only: then, as any read-only file, it is not replaced); a reader that needs no
+    // lock finds no file then until the new one is in place. An earlier copy that
+    // cannot be replaced (made read-only, held by another program) is left as it is, and the
+    // file goes to the next name instead ("<copy>-2", "<copy>-3", ...: the first there is
+    // none of, or that can be replaced), so that a copy kept that way never stops the file
+    // being written.
+    bool keepDamagedFile (const juce::File& file, const FileContent& content)
     {
-        juce::MemoryBlock held;
-        return file.existsAsFile() && file.getSize() == (juce::int64) bytes.getSize() && file.loadFileAsData (held) && held == bytes;
-    }
+        const auto real = KoPlatform::resolveLinks (file.getFullPathName().toStdString());
+        const bool move = content.isOverLong();
 
-    // Copies a damaged file to its copy's place, whole (a temporary file renamed over an
-    // earlier copy), unless a copy of ours holds its bytes already: a write retried after
-    // a failed replace copies nothing again. An earlier copy that cannot be replaced (made
-    // read-only, held by another program) is left as it is, and the file goes to the next
-    // name instead ("<copy>-2", "<copy>-3", ...: the first there is none of, or that can be
-    // replaced), so that a copy kept that way never stops the file being written.
-    bool keepDamagedCopy (const juce::File& file)
-    {
-        const juce::File real (juce::String::fromUTF8 (KoPlatform::resolveLinks (file.getFullPathName().toStdString()).c_str()));
-        juce::MemoryBlock bytes;
-
-        if (! real.loadFileAsData (bytes))
+        if (move && KoPlatform::isReadOnly (real))
             return false;
 
         const auto first = damagedCopyOf (file);
         const auto copy = [&first] (int n) { return n == 1 ? first : first.getSiblingFile (first.getFileName() + "-" + juce::String (n)); };
         int missing = 1;
 
+        const auto holdsBytes = [&content] (const juce::File& f)
+        {
+            const auto held = readBytes (f);
+            return held.status == FileContent::Status::read && held.bytes == content.bytes;
+        };
+
         for (; copy (missing).exists(); ++missing)
-            if (holdsBytes (copy (missing), bytes))
+            if (! move && holdsBytes (copy (missing)))
                 return true;
 
         for (int n = 1; n <= missing; ++n)
-            if (writeBytes (bytes.getData(), bytes.getSize(), copy (n), nullptr))
+        {
+            const bool kept = move ? KoPlatform::replaceFile (real, copy (n).getFullPathName().toStdString(), replaceRetryMs) == KoPlatform::ReplaceResult::replaced
+                                   : writeBytes (content.bytes.data(), content.bytes.size(), copy (n), nullptr);
+
+            if (kept)
                 return true;
+        }
 
         return false;
     }
@@ -473,7 +482,7 @@ bool writeXml (const juce::XmlElement& root, const juce::File& target, juce::Str
 
 juce::int64 now()
 {
-    return juce::Time::currentTimeMillis();
+    return juce::Time::currentTimeMillis() + clockOffset().load (std::memory_order_relaxed);
 }
 
 //==============================================================================
@@ -521,6 +530,16 @@ struct ChangeTimesFile
         }
 
         return times;
+    }
+
+    // A time later than now was noted by a clock that ran ahead (or copied from a machine
+    // whose clock did): it counts as now, so that it holds off no change made from now on.
+    static void noLaterThan (ChangeTimes& times, juce::int64 now)
+    {
+        for (auto& [name, entry] : times.entries)
+            entry.time = std::min (entry.time, now);
+
+        times.fileTime = std::min (times.fileTime, now);
     }
 
     static juce::String text (const ChangeTimes& times)
@@ -611,6 +630,7 @@ bool update (const juce::File& file, const std::function<bool (Update&)>& change
     const auto fileTime = content.status == FileContent::Status::read ? KoPlatform::modificationTimeMs (file.getFullPathName().toStdString()) : 0;
     auto times = ChangeTimesFile::read (file, fileTime);
     const auto timesBefore = ChangeTimesFile::text (times);
+    ChangeTimesFile::noLaterThan (times, now());
 
     Update u { root, damaged, times };
 
@@ -622,14 +642,12 @@ bool update (const juce::File& file, const std::function<bool (Update&)>& change
     // A file that already holds exactly this text is left as it is: every new instance
     // rewrites the settings, and a synced write of the same bytes would cost it milliseconds.
     const auto text = fileText (*root);
-    const auto& bytes = content.bytes;
-    const bool unchanged = content.status == FileContent::Status::read && bytes.getSize() == text.getNumBytesAsUTF8()
-                           && std::memcmp (bytes.getData(), text.toRawUTF8(), bytes.getSize()) == 0;
+    const bool unchanged = content.status == FileContent::Status::read && content.bytes == text.toStdString();
 
     if (! unchanged)
     {
         // A damaged file is kept before anything replaces it.
-        if (damaged && ! keepDamagedCopy (file))
+        if (damaged && ! keepDamagedFile (file, content))
             return false;
 
         if (! writeText (text, file))

@@ -44,11 +44,13 @@ namespace KoSettingsFiles
 
     // What reading a file found: its root element, nullptr when the file is missing, cannot
     // be read or holds nothing usable; unreadable when it is there but could not be read
-    // (another program holds it without sharing, no permission); damaged when it was read but
-    // is no whole XML document (cut short, corrupt, empty, too large), root then holding what
-    // could still be read from it: the root tag and its attributes that came whole before
-    // the damage (nullptr when not even the tag came whole). A read needs no lock: every
-    // rewrite replaces a file whole, so a reader sees the old content or the new.
+    // (another program holds it without sharing, no permission) or is no file (a folder, a
+    // pipe, a device, a loop of links: never opened so that it could wait, nor read); damaged
+    // when it was read but is no whole XML document (cut short, corrupt, empty, too large),
+    // root then holding what could still be read from it: the root tag and its attributes
+    // that came whole before the damage (nullptr when not even the tag came whole). At most
+    // the first MiB of a file is read, whatever its size. A read needs no lock: every rewrite
+    // replaces a file whole, so a reader sees the old content or the new.
     struct Reading
     {
         std::unique_ptr<juce::XmlElement> root;
@@ -62,11 +64,12 @@ namespace KoSettingsFiles
     // document; nullptr when not even the tag is whole.
     std::unique_ptr<juce::XmlElement> salvage (const char* data, std::size_t size);
 
-    // Where the copy of a damaged file goes before a new one is written in its place: beside
-    // the file (for a link, beside the file it points to), its name with ".damaged" appended.
-    // One copy: a later damaged file replaces an earlier copy; only when that copy cannot be
+    // Where a damaged file is kept before a new one is written in its place: beside the file
+    // (for a link, beside the file it points to), its name with ".damaged" appended. One
+    // copy: a later damaged file replaces an earlier copy; only when that copy cannot be
     // replaced (read-only, held by another program) does it go to the next free name
-    // ("<copy>-2", ...).
+    // ("<copy>-2", ...). A file longer than the MiB that is read of it is moved there
+    // instead of copied.
     juce::File damagedCopyOf (const juce::File& file);
 
     // Writes the element with the XML declaration naming "UTF-8" and no document type,
@@ -87,7 +90,8 @@ namespace KoSettingsFiles
     // written with, so the file itself stays as it is. A value the file holds that no time
     // is kept for (another program wrote it, or the times could not be written) counts as
     // changed when the file was last written; an entry that is missing and has no time kept,
-    // as never changed.
+    // as never changed. A time later than now as an update reads it (noted while the clock
+    // ran ahead, or on a machine whose clock did) counts as now.
     struct ChangeTimesFile;
 
     class ChangeTimes
@@ -124,18 +128,32 @@ namespace KoSettingsFiles
     // the file as it is now (see Update) and returns true when the result is to be written.
     // Returns true when a wanted write succeeded; a result whose text the file already holds
     // byte for byte is not written again and counts as written. A file that is there but
-    // cannot be read (held by another program without sharing, no permission) is left alone:
-    // change() is not called and the result is false. A damaged file is copied to
-    // damagedCopyOf() before it is replaced (not again while a copy holds its bytes);
-    // without a copy it is not replaced. Every entry of the result that change() did not
+    // cannot be read (held by another program without sharing, no permission, no file) is
+    // left alone: change() is not called and the result is false. A damaged file is kept as
+    // damagedCopyOf() before it is replaced (not copied again while a copy holds its bytes);
+    // without that it is not replaced. Every entry of the result that change() did not
     // record keeps the change time it had. The lock is waited for a few tens of
     // milliseconds at most; without it nothing is read or written and the result is false.
     // So an update on the message thread never holds it up for long: a caller keeps what
     // failed and tries again later (RetriedWrite).
     bool update (const juce::File& file, const std::function<bool (Update&)>& change);
 
-    // The time now as change times count it.
+    // The time now as change times count it: the system clock's.
     juce::int64 now();
+
+    // Makes now() run this far ahead of the system clock (behind it, for a negative offset)
+    // while it lives: tests use it for a clock set wrong.
+    class ScopedClockOffset
+    {
+    public:
+        explicit ScopedClockOffset (juce::int64 offsetMs);
+        ~ScopedClockOffset();
+
+    private:
+        juce::int64 previous;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedClockOffset)
+    };
 
     // A write that is tried again, on the message thread, every retryIntervalMs for as long
     // as it fails, so that a change a file could not take (held by another program, no

@@ -56,6 +56,24 @@ public:
         return browser.currentFileIsValid() ? chosen : juce::File();
     }
 
+    // Gives the browser's name box the keyboard focus, where the text it holds is selected
+    // (the box selects it whenever it gains the focus): now where the window system grants
+    // the new window the focus at once, else when it does (the window then hands the focus
+    // to the box first). Escape in the box cancels, as it does on the dialog's buttons.
+    void focusNameBox (std::function<void()> cancel)
+    {
+        for (auto* child : browser.getChildren())
+        {
+            if (auto* nameBox = dynamic_cast<juce::TextEditor*> (child))
+            {
+                nameBox->setExplicitFocusOrder (1);
+                nameBox->onEscapeKey = std::move (cancel);
+                nameBox->grabKeyboardFocus();
+                return;
+            }
+        }
+    }
+
     std::function<void()> onChange, onChoice;
 
     void resized() override
@@ -148,6 +166,10 @@ void KoEditorDialogs::chooseFile (int flags, const juce::String& title, const ju
             closeBox (box, 1);
     };
     browser.onChange();
+
+    // A save dialog opens ready for a name typed over the one it suggests.
+    if (saving)
+        browser.focusNameBox ([this, &box] { closeBox (box, 0); });
 }
 
 //==============================================================================

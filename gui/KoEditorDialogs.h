@@ -44,7 +44,8 @@ public:
     // done gets the chosen file or folder, or juce::File() when the dialog was cancelled. A
     // dialog with warnAboutOverwriting asks before it hands over an existing file. A folder
     // dialog given a folder opens in its parent with that folder chosen, and may hand over
-    // a folder not made yet (a new name typed in an existing folder). Opening a dialog
+    // a folder not made yet (a new name typed in an existing folder). A save dialog opens
+    // with the keyboard in its name box, the suggested name selected. Opening a dialog
     // closes one still open, without an answer.
     void chooseFile (int browserFlags, const juce::String& title, const juce::File& start,
                      const juce::String& pattern, std::function<void (const juce::File&)> done);

@@ -128,6 +128,29 @@ bool KoXvfb::start (XErrors errors)
     return false;
 }
 
+bool KoXvfb::pressKeys (const std::vector<std::string>& keyNames)
+{
+    auto* d = static_cast<Display*> (connection);
+
+    if (! hasTestExtension (d))
+        return false;
+
+    for (const auto& name : keyNames)
+    {
+        const auto symbol = XStringToKeysym (name.c_str());
+        const auto key = symbol == NoSymbol ? 0 : XKeysymToKeycode (d, symbol);
+
+        if (key == 0)
+            return false;
+
+        XTestFakeKeyEvent (d, key, True, CurrentTime);
+        XTestFakeKeyEvent (d, key, False, CurrentTime);
+    }
+
+    XSync (d, False);
+    return true;
+}
+
 void KoXvfb::stop()
 {
     if (connection != nullptr)

@@ -34,6 +34,12 @@ public:
     bool start (XErrors errors = XErrors::ignore);
     void stop();
 
+    /** Presses and releases each key in turn through the server's test extension, named
+        as X names key symbols ("b", "Return", "Escape"): the window that has the keyboard
+        focus gets them as a user's typing. False when the server lacks the extension or a
+        name is no key of its keyboard. */
+    bool pressKeys (const std::vector<std::string>& keyNames);
+
     const std::string& getError() const noexcept     { return error; }
     const std::string& getDisplayName() const noexcept { return displayName; }
     pid_t getPid() const noexcept                    { return pid; }

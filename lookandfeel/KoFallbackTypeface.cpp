@@ -1,4 +1,5 @@
 #include "lookandfeel/KoFallbackTypeface.h"
+#include "platform/KoInstalledFonts.h"
 
 #include <algorithm>
 #include <map>
@@ -96,6 +97,22 @@ KoCharCoverage::KoCharCoverage (KoSfnt::Bytes fontFile)
     }
 }
 
+KoCharCoverage::KoCharCoverage (std::vector<std::pair<juce::juce_wchar, juce::juce_wchar>> given)
+{
+    std::sort (given.begin(), given.end());
+
+    for (const auto& [first, last] : given)
+    {
+        if (first > last)
+            continue;
+
+        if (! ranges.empty() && first <= ranges.back().last + 1)
+            ranges.back().last = std::max (ranges.back().last, last);
+        else
+            ranges.push_back ({ first, last });
+    }
+}
+
 void KoCharCoverage::add (juce::juce_wchar c)
 {
     if (! ranges.empty() && ranges.back().last + 1 == c)
@@ -122,15 +139,50 @@ juce::CriticalSection& fallbackLock()
     return lock;
 }
 
-// Which system typeface draws each character the embedded fonts lack, found once per
-// character: the typefaces found so far, then the system's default sans-serif typeface,
-// then every installed family in the order the framework lists them, each made, asked and
-// let go again (a typeface holds its font file open). A typeface has a character when its
-// outline for it is not empty and not the outline it draws for a character that no font
-// maps (its missing-glyph box, or nothing). The typefaces found are kept until the framework
-// shuts down (in a Windows build they hold GDI objects, which must not be freed with a DLL's
-// static objects), each at its place in the order found: a list that only grows, so that a
-// place names one typeface for the whole process.
+// The characters of each installed family (KoInstalledFonts.h) and of them all, read once
+// for the process by the first thread that needs them. That thread reads them before it
+// takes the fallback lock (see installedFamilies' callers), so no thread waits on that lock
+// while the fonts are read; the reading takes no lock of ours and waits for no thread, and
+// a thread that asks meanwhile waits for it only.
+struct InstalledFamilies
+{
+    std::map<juce::String, KoCharCoverage> byName;
+    KoCharCoverage all;
+};
+
+const InstalledFamilies& installedFamilies()
+{
+    static const auto families = []
+    {
+        InstalledFamilies f;
+        std::vector<std::pair<juce::juce_wchar, juce::juce_wchar>> all;
+
+        for (auto& family : KoInstalledFonts::read())
+        {
+            all.insert (all.end(), family.characters.begin(), family.characters.end());
+            f.byName.insert_or_assign (family.name, KoCharCoverage (std::move (family.characters)));
+        }
+
+        f.all = KoCharCoverage (std::move (all));
+        return f;
+    }();
+
+    return families;
+}
+
+// Which system typeface draws each character the embedded fonts lack: the typefaces found
+// so far, then the system's default sans-serif typeface, then every installed family in the
+// order the framework lists them; of these, only those whose family maps the character are
+// made and asked (and let go again, after the last few, unless one draws it: a typeface
+// holds its font file open). A typeface draws a character when its outline for it is not
+// empty and not the outline it draws for a character that no font maps (its missing-glyph
+// box, or nothing): a face with only bitmaps, or blank glyphs, draws nothing.
+// The choice for each character some family maps is kept; one that no family maps takes a
+// look at the ranges of them all and is not recorded (a text may hold any number of them).
+// The typefaces found are kept until the framework shuts down (in a Windows build they
+// hold GDI objects, which must not be freed with a DLL's static objects), each at its place
+// in the order found: a list that only grows, so that a place names one typeface for the
+// whole process.
 class SystemTypefaces final : private juce::DeletedAtShutdown
 {
 public:
@@ -141,10 +193,11 @@ public:
 
     struct Found
     {
-        juce::Typeface::Ptr face;   // null when no installed typeface has the character
+        juce::Typeface::Ptr face;   // null when no installed typeface draws the character
         int place = -1;             // the face's place among those found
     };
 
+    // To be called once installedFamilies() has been read, which it then only looks at.
     Found find (juce::juce_wchar c)
     {
         const juce::ScopedLock sl (fallbackLock());
@@ -153,7 +206,7 @@ public:
             return at (known->second);
 
         // A typeface asked during the search may come back here for a character it lacks.
-        if (searching)
+        if (searching || ! installedFamilies().all.contains (c))
             return {};
 
         const juce::ScopedValueSetter<bool> svs (searching, true);
@@ -168,26 +221,40 @@ private:
         return place < 0 ? Found {} : Found { found[(size_t) place], place };
     }
 
+    static bool familyMaps (const juce::String& family, juce::juce_wchar c)
+    {
+        const auto& byName = installedFamilies().byName;
+        const auto entry = byName.find (family);
+        return entry != byName.end() && entry->second.contains (c);
+    }
+
     // The place of the typeface found for c, or -1.
     int search (juce::juce_wchar c)
     {
         for (size_t i = 0; i < found.size(); ++i)
-            if (has (*found[i], c))
+            if (familyMaps (found[i]->getName(), c) && draws (*found[i], c))
                 return (int) i;
 
         if (familyNames.isEmpty())
         {
+            defaultSans = juce::Font::getDefaultTypefaceForFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), 10.0f, juce::Font::plain));
             familyNames = juce::Font::findAllTypefaceNames();
-            familyNames.insert (0, {});   // the default sans-serif typeface
+
+            if (defaultSans != nullptr)
+            {
+                familyNames.removeString (defaultSans->getName());
+                familyNames.insert (0, defaultSans->getName());
+            }
         }
 
         for (const auto& name : familyNames)
         {
-            const auto face = name.isEmpty()
-                                ? juce::Font::getDefaultTypefaceForFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), 10.0f, juce::Font::plain))
-                                : juce::Typeface::createSystemTypefaceFor (juce::Font (name, 10.0f, juce::Font::plain));
+            if (! familyMaps (name, c))
+                continue;
 
-            if (face != nullptr && has (*face, c))
+            const auto face = typefaceOf (name);
+
+            if (face != nullptr && draws (*face, c))
             {
                 found.push_back (face);
                 return (int) found.size() - 1;
@@ -197,7 +264,32 @@ private:
         return -1;
     }
 
-    static bool has (juce::Typeface& face, juce::juce_wchar c)
+    // The typeface of a family, made again only when it is not among the last few made: a
+    // family that maps characters it does not draw would otherwise be made once for each.
+    juce::Typeface::Ptr typefaceOf (const juce::String& family)
+    {
+        if (defaultSans != nullptr && family == defaultSans->getName())
+            return defaultSans;
+
+        const auto made = std::find_if (recentlyMade.begin(), recentlyMade.end(), [&] (const auto& face) { return face->getName() == family; });
+
+        if (made != recentlyMade.end())
+            return *made;
+
+        auto face = juce::Typeface::createSystemTypefaceFor (juce::Font (family, 10.0f, juce::Font::plain));
+
+        if (face != nullptr)
+        {
+            if (recentlyMade.size() >= maxRecentlyMade)
+                recentlyMade.pop_back();
+
+            recentlyMade.insert (recentlyMade.begin(), face);
+        }
+
+        return face;
+    }
+
+    static bool draws (juce::Typeface& face, juce::juce_wchar c)
     {
         const auto outlineOf = [&face] (juce::juce_wchar ch)
         {
@@ -216,9 +308,13 @@ private:
         return ! outline.isEmpty() && outline != outlineOf (0xfdd0);   // a noncharacter
     }
 
+    static constexpr size_t maxRecentlyMade = 4;
+
     std::map<juce::juce_wchar, int> byCharacter;   // the place in found, or -1
     std::vector<juce::Typeface::Ptr> found;
-    juce::StringArray familyNames;
+    std::vector<juce::Typeface::Ptr> recentlyMade; // the latest first
+    juce::Typeface::Ptr defaultSans;
+    juce::StringArray familyNames;                 // the default sans-serif family first
     bool searching = false;
 };
 
@@ -261,6 +357,7 @@ KoFallbackTypeface::~KoFallbackTypeface() = default;
 
 juce::Typeface::Ptr KoFallbackTypeface::findSystemTypefaceFor (juce::juce_wchar c)
 {
+    installedFamilies();
     return SystemTypefaces::getInstance()->find (c).face;
 }
 
@@ -364,6 +461,7 @@ float KoFallbackTypeface::getStringWidth (const juce::String& text)
         return embedded->getStringWidth (text);
     }
 
+    installedFamilies();   // read before the lock is taken (see installedFamilies)
     const juce::ScopedLock sl (fallbackLock());
     return split (text).xOffsets.getLast();
 }
@@ -380,6 +478,7 @@ void KoFallbackTypeface::getGlyphPositions (const juce::String& text, juce::Arra
         return;
     }
 
+    installedFamilies();   // read before the lock is taken (see installedFamilies)
     const juce::ScopedLock sl (fallbackLock());
     const auto& s = split (text);
     glyphs.addArray (s.glyphs);

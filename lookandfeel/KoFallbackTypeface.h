@@ -4,15 +4,19 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <utility>
 #include <vector>
 
-// The characters a font file maps to a glyph, read from its character map (the Unicode
-// subtable: format 12, else format 4).
+// A set of characters: those a font file maps to a glyph, read from its character map (the
+// Unicode subtable: format 12, else format 4), or those of ranges given.
 class KoCharCoverage
 {
 public:
     KoCharCoverage() = default;
     explicit KoCharCoverage (KoSfnt::Bytes fontFile);
+
+    // The characters of the ranges (first and last of each), in any order, overlapping or not.
+    explicit KoCharCoverage (std::vector<std::pair<juce::juce_wchar, juce::juce_wchar>> ranges);
 
     bool contains (juce::juce_wchar c) const noexcept;
     bool isEmpty() const noexcept    { return ranges.empty(); }
@@ -35,8 +39,9 @@ private:
 // runs of the embedded typeface and of the system typefaces, the split of the last few such
 // texts kept. Glyphs of a system typeface carry a mark and the typeface's place among those
 // the process found in their numbers, which the outline and edge-table calls route back: a
-// number means the same glyph in every fallback typeface. Which system typeface has a character is found once per
-// character for the process (see the cpp) and kept.
+// number means the same glyph in every fallback typeface. Which system typeface draws a
+// character is chosen among the installed families that map it, known from one reading of
+// the installed fonts for the process, and kept for the process (see the cpp).
 class KoFallbackTypeface final : public juce::Typeface
 {
 public:
@@ -54,7 +59,7 @@ public:
     juce::EdgeTable* getEdgeTableForGlyph (int glyphNumber, const juce::AffineTransform& transform, float fontHeight) override;
 
     // The system typeface the process draws c with where an embedded font lacks it; null
-    // when no installed typeface has it.
+    // when no installed typeface draws it.
     static juce::Typeface::Ptr findSystemTypefaceFor (juce::juce_wchar c);
 
 private:

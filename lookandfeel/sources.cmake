@@ -3,6 +3,7 @@ set(KO_LOOKANDFEEL_SOURCES
     lookandfeel/KoVARDELO_CLAF_Common.cpp
     lookandfeel/KoEmbeddedTypefaces.cpp
     lookandfeel/KoFallbackTypeface.cpp
+    platform/KoInstalledFonts.cpp
     lookandfeel/KoGdiFontData.cpp
     lookandfeel/KoCffOutlines.cpp
     lookandfeel/KoStyleDrawing.cpp

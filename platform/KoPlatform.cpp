@@ -216,15 +216,57 @@ namespace
     }
 }
 
+ReadResult readFileStart (const std::string& path, std::size_t maxBytes, std::string& bytes)
+{
+    bytes.clear();
+
+    // Shared as the framework's file streams share a file they read.
+    const HANDLE file = CreateFileW (wide (path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+
+    // A folder is refused here (it opens only with FILE_FLAG_BACKUP_SEMANTICS).
+    if (file == INVALID_HANDLE_VALUE)
+    {
+        const auto error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ReadResult::missing : ReadResult::unreadable;
+    }
+
+    // A pipe or a device is no file on a disk.
+    bool ok = GetFileType (file) == FILE_TYPE_DISK;
+    char buffer[16384];
+
+    while (ok && bytes.size() < maxBytes)
+    {
+        DWORD got = 0;
+        ok = ReadFile (file, buffer, (DWORD) std::min (sizeof (buffer), maxBytes - bytes.size()), &got, nullptr) != 0;
+
+        if (! ok || got == 0)
+            break;
+
+        bytes.append (buffer, got);
+    }
+
+    CloseHandle (file);
+
+    if (! ok)
+        bytes.clear();
+
+    return ok ? ReadResult::read : ReadResult::unreadable;
+}
+
+bool isReadOnly (const std::string& path)
+{
+    const auto attributes = GetFileAttributesW (wide (path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
 ReplaceResult replaceFile (const std::string& source, const std::string& target, int retryMs)
 {
     const auto from = wide (source), to = wide (target);
 
     // Windows refuses to replace a read-only file (with ERROR_ACCESS_DENIED); wine replaces
     // it. Told first, it is refused alike on both, and at once.
-    const auto attributes = GetFileAttributesW (to.c_str());
-
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+    if (isReadOnly (target))
         return ReplaceResult::refused;
 
     bool lasting = false;
@@ -499,15 +541,62 @@ NewFileResult writeNewFile (const std::string& path, const void* data, std::size
     return ok ? NewFileResult::written : NewFileResult::failed;
 }
 
-ReplaceResult replaceFile (const std::string& source, const std::string& target, int)
+ReadResult readFileStart (const std::string& path, std::size_t maxBytes, std::string& bytes)
 {
-    // rename() replaces a file whatever its permissions, so a read-only target (no write
-    // permission for anyone, or none for this process) is refused here, as Windows refuses
-    // one with its read-only flag.
+    bytes.clear();
+
+    // Told before anything is opened: opening a pipe waits for a writer, opening a device
+    // may set it going.
     struct stat status {};
 
-    if (::stat (target.c_str(), &status) == 0 && S_ISREG (status.st_mode)
-        && ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::faccessat (AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0))
+    if (::stat (path.c_str(), &status) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReadResult::missing : ReadResult::unreadable;
+
+    if (! S_ISREG (status.st_mode))
+        return ReadResult::unreadable;
+
+    // Without waiting, should a pipe have taken the file's place since.
+    const int fd = ::open (path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+
+    if (fd < 0)
+        return errno == ENOENT ? ReadResult::missing : ReadResult::unreadable;
+
+    bool ok = ::fstat (fd, &status) == 0 && S_ISREG (status.st_mode);
+    char buffer[16384];
+
+    while (ok && bytes.size() < maxBytes)
+    {
+        const auto got = ::read (fd, buffer, std::min (sizeof (buffer), maxBytes - bytes.size()));
+
+        if (got < 0)
+            ok = errno == EINTR;
+        else if (got == 0)
+            break;
+        else
+            bytes.append (buffer, (std::size_t) got);
+    }
+
+    ::close (fd);
+
+    if (! ok)
+        bytes.clear();
+
+    return ok ? ReadResult::read : ReadResult::unreadable;
+}
+
+bool isReadOnly (const std::string& path)
+{
+    struct stat status {};
+
+    return ::stat (path.c_str(), &status) == 0 && S_ISREG (status.st_mode)
+        && ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::faccessat (AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0);
+}
+
+ReplaceResult replaceFile (const std::string& source, const std::string& target, int)
+{
+    // rename() replaces a file whatever its permissions, so a read-only target is refused
+    // here, as Windows refuses one with its read-only flag.
+    if (isReadOnly (target))
     {
         errno = EACCES;
         return ReplaceResult::refused;

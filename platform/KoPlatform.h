@@ -1,9 +1,9 @@
 #pragma once
 
 // The few operating-system calls that differ between Linux and Windows, each with the same
-// behaviour on both: the plug-in's whole-file writes and folder lock, the writer-alive
-// check, opening a folder or a web page for the user, the host's library loading, and the
-// tests' temporary folders and environment.
+// behaviour on both: the plug-in's file reads, whole-file writes and folder lock, the
+// writer-alive check, opening a folder or a web page for the user, the host's library
+// loading, and the tests' temporary folders and environment.
 // Paths are UTF-8. Nothing here is called on the audio thread.
 
 #include <cstddef>
@@ -69,6 +69,20 @@ namespace KoPlatform
     // that is read-only (Windows' flag; on Linux no write permission) is refused on both
     // systems. Unless it was replaced, source is still there.
     ReplaceResult replaceFile (const std::string& source, const std::string& target, int retryMs);
+
+    enum class ReadResult { missing, unreadable, read };
+
+    // Reads at most maxBytes from the start of the file a path names (its links followed)
+    // into bytes. Only a regular file is read: anything else there (a folder, a pipe, a
+    // device, a loop of links) is unreadable and is never read, nor opened in a way that
+    // could wait (a pipe without a writer). Unreadable too: a file there that cannot be
+    // opened or read (no permission, another program holds it without sharing, an input
+    // error). Missing: nothing there, or a link to nothing.
+    ReadResult readFileStart (const std::string& path, std::size_t maxBytes, std::string& bytes);
+
+    // Whether a file is read-only: Windows' flag; on Linux no write permission for anyone,
+    // or none for this process.
+    bool isReadOnly (const std::string& path);
 
     // The file a path names once its symbolic links (on Windows its links and junctions) are
     // followed, so that a rewrite can go to the file a link points to and leave the link in

@@ -1,7 +1,8 @@
 // The editor's figures, measured (not a test; run by hand):
 //   kovardelo_editor_bench
 // 1. In-process, headless: opening (construction, layout at 1126 x 684 and the first full
-//    paint), closing, and the memory one open editor adds.
+//    paint), closing, and the memory one open editor adds; with a plain preset name and with
+//    one of 1,000 characters that no font has.
 // 2. Through VSTPluginMain in a real X11 window under a private Xvfb, the host calling
 //    effEditIdle every 16 ms: CPU over 10 s with no editor, with the editor idle (transport
 //    stopped) and with the editor open while an audio thread plays the default sequence in
@@ -55,10 +56,12 @@ double childCpuSeconds (pid_t pid)
     return ticks / (double) ::sysconf (_SC_CLK_TCK);
 }
 
-void inProcessFigures()
+// Opens the editor 11 times with the processor's preset name set to name: the first open,
+// the median of the others, the median and worst close, and the memory of the second open.
+void openFigures (KovardeloAudioProcessor& processor, const juce::String& name, const char* what)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
-    KovardeloAudioProcessor processor;
+    processor.setPresetName (name);
+    koRunMessageLoop (5);
 
     std::vector<double> openMs, closeMs;
     long addedKb = 0;
@@ -88,14 +91,33 @@ void inProcessFigures()
         koRunMessageLoop (5);
     }
 
-    const double cold = openMs.front();
+    const double first = openMs.front();
     std::sort (openMs.begin() + 1, openMs.end());
     std::sort (closeMs.begin(), closeMs.end());
-    std::printf ("open (construct, lay out, first full paint at 1126 x 684): cold %.1f ms, warm median %.1f ms\n",
-                 cold, openMs[6]);
-    std::printf ("close: median %.2f ms, worst %.2f ms\n", closeMs[5], closeMs.back());
-    std::printf ("memory of one open editor (second open): %.1f MB resident, %.1f MB heap\n",
+    std::printf ("%s:\n", what);
+    std::printf ("  open (construct, lay out, first full paint at 1126 x 684): first %.1f ms, then median %.1f ms\n",
+                 first, openMs[6]);
+    std::printf ("  close: median %.2f ms, worst %.2f ms\n", closeMs[5], closeMs.back());
+    std::printf ("  memory of one open editor (second open): %.1f MB resident, %.1f MB heap\n",
                  addedKb / 1024.0, (double) addedHeap / (1024.0 * 1024.0));
+}
+
+// In-process: the editor with a plain preset name (the first open is the process's first),
+// then with a name of 1,000 characters that no installed font has (private use): its first
+// open is the process's first text with characters that the embedded fonts lack, which
+// reads the installed fonts' characters.
+void inProcessFigures()
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+
+    KovardeloAudioProcessor processor;
+    openFigures (processor, "Preset", "preset name \"Preset\"");
+
+    juce::String unknown;
+    for (juce::juce_wchar c = 0xf0000; c < 0xf0000 + 1000; ++c)
+        unknown += juce::String::charToString (c);
+
+    openFigures (processor, unknown, "preset name of 1,000 characters no font has (U+F0000 to U+F03E7)");
 }
 
 struct CpuFigure { double ours, server; };

@@ -23,6 +23,7 @@
  #include <fcntl.h>
  #include <fstream>
  #include <linux/capability.h>
+ #include <sys/inotify.h>
  #include <sys/resource.h>
  #include <sys/stat.h>
  #include <sys/syscall.h>
@@ -635,6 +636,115 @@ private:
 #endif
 };
 
+/** Makes the font files in a folder installed fonts of this process; call it before the
+    framework first looks for installed fonts. On Linux they become the only ones (the
+    framework's font path, JUCE_FONT_PATH, names the folder alone); on Windows they join the
+    system's, for this process only. False when a file cannot be installed. */
+inline bool koInstallFontsForProcess (const std::string& folder)
+{
+#if defined (_WIN32)
+    bool all = true;
+
+    for (const auto& entry : std::filesystem::directory_iterator (std::filesystem::u8path (folder)))
+        all = AddFontResourceExW (entry.path().c_str(), FR_PRIVATE, nullptr) > 0 && all;
+
+    return all;
+#else
+    KoPlatform::setEnvironment ("JUCE_FONT_PATH", folder);
+    return true;
+#endif
+}
+
+/** Counts, while it lives, how often the program opens an installed font: on Linux the
+    files opened in a font folder (inotify), on Windows the fonts GDI makes
+    (CreateFontIndirectW, whose calls through the program's import table are counted and
+    passed on). isActive() is false where it cannot count. One at a time. */
+class KoFontOpenCounter
+{
+public:
+    explicit KoFontOpenCounter (const std::string& fontFolder)
+    {
+#if defined (_WIN32)
+        (void) fontFolder;
+        slot = KoImportTable::slot ("gdi32.dll", "CreateFontIndirectW");
+
+        if (slot != nullptr)
+        {
+            opens() = 0;
+            original() = reinterpret_cast<CreateFunction> (KoImportTable::exchange (slot, reinterpret_cast<void*> (&countedCreate)));
+        }
+#else
+        watcher = inotify_init1 (IN_NONBLOCK | IN_CLOEXEC);
+
+        if (watcher >= 0 && inotify_add_watch (watcher, fontFolder.c_str(), IN_OPEN) < 0)
+        {
+            ::close (watcher);
+            watcher = -1;
+        }
+#endif
+    }
+
+    ~KoFontOpenCounter()
+    {
+#if defined (_WIN32)
+        if (slot != nullptr)
+            KoImportTable::exchange (slot, reinterpret_cast<void*> (original()));
+#else
+        if (watcher >= 0)
+            ::close (watcher);
+#endif
+    }
+
+    bool isActive() const noexcept
+    {
+#if defined (_WIN32)
+        return slot != nullptr;
+#else
+        return watcher >= 0;
+#endif
+    }
+
+    /** The opens so far. */
+    int count()
+    {
+#if defined (_WIN32)
+        return opens();
+#else
+        // The system queues an open's event before the open returns: every open made before
+        // this call is read here.
+        alignas (inotify_event) char events[4096];
+
+        for (ssize_t size; watcher >= 0 && (size = ::read (watcher, events, sizeof (events))) > 0;)
+            for (ssize_t at = 0; at < size; at += (ssize_t) sizeof (inotify_event) + (ssize_t) reinterpret_cast<inotify_event*> (events + at)->len)
+                fileOpens += (reinterpret_cast<inotify_event*> (events + at)->mask & IN_ISDIR) == 0 ? 1 : 0;
+
+        return fileOpens;
+#endif
+    }
+
+    KoFontOpenCounter (const KoFontOpenCounter&) = delete;
+    KoFontOpenCounter& operator= (const KoFontOpenCounter&) = delete;
+
+private:
+#if defined (_WIN32)
+    using CreateFunction = HFONT (WINAPI*) (const LOGFONTW*);
+
+    static std::atomic<int>& opens()            { static std::atomic<int> n { 0 }; return n; }
+    static CreateFunction& original()           { static CreateFunction f = nullptr; return f; }
+
+    static HFONT WINAPI countedCreate (const LOGFONTW* font)
+    {
+        ++opens();
+        return original() (font);
+    }
+
+    void** slot = nullptr;
+#else
+    int watcher = -1;
+    int fileOpens = 0;
+#endif
+};
+
 /** Puts a locale with decimal commas in force for the whole process (built into the
     scratch folder where the system needs that); false when the system cannot have one. */
 inline bool koUseDecimalCommaLocale (const std::string& scratchFolder)
@@ -652,5 +762,86 @@ inline bool koUseDecimalCommaLocale (const std::string& scratchFolder)
     KoPlatform::setEnvironment ("LOCPATH", scratchFolder);
     std::setlocale (LC_ALL, "de_DE.UTF-8");
     return true;
+#endif
+}
+
+/** Starts this process's peak resident memory afresh from what it holds now; false where
+    the system keeps one peak for a process's whole life (Windows). */
+inline bool koRestartPeakResident()
+{
+#if defined (_WIN32)
+    return false;
+#else
+    std::ofstream clear ("/proc/self/clear_refs");
+    clear << "5";
+    clear.close();
+    return ! clear.fail();
+#endif
+}
+
+/** The peak resident memory (on Windows the peak working set) of this process since
+    koRestartPeakResident, in kilobytes. */
+inline long koPeakResidentKilobytes()
+{
+#if defined (_WIN32)
+    PROCESS_MEMORY_COUNTERS counters {};
+    GetProcessMemoryInfo (GetCurrentProcess(), &counters, sizeof (counters));
+    return (long) (counters.PeakWorkingSetSize / 1024);
+#else
+    std::ifstream status ("/proc/self/status");
+    std::string word;
+    long kilobytes = 0;
+
+    while (status >> word)
+        if (word == "VmHWM:" && status >> kilobytes)
+            break;
+
+    return kilobytes;
+#endif
+}
+
+/** Makes a named pipe (a FIFO) at the path; false where files cannot be one (Windows). */
+inline bool koMakeNamedPipe (const std::string& path)
+{
+#if defined (_WIN32)
+    (void) path;
+    return false;
+#else
+    return ::mkfifo (path.c_str(), 0644) == 0;
+#endif
+}
+
+/** A device of the system that a link can name (reading it never ends); empty where links
+    to devices cannot be made (Windows). */
+inline std::string koEndlessDevice()
+{
+#if defined (_WIN32)
+    return {};
+#else
+    return "/dev/zero";
+#endif
+}
+
+/** Makes a file this long without writing the bytes past its end: a sparse file, which takes
+    next to no room on the disk (on Windows marked sparse, and lengthened by setting its end:
+    the C runtime's way writes every zero). */
+inline bool koLengthenSparse (const std::string& path, std::uint64_t size)
+{
+#if defined (_WIN32)
+    const HANDLE file = CreateFileW (koWidePath (path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+
+    DWORD returned = 0;
+    DeviceIoControl (file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+    LARGE_INTEGER end {};
+    end.QuadPart = (LONGLONG) size;
+    const bool ok = SetFilePointerEx (file, end, nullptr, FILE_BEGIN) && SetEndOfFile (file);
+    CloseHandle (file);
+    return ok;
+#else
+    return ::truncate (path.c_str(), (off_t) size) == 0;
 #endif
 }

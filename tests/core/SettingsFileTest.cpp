@@ -940,7 +940,8 @@ TEST_F (SettingsFile, TwoInstancesWritingAtOnceKeepBothValues)
 // another instance writing, or a stuck one, holds it), so that both changes wait. However
 // their writes come afterwards (the later change's first, or the earlier's first: here the
 // order in which the instances go, each writing what waits), the later change is in the
-// file. The same when only the earlier change waited and the later one was written at once.
+// file. The same when only the earlier change waited and the later one was written at once;
+// the earlier change's instance then takes the later value.
 TEST_F (SettingsFile, AWaitingChangeNeverLandsOverANewerOne)
 {
     struct Change
@@ -949,17 +950,21 @@ TEST_F (SettingsFile, AWaitingChangeNeverLandsOverANewerOne)
         std::function<void (KovardeloAudioProcessor&, int)> make;   // the n-th value of the change
         std::function<juce::String()> inFile;
         std::function<juce::String (int)> expected;
+        std::function<juce::String (KovardeloAudioProcessor&)> shown;
     };
 
     const std::vector<Change> changes {
         { "base note", [] (auto& p, int n) { p.setBaseMidiNote (40 + n); },
-          [this] { return attribute ("basemidinote"); }, [] (int n) { return juce::String (40 + n); } },
+          [this] { return attribute ("basemidinote"); }, [] (int n) { return juce::String (40 + n); },
+          [] (auto& p) { return juce::String (p.getBaseMidiNote()); } },
         { "window size", [] (auto& p, int n) { p.setWindowSize (801 + 100 * n, (int) std::lround ((801 + 100 * n) * 760.0 / 1252.0)); },
-          [this] { return attribute ("window_width"); }, [] (int n) { return juce::String (801 + 100 * n); } },
+          [this] { return attribute ("window_width"); }, [] (int n) { return juce::String (801 + 100 * n); },
+          [] (auto& p) { return juce::String (p.getWindowSize().width); } },
         { "learned controller",
           [] (auto& p, int n) { p.armLearn ("vardelo_lfo1_rate"); ASSERT_TRUE (p.claimArmedLearn()); p.assignController (20 + n); },
           [this] { const auto t = SettingsTestFolder::read (dir.tableFile()); return t != nullptr ? t->getStringAttribute ("vardelo_lfo1_rate") : juce::String(); },
-          [] (int n) { return juce::String (20 + n); } },
+          [] (int n) { return juce::String (20 + n); },
+          [] (auto& p) { return juce::String (p.findAssignedController ("vardelo_lfo1_rate")); } },
     };
 
     const auto lockFile = dir.folder.getChildFile (".KO-VARDELO.lock").getFullPathName().toStdString();
@@ -1005,6 +1010,7 @@ TEST_F (SettingsFile, AWaitingChangeNeverLandsOverANewerOne)
             ASSERT_EQ (change.inFile(), change.expected (6));
 
             koRunPendingWork (KoSettingsFiles::RetriedWrite::retryIntervalMs);   // the earlier one's retry
+            EXPECT_EQ (change.shown (*earlier), change.expected (6));
             earlier.reset();
             EXPECT_EQ (change.inFile(), change.expected (6));
         }

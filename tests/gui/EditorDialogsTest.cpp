@@ -238,6 +238,49 @@ TEST_F (EditorDialogsTest, TheFileDialogHandsOverWhatWasChosen)
     EXPECT_FALSE (firstAnswered);
 }
 
+// A save dialog opens ready for a name, as file dialogs do: the name box has the keyboard
+// focus with the suggested name selected, so typing replaces it; Return there saves under
+// the typed name and Escape cancels. Keys come through the X server, as a user's do.
+TEST_F (EditorDialogsTest, ASaveDialogTakesTheNameTypedAtOnce)
+{
+    ASSERT_TRUE (xServerUp);
+    constexpr int save = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                       | juce::FileBrowserComponent::warnAboutOverwriting;
+
+    const struct
+    {
+        std::vector<std::string> keys;
+        juce::File expected;
+    } cases[] {
+        { { "b", "a", "s", "s", "Return" }, files.folder.getChildFile ("bass") },
+        { { "b", "Escape" }, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.keys.back());
+        std::vector<juce::File> chosen;
+        dialogs.chooseFile (save, "title", files.folder.getChildFile ("Lead.kopreset"), "*.kopreset",
+                            [&] (const juce::File& f) { chosen.push_back (f); });
+
+        juce::TextEditor* nameBox = nullptr;
+        for (auto* child : browser().getChildren())
+            if (auto* editorChild = dynamic_cast<juce::TextEditor*> (child))
+                nameBox = editorChild;
+
+        ASSERT_NE (nameBox, nullptr);
+        koRunMessageLoop (koWaitLimitMs, [&] { return nameBox->hasKeyboardFocus (false); });
+        ASSERT_TRUE (nameBox->hasKeyboardFocus (false)) << "the name box has no keyboard focus";
+        EXPECT_EQ (nameBox->getHighlightedText(), "Lead.kopreset");
+
+        ASSERT_TRUE (xServer.pressKeys (c.keys));
+        koRunMessageLoop (koWaitLimitMs, [&] { return ! chosen.empty(); });
+
+        EXPECT_EQ (chosen, std::vector<juce::File> { c.expected });
+        EXPECT_TRUE (boxes().empty());
+    }
+}
+
 // The editor deletes its dialogs when it goes: every box leaves the screen at once, and no
 // answer comes, then or later.
 TEST_F (EditorDialogsTest, DeletedDialogsCloseEveryBoxWithoutAnAnswer)
