@@ -1,4 +1,5 @@
 #include "engine/KoValueTexts.h"
+#include "engine/KoWholeNumbers.h"
 
 #include <cmath>
 
@@ -73,7 +74,7 @@ juce::String koDepthText (double v)
 
 int koVelocityNumber (double v) noexcept       { return juce::roundToInt (v * 127.0); }
 int koPercentNumber (double v) noexcept        { return juce::roundToInt (v * 100.0); }
-int koStepValueNumber (double v) noexcept      { return (int) (v * 127.0); }
+int koStepValueNumber (double v) noexcept      { return koWholePart ((float) (v * 127.0)); }
 int koOutputMinimumNumber (double v) noexcept  { return (int) (v * 127.01); }
 int koKnobPercent (double v) noexcept          { return (int) (v * 100.01); }
 

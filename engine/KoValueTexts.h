@@ -54,7 +54,9 @@ juce::String koDepthText (double v);
 int koVelocityNumber (double v) noexcept;
 int koPercentNumber (double v) noexcept;
 
-// A value-row step's value, 0 to 127: cut toward zero.
+// A value-row step's value, 0 to 127: cut toward zero, as a whole number that may have
+// arrived a little below itself (koWholePart), so that a value written as n / 127 (a learned
+// controller's n, the host's) reads as n.
 int koStepValueNumber (double v) noexcept;
 
 // The value rows' output minimum, 0 to 127, and the percentages of the output range, the

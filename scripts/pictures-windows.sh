@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Paints the editor as the Windows build draws it into docs/editor-default-wine.png: the
 # pictures program (tests/gui/EditorPictures.cpp, as scripts/pictures.sh runs it on Linux)
-# cross-built and run under wine, in a private wine prefix under a private Xvfb.
-# The build goes to build-windows-pictures/ (override with KO_WIN_PICTURES_BUILD_DIR); the
-# Windows build script installs what is missing and configures it, with the same options
-# at every run.
+# cross-built and run under wine, in a private wine prefix, under an Xvfb of its own (never
+# the desktop's display). The build goes to build-windows-pictures/ (override with
+# KO_WIN_PICTURES_BUILD_DIR); the Windows build script installs what is missing and
+# configures it, with the same options at every run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KO_WIN_PICTURES_BUILD_DIR:-$root/build-windows-pictures}
@@ -16,6 +16,6 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
 # wine shows the build machine's root as drive Z:.
-"$build/wine-run.sh" "$build/tests/gui/kovardelo_pictures.exe" "Z:$out" > /dev/null
+"$root/scripts/with-xvfb.sh" "$build/wine-run.sh" "$build/tests/gui/kovardelo_pictures.exe" "Z:$out" > /dev/null
 cp "$out/editor-default.png" "$root/docs/editor-default-wine.png"
 echo "wrote $root/docs/editor-default-wine.png"

@@ -11,7 +11,12 @@
 ko_symbolizer=$(command -v llvm-symbolizer-14 || command -v llvm-symbolizer || true)
 export ASAN_SYMBOLIZER_PATH=$ko_symbolizer TSAN_SYMBOLIZER_PATH=$ko_symbolizer
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/sanitizer/lsan.supp}
+# The tests load and unload the plug-in libraries, whose thread-local variable lives in
+# dynamic TLS, many times in one process: clang 14's LeakSanitizer keeps the blocks it saw
+# through __tls_get_addr after their library is gone, and its tracer, reading them at exit,
+# crashes (depending on which libraries were loaded last). Told not to intercept that call,
+# it keeps no such records.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/sanitizer/lsan.supp:intercept_tls_get_addr=0}
 
 ko_configure_sanitized()
 {

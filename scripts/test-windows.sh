@@ -3,7 +3,7 @@
 # tests under wine with CTest: the engine, core, style and host-level test programs, the DLL's
 # exports and imports, and the comparison with the Linux build (its plug-in and host are
 # built here when missing, in KO_BUILD_DIR, default build/). Wine runs in the build's
-# private prefix (build-windows/wine), under a private Xvfb: without a display wine cannot
+# private prefix (build-windows/wine), under an Xvfb of its own: without a display wine cannot
 # create the framework's message window, and timers never fire. Further arguments go to
 # ctest (e.g. -R plugin_tests).
 set -euo pipefail
@@ -18,35 +18,9 @@ jobs=${KO_JOBS:-$(nproc)}
 cmake --build "$linux" -j "$jobs" --target Kovardelo_VST kovardelo-host
 
 export WINEPREFIX=$build/wine WINEDEBUG=-all
-
-number=$((200 + $$ % 500))
-while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
-    number=$((number + 1))
-done
-
-Xvfb ":$number" -screen 0 1600x1200x24 -nolisten tcp > /dev/null 2>&1 &
-xvfb=$!
-
-cleanup()
-{
-    wineserver -k 2> /dev/null || true
-    kill "$xvfb" 2> /dev/null || true
-    wait "$xvfb" 2> /dev/null || true
-}
-trap cleanup EXIT
-
-for _ in $(seq 500); do
-    [ -e "/tmp/.X11-unix/X$number" ] || ! kill -0 "$xvfb" 2> /dev/null && break
-    sleep 0.01
-done
-
-if [ ! -e "/tmp/.X11-unix/X$number" ] || ! kill -0 "$xvfb" 2> /dev/null; then
-    echo "test-windows.sh: Xvfb did not start on display :$number; without a display wine runs no timers" >&2
-    exit 1
-fi
-
-export DISPLAY=":$number"
+trap 'wineserver -k 2> /dev/null || true' EXIT
 
 # The runner creates the wine prefix on first use, one program at a time (under a lock),
-# so the programs may start in parallel from the first.
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 "$@"
+# so the programs may start in parallel from the first. All of them use one Xvfb of the
+# script's own.
+"$root/scripts/with-xvfb.sh" ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 "$@"

@@ -1,10 +1,14 @@
 // The LV2's entry points. The framework's LV2 wrapper is compiled here as it is installed,
 // with its entry points renamed, and each of ours prepares the X server for the framework's
-// window system (KoPlatform::prepareWindowSystem) before handing out the framework's
-// descriptor: the wrapper starts its message thread when a host instantiates the plug-in or
-// its UI (a host may load the UI alone), both only through these descriptors. The plug-in's
-// descriptor is the framework's with its instantiate wrapped: one instance is built at a
-// time (KoInstanceBuild).
+// window system (KoPlatform::prepareWindowSystem) before handing out a descriptor: the
+// wrapper starts its message thread when a host instantiates the plug-in or its UI (a host
+// may load the UI alone), both only through these descriptors.
+//
+// The plug-in's descriptor is the framework's with its instances made here, one at a time
+// (KoInstanceBuild): each is the framework's instance, which the framework's UI and state
+// interface take it for, and also hands the wrapper its control sequence with the song
+// position in beats added where the host describes the transport only by bar and beat in the
+// bar (KoLv2TransportBeat).
 //
 // Only lv2_descriptor and lv2ui_descriptor are exported: the version script leaves out the
 // renamed ones.
@@ -17,40 +21,110 @@
 
 #include "platform/KoInstanceBuild.h"
 #include "platform/KoPlatform.h"
+#include "platform/lv2/KoLv2TransportBeat.h"
+
+#include <type_traits>
 
 #if JucePlugin_Build_LV2
 
-LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t index);
-
 namespace
 {
-// The framework's descriptor, read once before the wrapped one is handed out.
-const LV2_Descriptor* frameworkDescriptor = nullptr;
+using juce::lv2_client::LV2PluginInstance;
 
-LV2_Handle instantiateOneAtATime (const LV2_Descriptor*, double sampleRate, const char* bundlePath,
-                                  const LV2_Feature* const* features)
+// The framework's cleanup deletes an instance as its own type.
+static_assert (std::has_virtual_destructor_v<LV2PluginInstance>);
+
+// The framework numbers the audio ports first: the stereo output's two, then the control
+// sequence in.
+constexpr std::uint32_t controlInputPort = 2;
+
+// Room for a block's control sequence with beats added, beyond the most a host says it
+// sends: patch:Set messages for every parameter, MIDI and positions take far less.
+constexpr std::int64_t leastSequenceBytes = 1 << 16;
+
+class KoLv2Instance : public LV2PluginInstance
 {
+public:
+    KoLv2Instance (double sampleRate, std::int64_t maxBlockSize, const char* bundle, LV2_URID_Map map, std::int64_t sequenceBytes)
+        : LV2PluginInstance (sampleRate, maxBlockSize, bundle, map),
+          transportBeat (map, sampleRate, (std::size_t) std::max (sequenceBytes, leastSequenceBytes) * 2)
+    {
+    }
+
+    static KoLv2Instance& of (LV2_Handle handle) noexcept
+    {
+        return static_cast<KoLv2Instance&> (*static_cast<LV2PluginInstance*> (handle));
+    }
+
+    void connectPort (std::uint32_t port, void* data)
+    {
+        if (port == controlInputPort)
+            hostControl = static_cast<const LV2_Atom_Sequence*> (data);
+
+        connect (port, data);
+    }
+
+    void runBlock (std::uint32_t numSamples)
+    {
+        const auto* control = transportBeat.process (hostControl, numSamples);
+        connect (controlInputPort, const_cast<LV2_Atom_Sequence*> (control));
+        run (numSamples);
+    }
+
+private:
+    const LV2_Atom_Sequence* hostControl = nullptr;
+    KoLv2TransportBeat transportBeat;
+};
+
+// What the framework's instantiation asks of a host, with the same refusals.
+LV2_Handle koInstantiate (const LV2_Descriptor*, double sampleRate, const char* bundle, const LV2_Feature* const* features)
+{
+    using namespace juce::lv2_client;
+
+    const auto* map = findMatchingFeatureData<const LV2_URID_Map*> (features, LV2_URID__map);
+    const auto* options = findMatchingFeatureData<const LV2_Options_Option*> (features, LV2_OPTIONS__options);
+
+    if (map == nullptr || options == nullptr || ! hasFeature (features, LV2_BUF_SIZE__boundedBlockLength))
+        return nullptr;
+
+    const juce::lv2_shared::NumericAtomParser parser { *map };
+    const auto option = [&] (const char* uri)
+    {
+        return parser.parseNumericOption<std::int64_t> (findMatchingOption (options, map->map (map->handle, uri)));
+    };
+
+    const auto maxBlockSize = option (LV2_BUF_SIZE__maxBlockLength);
+
+    if (! maxBlockSize.hasValue())
+        return nullptr;
+
+    const auto sequenceBytes = juce::jlimit<std::int64_t> (0, 1 << 20, option (LV2_BUF_SIZE__sequenceSize).orFallback (0));
     const KoInstanceBuild build (KoInstanceBuild::Build::neverWaitsForTheMessageThread);
-    return frameworkDescriptor->instantiate (frameworkDescriptor, sampleRate, bundlePath, features);
+    auto* instance = new KoLv2Instance (sampleRate, *maxBlockSize, bundle, *map, sequenceBytes);
+    return static_cast<LV2PluginInstance*> (instance);
 }
 } // namespace
+
+LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t index);
 
 LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t index)
 {
     KoPlatform::prepareWindowSystem();
+    const auto* framework = koFrameworkLv2Descriptor (index);
 
-    if (index != 0)
-        return koFrameworkLv2Descriptor (index);
+    if (framework == nullptr)
+        return nullptr;
 
-    static const LV2_Descriptor wrapped = []
+    static const LV2_Descriptor descriptor = [framework]
     {
-        frameworkDescriptor = koFrameworkLv2Descriptor (0);
-        auto descriptor = *frameworkDescriptor;
-        descriptor.instantiate = instantiateOneAtATime;
-        return descriptor;
+        auto d = *framework;
+        d.instantiate = koInstantiate;
+        d.connect_port = [] (LV2_Handle h, uint32_t port, void* data) { KoLv2Instance::of (h).connectPort (port, data); };
+        d.run = [] (LV2_Handle h, uint32_t numSamples) { KoLv2Instance::of (h).runBlock (numSamples); };
+        return d;
     }();
 
-    return &wrapped;
+    return &descriptor;
 }
 
 LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor (uint32_t index);

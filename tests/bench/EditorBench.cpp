@@ -203,6 +203,11 @@ void windowFigures (const char* pluginPath, double seconds)
 int main (int argc, char** argv)
 {
     const double seconds = argc > 1 ? std::atof (argv[1]) : 10.0;
+
+    // The in-process figures are taken headless: a name that is no display (without one the
+    // framework opens ":0.0", whichever program's server that is). The window figures start
+    // a server of their own.
+    ::setenv ("DISPLAY", "no-display", 1);
     inProcessFigures();
     windowFigures (KO_PLUGIN_PATH, seconds);
     return 0;

@@ -255,3 +255,42 @@ TEST_F (MidiInput, TheProcessorsTimersServeTheInputAndRunOnlyWhileThereIsSome)
     koRunMessageLoop (koWaitLimitMs, idle);
     EXPECT_TRUE (idle());
 }
+
+// A controller value v on a learned parameter of 128 whole values (a value row's step, shown
+// 0 to 127) lands on v: the step shows v and the row sends v, for every v. The host's
+// normalised v / 127 is the same write.
+TEST_F (MidiInput, ControllerValuesLandOnTheWholeNumbersTheyName)
+{
+    const auto index = [this] (const char* id) { return p.getParameterIds().indexOf (id); };
+    p.setParameterValue (index ("vardelo_row2_targetmenu_main"), 0.75f);   // CC
+    p.setParameterValue (index ("vardelo_row2_targetmenu_cc"), 74.0f / 128.0f);
+
+    p.armLearn ("vardelo_row2_step1val");
+    send ({ { cc (20, 0), 0 } });
+    timer (KovardeloAudioProcessor::learnedControllerTimer);
+    ASSERT_EQ (p.getAssignedId (20), "vardelo_row2_step1val");
+
+    auto* step = p.getValueTreeState().getParameter ("vardelo_row2_step1val");
+    std::vector<std::string> wrong;
+
+    for (int v = 0; v < 128; ++v)
+    {
+        send ({ { cc (20, v), 0 } });
+        timer (KovardeloAudioProcessor::learnedControllerTimer);
+
+        // The row's first step, sent where the transport starts.
+        h.play (0.0);
+        const auto events = h.run (1);
+        h.stop();
+        h.run (1);
+
+        const auto sent = std::find_if (events.begin(), events.end(), [] (const OutEvent& e) { return e.type() == 0xb0 && e.bytes[1] == 74; });
+        const auto played = sent != events.end() ? (int) sent->bytes[2] : -1;
+        const auto shown = step->getCurrentValueAsText();
+
+        if (shown != juce::String (v) || played != v)
+            wrong.push_back (std::to_string (v) + ": shown " + shown.toStdString() + ", played " + std::to_string (played));
+    }
+
+    EXPECT_TRUE (wrong.empty()) << ::testing::PrintToString (wrong);
+}

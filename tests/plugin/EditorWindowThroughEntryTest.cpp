@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -95,10 +96,22 @@ TEST_P (EditorWindowThroughEntry, OpensDrawsAndSurvivesTenCyclesWhileBlocksPlay)
 
     // After the first cycles have loaded fonts and caches, memory stays flat: under wine too,
     // where a typeface made again at a reopen would keep its font data registered for good
-    // (wine's RemoveFontMemResourceEx does nothing). Not measurable under a sanitizer, whose
-    // allocator holds freed memory back.
+    // (wine's RemoveFontMemResourceEx does nothing). A leak grows it in every cycle, while
+    // the allocator may keep a few megabytes more once, at a cycle that varies with the
+    // machine's load, and a reading may catch a frame not yet freed. So the median of the
+    // seven cycles' growths from cycle 3 to 10 is judged, which one such step or one high
+    // reading does not move: under 3 MB over the seven cycles. Not measurable under a
+    // sanitizer, whose allocator holds freed memory back.
     if (! KO_SANITIZER_ALLOCATOR)
-        EXPECT_LT (resident.back() - resident[2], 3 * 1024) << "kilobytes grown from cycle 3 to cycle 10";
+    {
+        std::vector<long> growths;
+        for (size_t i = 3; i < resident.size(); ++i)
+            growths.push_back (resident[i] - resident[i - 1]);
+
+        std::nth_element (growths.begin(), growths.begin() + 3, growths.end());
+        EXPECT_LT (growths[3] * 7, 3 * 1024) << "median kilobytes grown per cycle from cycle 3 to 10; resident kilobytes after each cycle: "
+                                             << testing::PrintToString (resident);
+    }
 }
 
 // Clicks through the window system (the X server's test extension, or Windows' input

@@ -691,8 +691,9 @@ TEST (PluginFormats, EveryFormatReadsTheSameSettingsAndLearnedControllers)
 #ifdef KO_LV2_PATH
 // An LV2 host may send the position only when the transport changes (once, for a song that
 // plays on): between positions the LV2 plays on from the last one, as it plays with the
-// position every block, and the same MIDI as the VST 2 given its time info every block. The
-// transports' states, speeds and block patterns, with a song of 100 seconds that gets a
+// position every block, and the same MIDI as the VST 2 given its time info every block,
+// whether the host sends the song position in beats or only the bar and the beat in the bar.
+// The transports' states, speeds and block patterns, with a song of 100 seconds that gets a
 // position when it starts and when it stops. (Hosts that send it every block are the
 // framework's hosting above.)
 TEST (PluginFormats, TheLv2PlaysOnBetweenPositionsSentOnlyOnChanges)
@@ -706,15 +707,19 @@ TEST (PluginFormats, TheLv2PlaysOnBetweenPositionsSentOnlyOnChanges)
         const auto& [stateName, state] = allStates[i % allStates.size()];
         SCOPED_TRACE (cases[i] + ", state " + stateName);
 
-        KoLv2DescriptorHost host (KoLv2DescriptorHost::PositionSent::onChanges);
-        ASSERT_TRUE (host.load (KO_LV2_PATH)) << host.getError();
-        const auto run = play (host, cases[i], state);
         const auto reference = play (vst2, cases[i], state);
-
         EXPECT_GT (std::count_if (reference.events.begin(), reference.events.end(),
                                   [] (const Event& e) { return (e.bytes[0] & 0xf0) == 0x90 && e.bytes[2] > 0; }), 3);
-        EXPECT_EQ (run.events, reference.events);
-        EXPECT_LE (host.getNumPositionsSent(), 12);
+
+        for (const auto beat : { KoLv2DescriptorHost::Beat::sent, KoLv2DescriptorHost::Beat::leftOut })
+        {
+            KoLv2DescriptorHost host (KoLv2DescriptorHost::PositionSent::onChanges, beat);
+            ASSERT_TRUE (host.load (KO_LV2_PATH)) << host.getError();
+            const auto run = play (host, cases[i], state);
+
+            EXPECT_EQ (run.events, reference.events) << (beat == KoLv2DescriptorHost::Beat::sent ? "with" : "without") << " time:beat";
+            EXPECT_LE (host.getNumPositionsSent(), 12);
+        }
     }
 
     // The song of 100 seconds got a position twice: when it started and when it stopped.
@@ -722,6 +727,43 @@ TEST (PluginFormats, TheLv2PlaysOnBetweenPositionsSentOnlyOnChanges)
     ASSERT_TRUE (host.load (KO_LV2_PATH)) << host.getError();
     play (host, cases.back(), {});
     EXPECT_EQ (host.getNumPositionsSent(), 2);
+}
+
+// Hosts that describe the transport by bar and beat in the bar and send no song position in
+// beats (time:beat), with the beat in the bar as a 32-bit float, every block or only when it
+// changes: through a tempo change and a loop, for 100 seconds at each rate, the LV2 plays the
+// VST 2's MIDI to the sample. (Hosts that send time:beat every block are the framework's
+// hosting above; only on changes, the test above.)
+TEST (PluginFormats, TheLv2KeepsTimeFromBarAndBeatInTheBar)
+{
+    using Host = KoLv2DescriptorHost;
+    const auto varied = readFile (KO_STATE_DATA_DIR "/varied.kostate");
+    const char* const cases[] = {
+        "--bars 50 --tempo 120 --sample-rate 44100 --block-size 512 --script q24=tempo:133,q40=loop:48:64,b4000=noloop",
+        "--bars 55 --tempo 132 --sample-rate 48000 --blocks 480,1024,77 --script q30=tempo:97.5,q36=loop:32:44,b2600=noloop",
+        "--bars 30 --tempo 72.25 --sample-rate 96000 --block-size 256 --script q8=loop:4:12,b9000=noloop,b12000=tempo:180",
+    };
+
+    for (const auto* transport : cases)
+    {
+        const auto reference = play (vst2, transport, varied);
+        EXPECT_GT (std::count_if (reference.events.begin(), reference.events.end(),
+                                  [] (const Event& e) { return (e.bytes[0] & 0xf0) == 0x90 && e.bytes[2] > 0; }), 150) << transport;
+
+        for (const auto sent : { Host::PositionSent::everyBlock, Host::PositionSent::onChanges })
+        {
+            SCOPED_TRACE (std::string (transport) + (sent == Host::PositionSent::everyBlock ? ", every block" : ", on changes"));
+            Host host (sent, Host::Beat::leftOut);
+            ASSERT_TRUE (host.load (KO_LV2_PATH)) << host.getError();
+            const auto run = play (host, transport, varied);
+
+            EXPECT_EQ (run.events.size(), reference.events.size());
+            const auto difference = std::mismatch (run.events.begin(), run.events.end(), reference.events.begin(), reference.events.end());
+
+            if (difference.first != run.events.end() && difference.second != reference.events.end())
+                ADD_FAILURE() << "first difference: LV2 " << *difference.first << ", VST 2 " << *difference.second;
+        }
+    }
 }
 
 // The carried position moves on while the host bypasses the LV2 (its "enabled" port off),

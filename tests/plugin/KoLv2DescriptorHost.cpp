@@ -303,10 +303,11 @@ bool KoLv2DescriptorHost::processBlock (int numSamples)
 
     if (shouldSendPosition (t))
     {
-        // The time extension's position: frame, speed, bar and beat in the bar, beat (the
-        // song position in beats), metre and tempo.
-        const double beatsPerBar = t.timeSigNumerator * 4.0 / t.timeSigDenominator;
-        const double bar = beatsPerBar > 0.0 ? std::floor (t.barStartPpq / beatsPerBar + 1.0e-9) : 0.0;
+        // The time extension's position: frame, speed, bar and beat in the bar (counted in
+        // the metre's beats, as a 32-bit float), beat (the song position in quarter notes),
+        // metre and tempo.
+        const double quartersPerBar = t.timeSigNumerator * 4.0 / t.timeSigDenominator;
+        const double bar = quartersPerBar > 0.0 ? std::floor (t.barStartPpq / quartersPerBar + 1.0e-9) : 0.0;
 
         LV2_Atom_Forge_Frame object;
         lv2_atom_forge_frame_time (&forge, 0);
@@ -314,8 +315,13 @@ bool KoLv2DescriptorHost::processBlock (int numSamples)
         lv2_atom_forge_key (&forge, map (LV2_TIME__frame));          lv2_atom_forge_long (&forge, (std::int64_t) t.samplePosition);
         lv2_atom_forge_key (&forge, map (LV2_TIME__speed));          lv2_atom_forge_float (&forge, t.playing ? 1.0f : 0.0f);
         lv2_atom_forge_key (&forge, map (LV2_TIME__bar));            lv2_atom_forge_long (&forge, (std::int64_t) bar);
-        lv2_atom_forge_key (&forge, map (LV2_TIME__barBeat));        lv2_atom_forge_float (&forge, (float) (t.ppq - t.barStartPpq));
-        lv2_atom_forge_key (&forge, map (LV2_TIME__beat));           lv2_atom_forge_double (&forge, t.ppq);
+        lv2_atom_forge_key (&forge, map (LV2_TIME__barBeat));        lv2_atom_forge_float (&forge, (float) ((t.ppq - t.barStartPpq) * t.timeSigDenominator / 4.0));
+
+        if (beatSent)
+        {
+            lv2_atom_forge_key (&forge, map (LV2_TIME__beat));       lv2_atom_forge_double (&forge, t.ppq);
+        }
+
         lv2_atom_forge_key (&forge, map (LV2_TIME__beatUnit));       lv2_atom_forge_int (&forge, t.timeSigDenominator);
         lv2_atom_forge_key (&forge, map (LV2_TIME__beatsPerBar));    lv2_atom_forge_float (&forge, (float) t.timeSigNumerator);
         lv2_atom_forge_key (&forge, map (LV2_TIME__beatsPerMinute)); lv2_atom_forge_float (&forge, (float) t.tempo);

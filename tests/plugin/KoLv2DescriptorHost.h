@@ -6,7 +6,9 @@
 // interface. How often the position is sent is the host's choice: every block (as some
 // hosts do), only when the transport changes (the time extension's minimum: when it starts
 // or stops, jumps or changes tempo; once for a song that plays on), or never. The editor is
-// the library's X11 UI (lv2ui_descriptor) in a window of the host's.
+// the library's X11 UI (lv2ui_descriptor) in a window of the host's. A position says the
+// song position in beats (time:beat) beside the bar and the beat in the bar, or leaves it
+// out, as some hosts do.
 
 #include "host/KoPluginHost.h"
 
@@ -23,8 +25,10 @@ class KoLv2DescriptorHost : public KoPluginHost
 {
 public:
     enum class PositionSent { everyBlock, onChanges, never };
+    enum class Beat { sent, leftOut };
 
-    explicit KoLv2DescriptorHost (PositionSent whenSent) : positionSent (whenSent) {}
+    explicit KoLv2DescriptorHost (PositionSent whenSent, Beat beat = Beat::sent)
+        : positionSent (whenSent), beatSent (beat == Beat::sent) {}
     ~KoLv2DescriptorHost() override;
 
     /** The bundle folder; its library is the one file "lib<name>.so" in it. */
@@ -75,6 +79,7 @@ private:
     bool shouldSendPosition (const KoTransportInfo& t) const;
 
     PositionSent positionSent;
+    bool beatSent;
     std::string error;
     void* library = nullptr;
     const void* descriptor = nullptr;   // const LV2_Descriptor*

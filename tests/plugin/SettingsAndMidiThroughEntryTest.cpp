@@ -24,6 +24,9 @@ constexpr const char* pluginPath = KO_PLUGIN_PATH;
 constexpr int row1Step1NoteIndex = 3;
 constexpr int row1TransposeIndex = 123;
 constexpr int lfo1DepthIndex = 216;
+constexpr int row2Step1ValueIndex = 124;
+constexpr int row2TargetMainIndex = 164;
+constexpr int row2TargetControllerIndex = 167;
 constexpr int midiTransposeIndex = 233;
 
 struct ThroughEntry : ::testing::Test
@@ -97,6 +100,49 @@ TEST_F (ThroughEntry, ALearnedControllerMovesItsParameterWithoutTellingTheHost)
 
     EXPECT_FALSE (automatedByPlugin (host, lfo1DepthIndex));
     EXPECT_TRUE (player.getEvents().empty());   // incoming MIDI is not passed through
+}
+
+// A value row's step has 128 whole values, shown 0 to 127: a learned controller's value v,
+// and the host's normalised v / 127, land on v, shown to the host and sent by the row.
+TEST_F (ThroughEntry, ControllerAndHostValuesLandOnTheWholeNumbersTheyName)
+{
+    writeFile ("KO-VARDELO.miditable", "<KOVARDELO_MIDITABLE vardelo_row2_step1val=\"20\"/>");
+    load();
+    host.setParameter (row2TargetMainIndex, 0.75f);                   // CC
+    host.setParameter (row2TargetControllerIndex, 74.0f / 128.0f);    // controller 74
+    KoTransportPlayer player (host, {});
+
+    // The row's first step, sent where the transport starts.
+    const auto rowSends = [&]
+    {
+        player.clearEvents();
+        player.jump (0.0);
+        player.play();
+        player.processBlock();
+        player.stop();
+        player.processBlock();
+
+        for (const auto& e : player.getEvents())
+            if (e.message.isControllerOfType (74))
+                return e.message.getControllerValue();
+
+        return -1;
+    };
+
+    for (int v : { 0, 1, 2, 63, 64, 100, 126, 127 })
+    {
+        SCOPED_TRACE (v);
+        host.queueMidiIn (juce::MidiMessage::controllerEvent (1, 20, v), 0);
+        player.processBlock();
+        EXPECT_TRUE (eventually ([&] { return host.getParameter (row2Step1ValueIndex) == (float) v / 127.0f; }));
+        EXPECT_EQ (host.getParameterDisplay (row2Step1ValueIndex), std::to_string (v));
+        EXPECT_EQ (rowSends(), v);
+
+        host.setParameter (row2Step1ValueIndex, 0.5f);
+        host.setParameter (row2Step1ValueIndex, (float) v / 127.0f);
+        EXPECT_EQ (host.getParameterDisplay (row2Step1ValueIndex), std::to_string (v));
+        EXPECT_EQ (rowSends(), v);
+    }
 }
 
 TEST_F (ThroughEntry, TransposerNotes)
