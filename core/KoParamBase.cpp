@@ -10,6 +10,28 @@ namespace
     constexpr int parameterVersionHint = 1;
 
     const juce::Identifier stateTreeType { "KO-VARDE" };
+
+    // The framework's parameter tree, whose own timer does nothing. The framework starts that
+    // timer in the first line of the tree's constructor, to copy the parameters' values into
+    // the tree on the message thread; here the values are copied when an undo step ends
+    // (beginNewUndoTransaction). The timer is stopped as soon as the framework's constructor
+    // returns, before any parameter is added, and from then on a call of it that was already
+    // under way does nothing: nothing of the tree runs on the message thread while the
+    // parameters are added on the thread that builds the owner, nor while the owner is
+    // destroyed on any thread. (The tree derives from the framework's Timer privately: the
+    // cast reaches that base all the same.)
+    class KoParameterTree final : public juce::AudioProcessorValueTreeState
+    {
+    public:
+        KoParameterTree (juce::AudioProcessor& processor, juce::UndoManager& undoManager)
+            : juce::AudioProcessorValueTreeState (processor, &undoManager)
+        {
+            ((juce::Timer*) this)->stopTimer();
+        }
+
+    private:
+        void timerCallback() override {}
+    };
 }
 
 KoParamBase::KoParamBase()
@@ -33,14 +55,17 @@ void KoParamBase::createParameters (juce::AudioProcessor& processor, const KoVAR
     if (parameterTree != nullptr)
         return;
 
+    parameterTree = std::make_unique<KoParameterTree> (processor, undoManager);
+
     const int count = registry.getNumParameters();
-    std::vector<juce::RangedAudioParameter*> made;
-    made.reserve ((size_t) count);
+    parameters.reserve ((size_t) count);
     texts = std::make_unique<KoParamTexts> (registry, engine);
-    juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
     for (int i = 0; i < count; ++i)
     {
+        const auto id = registry.getId (i);
+        const auto plainDefault = registry.getDefaultValue (i);
+
         // The host shows each value as the editor shows it. Typed text that reads as no value
         // gives the value the parameter holds, which the host then writes back unchanged.
         auto attributes = juce::AudioProcessorValueTreeStateParameterAttributes()
@@ -58,32 +83,25 @@ void KoParamBase::createParameters (juce::AudioProcessor& processor, const KoVAR
                                   return texts->getPlainValue (i, text, current);
                               });
 
-        auto parameter = std::make_unique<juce::AudioProcessorValueTreeState::Parameter> (juce::ParameterID { registry.getId (i), parameterVersionHint },
-                                                                                        registry.getName (i),
-                                                                                        registry.getRange (i),
-                                                                                        registry.getDefaultValue (i),
-                                                                                        std::move (attributes));
-        made.push_back (parameter.get());
-        layout.add (std::move (parameter));
-    }
+        auto* parameter = parameterTree->createAndAddParameter (
+            std::make_unique<juce::AudioProcessorValueTreeState::Parameter> (juce::ParameterID { id, parameterVersionHint },
+                                                                           registry.getName (i),
+                                                                           registry.getRange (i),
+                                                                           plainDefault,
+                                                                           std::move (attributes)));
+        jassert (parameter != nullptr); // identifiers are unique
+        parameters.push_back (parameter);
 
-    // The tree takes the parameters, whole, and hands them to the processor. The framework
-    // starts the tree's timer in its constructor (before it takes them in); the timer is
-    // stopped as soon as the constructor returns. (The tree derives from the framework's
-    // Timer privately: the cast reaches that base all the same.)
-    parameterTree = std::make_unique<juce::AudioProcessorValueTreeState> (processor, &undoManager, stateTreeType, std::move (layout));
-    ((juce::Timer*) parameterTree.get())->stopTimer();
+        if (i == KoParamIndex::midiTranspose)   // every parameter is a float one
+            midiTransposeParameter = static_cast<const juce::AudioParameterFloat*> (parameter);
 
-    parameters = std::move (made);
-    midiTransposeParameter = static_cast<const juce::AudioParameterFloat*> (parameters[(size_t) KoParamIndex::midiTranspose]);   // every parameter is a float one
-
-    for (int i = 0; i < count; ++i)
-    {
-        const auto id = registry.getId (i);
         parameterTree->addParameterListener (id, this);
         addLearnableId (id);
-        parameterChanged (id, registry.getDefaultValue (i));
+
+        parameterChanged (id, plainDefault);
     }
+
+    parameterTree->state = juce::ValueTree (stateTreeType);
 }
 
 void KoParamBase::releaseValueTreeState()

@@ -52,11 +52,11 @@ public:
         the texts a host hands back the same way: text that reads as no value leaves the
         parameter's value as it is.
 
-        The parameters are made whole before the tree, which the framework gives a
-        message-thread timer of its own as it is made; that timer is stopped at once, and
-        the parameters' values are copied into the tree when an undo step ends
-        (beginNewUndoTransaction). So nothing of the tree runs on the message thread while
-        the owner is built or destroyed on another thread. */
+        The framework gives the tree a message-thread timer of its own, which copies the
+        parameters' values into the tree; here it does nothing and is stopped as the tree is
+        made, and the values are copied when an undo step ends (beginNewUndoTransaction).
+        So nothing of the tree runs on the message thread while the owner is built or
+        destroyed on another thread. */
     void createParameters (juce::AudioProcessor& processor, const KoVARDE_SeqEngine* engine = nullptr);
 
     /** Destroys the parameter tree, after which no listener is called and the writes of
