@@ -20,6 +20,9 @@ struct TestLearnHandler : KoMidiLearnHandler
             addLearnableId (id);
 
         loadMidiTable();
+
+        // As the processor does once it is built: a write that fails is tried again.
+        startTableRetries();
     }
 
     juce::StringArray menusShown;
