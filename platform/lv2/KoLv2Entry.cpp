@@ -99,7 +99,7 @@ LV2_Handle koInstantiate (const LV2_Descriptor*, double sampleRate, const char* 
         return nullptr;
 
     const auto sequenceBytes = juce::jlimit<std::int64_t> (0, 1 << 20, option (LV2_BUF_SIZE__sequenceSize).orFallback (0));
-    const KoInstanceBuild build (KoInstanceBuild::Build::neverWaitsForTheMessageThread);
+    const KoInstanceBuild build;
     auto* instance = new KoLv2Instance (sampleRate, *maxBlockSize, bundle, *map, sequenceBytes);
     return static_cast<LV2PluginInstance*> (instance);
 }

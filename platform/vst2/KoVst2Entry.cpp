@@ -97,7 +97,7 @@ KO_VST2_ENTRY_POINT Vst2::AEffect* VSTPluginMain (Vst2::audioMasterCallback audi
     Vst2::AEffect* effect = nullptr;
 
     {
-        const KoInstanceBuild build (KoInstanceBuild::Build::neverWaitsForTheMessageThread);
+        const KoInstanceBuild build;
         effect = koFrameworkVstPluginMain (audioMaster);
     }
 

@@ -304,10 +304,6 @@ TEST_P (HostThreads, InstancesBuiltAtOnceOnThreadsThatServeNoEventLoop)
 // as a host does that loads a plug-in in the background and waits until it is there.
 TEST_P (HostThreads, AnInstanceBuiltOnAWorkerWhileTheEditorsThreadWaitsForIt)
 {
-    if (GetParam() == Format::vst3)
-        GTEST_SKIP() << "the framework's VST3 component takes the message manager's lock in its own constructor "
-                        "(Linux), which waits for this thread: a hang that no entry point of the plug-in can avoid";
-
     auto* x = XOpenDisplay (nullptr);
     ASSERT_NE (x, nullptr);
 
