@@ -10,7 +10,7 @@ namespace
 
 KoMidiLearnHandler::~KoMidiLearnHandler()
 {
-    stopTimer();
+    stopLearnTimers();
 
     // A binding the file could not take yet gets a last chance.
     if (tableWrite.isPending())
@@ -91,6 +91,12 @@ void KoMidiLearnHandler::loadMidiTable()
 void KoMidiLearnHandler::startTableRetries()
 {
     tableWrite.startRetries();
+}
+
+void KoMidiLearnHandler::stopLearnTimers()
+{
+    learnTimeout.close();
+    tableWrite.stopRetries();
 }
 
 // Applies this instance's changes (an identifier moved to a controller, or removed) to the
@@ -264,7 +270,7 @@ void KoMidiLearnHandler::armLearn (const juce::String& id)
 {
     armedId = id;
     armed.store (true, std::memory_order_release);
-    startTimer (learnTimeoutMs);
+    learnTimeout.startTimer (learnTimeoutMs);
 }
 
 bool KoMidiLearnHandler::claimArmedLearn() noexcept
@@ -276,7 +282,7 @@ bool KoMidiLearnHandler::claimArmedLearn() noexcept
 void KoMidiLearnHandler::disarm()
 {
     armed.store (false, std::memory_order_release);
-    stopTimer();
+    learnTimeout.stopTimer();
 }
 
 void KoMidiLearnHandler::timerCallback()

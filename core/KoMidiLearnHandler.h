@@ -29,18 +29,19 @@
 
     Threads: everything runs on the message thread, the table included, but for building
     and loadMidiTable, which may run on the thread that builds the owner: the retry timer
-    starts no earlier than startTableRetries, which the owner calls once it is built. The
+    starts no earlier than startTableRetries, which the owner calls once it is built, and
+    ends with stopLearnTimers, which an owner ended on any thread calls first. The
     audio thread only claims the armed flag (claimArmedLearn) and hands the
     controller number over; the assignment itself, with its file write, is done by
     assignController on the message thread. The timer is the 5 s disarm timeout. */
-class KoMidiLearnHandler : public juce::Timer
+class KoMidiLearnHandler
 {
 public:
     static constexpr int numControllers = 128;
     static constexpr int learnTimeoutMs = 5000;
 
     KoMidiLearnHandler() = default;
-    ~KoMidiLearnHandler() override;
+    virtual ~KoMidiLearnHandler();
 
     /** Appends an identifier to the learnable list (message thread, at creation). */
     void addLearnableId (const juce::String& id);
@@ -56,6 +57,10 @@ public:
         retried every second from now on, as those that fail later are. (What loadMidiTable
         writes holds no change: should it fail, the next change or instance writes it.) */
     void startTableRetries();
+
+    /** Any thread: the disarm timeout and the table's retries end for good; one running on
+        another thread is waited for (see KoMessageTimer). */
+    void stopLearnTimers();
 
     /** The controller bound to an identifier, or -1. */
     int findAssignedController (const juce::String& id) const;
@@ -81,7 +86,9 @@ public:
     bool claimArmedLearn() noexcept;
 
     /** The 5 s timeout: stops the timer and disarms; the armed identifier stays. */
-    void timerCallback() override;
+    void timerCallback();
+    bool isTimerRunning() const noexcept                { return learnTimeout.isTimerRunning(); }
+    int getTimerInterval() const noexcept               { return learnTimeout.getTimerInterval(); }
 
     //==============================================================================
     enum MenuItems { learnItem = 1, unlearnItem = 2, assignedItem = 3 };
@@ -129,6 +136,7 @@ private:
     juce::String changeMadeNow;   // while saveBinding writes: the identifier its call changed
     KoSettingsFiles::RetriedWrite tableWrite { [this] { return writeUnsavedBindings(); },
                                                KoSettingsFiles::RetriedWrite::Retries::held };
+    KoMessageTimer learnTimeout { [this] { timerCallback(); } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (KoMidiLearnHandler)
     JUCE_DECLARE_NON_COPYABLE (KoMidiLearnHandler)

@@ -10,6 +10,28 @@ namespace
     constexpr int parameterVersionHint = 1;
 
     const juce::Identifier stateTreeType { "KO-VARDE" };
+
+    // The framework's parameter tree, whose own timer does nothing. The framework starts that
+    // timer in the first line of the tree's constructor, to copy the parameters' values into
+    // the tree on the message thread; here the values are copied when an undo step ends
+    // (beginNewUndoTransaction). The timer is stopped as soon as the framework's constructor
+    // returns, before any parameter is added, and from then on a call of it that was already
+    // under way does nothing: nothing of the tree runs on the message thread while the
+    // parameters are added on the thread that builds the owner, nor while the owner is
+    // destroyed on any thread. (The tree derives from the framework's Timer privately: the
+    // cast reaches that base all the same.)
+    class KoParameterTree final : public juce::AudioProcessorValueTreeState
+    {
+    public:
+        KoParameterTree (juce::AudioProcessor& processor, juce::UndoManager& undoManager)
+            : juce::AudioProcessorValueTreeState (processor, &undoManager)
+        {
+            ((juce::Timer*) this)->stopTimer();
+        }
+
+    private:
+        void timerCallback() override {}
+    };
 }
 
 KoParamBase::KoParamBase()
@@ -26,20 +48,14 @@ KoParamBase::~KoParamBase()
     releaseValueTreeState();
 }
 
-void KoParamBase::createValueTreeState (juce::AudioProcessor& processor)
+void KoParamBase::createParameters (juce::AudioProcessor& processor, const KoVARDE_SeqEngine* engine)
 {
     jassert (parameterTree == nullptr);
 
-    if (parameterTree == nullptr)
-        parameterTree = std::make_unique<juce::AudioProcessorValueTreeState> (processor, &undoManager);
-}
-
-void KoParamBase::createParameters (const KoVARDE_SeqEngine* engine)
-{
-    jassert (parameterTree != nullptr && parameters.empty());
-
-    if (parameterTree == nullptr || ! parameters.empty())
+    if (parameterTree != nullptr)
         return;
+
+    parameterTree = std::make_unique<KoParameterTree> (processor, undoManager);
 
     const int count = registry.getNumParameters();
     parameters.reserve ((size_t) count);

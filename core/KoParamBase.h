@@ -29,14 +29,15 @@ class KoVARDE_SeqEngine;
 
     Life cycle, driven by the processor's constructor:
       1. this base is constructed (undo manager, registry);
-      2. createValueTreeState (processor) once the processor base exists;
-      3. createParameters (engine) once the engine exists: creates all parameters and calls
+      2. createParameters (processor, engine) once the processor base and the engine exist:
+         creates all parameters and the tree that holds them, and calls
          parameterChanged (id, plain default) once for each, in index order;
-      4. releaseValueTreeState() first thing in the processor's destructor.
+      3. releaseValueTreeState() in the processor's destructor, before what its
+         parameterChanged() touches goes.
 
     Threads: writes may come from the message thread or the audio thread (host
     automation); nothing here allocates or locks on a write. Creation and destruction
-    happen on the message thread.
+    may happen on any thread: nothing of the tree runs on the message thread meanwhile.
 */
 class KoParamBase : public juce::AudioProcessorValueTreeState::Listener,
                     public KoMidiLearnHandler
@@ -44,16 +45,19 @@ class KoParamBase : public juce::AudioProcessorValueTreeState::Listener,
 public:
     ~KoParamBase() override;
 
-    /** Creates the parameter tree for the processor, with this layer's undo manager.
-        Call once, before createParameters(). */
-    void createValueTreeState (juce::AudioProcessor& processor);
+    /** Creates all parameters and the processor's parameter tree that holds them, with this
+        layer's undo manager (see above). Call once. Each parameter shows its values to the
+        host as KoParamTexts makes them, reading the settings they depend on from the engine
+        (which must outlive the parameters' use; without one, from the defaults), and reads
+        the texts a host hands back the same way: text that reads as no value leaves the
+        parameter's value as it is.
 
-    /** Creates and registers all parameters (see above). Call once. Each parameter shows its
-        values to the host as KoParamTexts makes them, reading the settings they depend on
-        from the engine (which must outlive the parameters' use; without one, from the
-        defaults), and reads the texts a host hands back the same way: text that reads as
-        no value leaves the parameter's value as it is. */
-    void createParameters (const KoVARDE_SeqEngine* engine = nullptr);
+        The framework gives the tree a message-thread timer of its own, which copies the
+        parameters' values into the tree; here it does nothing and is stopped as the tree is
+        made, and the values are copied when an undo step ends (beginNewUndoTransaction).
+        So nothing of the tree runs on the message thread while the owner is built or
+        destroyed on another thread. */
+    void createParameters (juce::AudioProcessor& processor, const KoVARDE_SeqEngine* engine = nullptr);
 
     /** Destroys the parameter tree, after which no listener is called and the writes of
         this class do nothing. The processor calls this first in its destructor, before it
@@ -76,7 +80,7 @@ public:
     /** Normalised default of a parameter; 0 for an index outside the table. */
     float getParameterDefault (int index) const;
 
-    /** The parameter tree, for the editor's attachments. Valid after createValueTreeState(). */
+    /** The parameter tree, for the editor's attachments. Valid after createParameters(). */
     juce::AudioProcessorValueTreeState& getValueTreeState();
 
     /** True when "vardelo_midi_miditransp" has a normalised value above 0. The processor

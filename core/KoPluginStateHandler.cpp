@@ -66,8 +66,16 @@ void KoPluginStateHandler::startMessageThreadWork()
     settingsWrite.startRetries();
 }
 
+void KoPluginStateHandler::stopMessageThreadWork()
+{
+    settingsPublisher.stop();
+    settingsWrite.stopRetries();
+}
+
 KoPluginStateHandler::~KoPluginStateHandler()
 {
+    stopMessageThreadWork();
+
     // A change the file could not take yet gets a last chance.
     if (settingsWrite.isPending())
         settingsWrite.writeNow();

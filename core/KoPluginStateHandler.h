@@ -71,6 +71,10 @@ public:
     // Once the owner is built (any thread): the message-thread work starts, the observable
     // values' polls and the retry of a settings write that failed while building.
     void startMessageThreadWork();
+
+    // Any thread, first when the owner goes: that work ends for good, and a poll or retry
+    // running on another thread is waited for (see KoMessageTimer).
+    void stopMessageThreadWork();
     void saveSettings();
     // Writes the window size; changedNow: this instance has just changed it (otherwise it
     // is handed over again).

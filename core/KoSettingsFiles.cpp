@@ -671,19 +671,14 @@ RetriedWrite::RetriedWrite (std::function<bool()> writeFunction, Retries retries
 {
 }
 
-RetriedWrite::~RetriedWrite()
-{
-    stopTimer();
-}
-
 bool RetriedWrite::writeNow()
 {
     pending = ! write();
 
     if (! pending)
-        stopTimer();
-    else if (retriesRunning && ! isTimerRunning())
-        startTimer (retryIntervalMs);
+        timer.stopTimer();
+    else if (retriesRunning && ! timer.isTimerRunning())
+        timer.startTimer (retryIntervalMs);
 
     return ! pending;
 }
@@ -692,13 +687,13 @@ void RetriedWrite::startRetries()
 {
     retriesRunning = true;
 
-    if (pending && ! isTimerRunning())
-        startTimer (retryIntervalMs);
+    if (pending && ! timer.isTimerRunning())
+        timer.startTimer (retryIntervalMs);
 }
 
-void RetriedWrite::timerCallback()
+void RetriedWrite::stopRetries()
 {
-    writeNow();
+    timer.close();
 }
 
 int parseInt (const juce::String& text)

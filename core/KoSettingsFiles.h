@@ -2,6 +2,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include "engine/KoMessageTimer.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -156,17 +158,17 @@ namespace KoSettingsFiles
     // A write that is tried again, on the message thread, every retryIntervalMs for as long
     // as it fails, so that a change a file could not take (held by another program, no
     // permission, the lock busy) goes out as soon as the file takes it. write() makes the
-    // whole write and says whether it succeeded. Create, use and destroy it on the message
-    // thread. An owner built on another thread makes it held: a write that fails then waits
-    // for startRetries(), which the owner calls once it is built.
-    class RetriedWrite : private juce::Timer
+    // whole write and says whether it succeeded. Create and use it on the message thread.
+    // An owner built on another thread makes it held: a write that fails then waits for
+    // startRetries(), which the owner calls once it is built. An owner ended on any thread
+    // stops the retries first (stopRetries) and may then write once more itself.
+    class RetriedWrite
     {
     public:
         static constexpr int retryIntervalMs = 1000;
         enum class Retries { running, held };
 
         explicit RetriedWrite (std::function<bool()> write, Retries retries = Retries::running);
-        ~RetriedWrite() override;
 
         // Writes now; when that fails, the write is tried again on the timer until it
         // succeeds. Returns whether it succeeded now.
@@ -175,15 +177,18 @@ namespace KoSettingsFiles
         // Lets held retries run: a write that failed meanwhile is tried again from now on.
         void startRetries();
 
+        // Any thread: no retry starts after this, and one running on another thread is
+        // waited for (see KoMessageTimer).
+        void stopRetries();
+
         // Whether a write failed and has not succeeded since.
         bool isPending() const noexcept     { return pending; }
 
     private:
-        void timerCallback() override;
-
         std::function<bool()> write;
         bool retriesRunning;
         bool pending = false;
+        KoMessageTimer timer { [this] { writeNow(); } };
 
         JUCE_DECLARE_NON_COPYABLE (RetriedWrite)
     };

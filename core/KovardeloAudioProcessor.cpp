@@ -7,7 +7,8 @@
 #include <cmath>
 
 KovardeloAudioProcessor::KovardeloAudioProcessor()
-    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      KoMessageMultiTimer ({ undoGroupingTimer, transpositionTimer, learnedControllerTimer })
 {
     // A host may build this on any thread while the framework's message thread runs timers:
     // everything is built first, and the message-thread work starts last.
@@ -18,23 +19,12 @@ KovardeloAudioProcessor::KovardeloAudioProcessor()
 
     outputMidi.ensureSize (outputReserveBytes);
 
-    {
-        // The framework's parameter tree starts a timer of its own when it is made, which
-        // walks the tree's parameters while they are being added: the message thread is held
-        // until the tree is complete. Only on Linux, where the framework's wrappers run a
-        // message thread of their own, which never waits for the host (they take its lock
-        // themselves, as the destructors do). On Windows the message thread is the host's
-        // GUI thread: a host that builds an instance on a worker thread while that thread
-        // waits for the worker would never get the lock.
-       #if JUCE_LINUX || JUCE_BSD
-        const KoMessageThreadHold hold;
-       #endif
-        createValueTreeState (*this);
-        engine = std::make_unique<KoVARDE_SeqEngine> (sampleRate, 120.0f);
-
-        // Dispatches every parameter's default, so the engine starts from the defaults.
-        createParameters (engine.get());
-    }
+    // Nothing here waits for the message thread, which may be a thread that waits for this
+    // one (a host's GUI thread that blocks on its loader, or no thread at all while another
+    // instance is built). Dispatches every parameter's default, so the engine starts from
+    // the defaults.
+    engine = std::make_unique<KoVARDE_SeqEngine> (sampleRate, 120.0f);
+    createParameters (*this, engine.get());
 
     loadSettings();
     loadMidiTable();
@@ -42,9 +32,7 @@ KovardeloAudioProcessor::KovardeloAudioProcessor()
     // The timers run only while they have work: the grouping timer after a change, the
     // others while the audio thread hands over notes and controllers, which the engine's
     // poll notices (nothing on the audio thread may start a timer). The defaults' dispatch
-    // above asked for the grouping timer, on this thread or through the poll: neither is
-    // wanted.
-    juce::MultiTimer::stopTimer (undoGroupingTimer);
+    // above asked for the grouping timer through the poll, which is not wanted.
     undoRestartRequested.store (false, std::memory_order_relaxed);
     engine->addMessageThreadPoll ([this] { serveAudioThreadHandOvers(); });
     setReady (true);
@@ -56,10 +44,15 @@ KovardeloAudioProcessor::KovardeloAudioProcessor()
 
 KovardeloAudioProcessor::~KovardeloAudioProcessor()
 {
-    lockMessageThreadForDestruction();
-    juce::MultiTimer::stopTimer (undoGroupingTimer);
-    juce::MultiTimer::stopTimer (transpositionTimer);
-    juce::MultiTimer::stopTimer (learnedControllerTimer);
+    // A host may delete this on any thread while the message thread runs (the framework's
+    // LV2 wrapper does so without the message manager's lock). First no message-thread work
+    // of this instance starts any more, and what of it runs on the message thread now is
+    // finished, without waiting for the message thread's event loop; then everything goes.
+    closeTimers();
+    engine->stopPublishing();
+    stopMessageThreadWork();
+    stopLearnTimers();
+
     releaseValueTreeState();
     engine.reset();
 }
@@ -305,8 +298,9 @@ void KovardeloAudioProcessor::handleTrigger (const juce::String& id)
 
 void KovardeloAudioProcessor::restartUndoGroupingTimer() noexcept
 {
-    if (KoMessageThread::isCurrent())
-        juce::MultiTimer::startTimer (undoGroupingTimer, 50);
+    // While the instance is built, on whatever thread, no timer starts.
+    if (isReady() && KoMessageThread::isCurrent())
+        KoMessageMultiTimer::startTimer (undoGroupingTimer, 50);
     else
         undoRestartRequested.store (true, std::memory_order_relaxed);
 }
@@ -318,22 +312,22 @@ void KovardeloAudioProcessor::timerCallback (int timerId)
         case undoGroupingTimer:
             // Later firings would begin the same new step again: the next change restarts it.
             beginNewUndoTransaction();
-            juce::MultiTimer::stopTimer (undoGroupingTimer);
+            KoMessageMultiTimer::stopTimer (undoGroupingTimer);
             break;
 
         case transpositionTimer:
             if (! hasTranspositionWork())
-                juce::MultiTimer::stopTimer (transpositionTimer);
+                KoMessageMultiTimer::stopTimer (transpositionTimer);
 
             if (undoRestartRequested.exchange (false, std::memory_order_relaxed))
-                juce::MultiTimer::startTimer (undoGroupingTimer, 50);
+                KoMessageMultiTimer::startTimer (undoGroupingTimer, 50);
 
             midiInput.applyPendingTransposition();
             break;
 
         case learnedControllerTimer:
             if (midiInput.getNumQueuedEvents() == 0)
-                juce::MultiTimer::stopTimer (learnedControllerTimer);
+                KoMessageMultiTimer::stopTimer (learnedControllerTimer);
 
             midiInput.applyLearnedControllers();
             break;
@@ -356,8 +350,8 @@ void KovardeloAudioProcessor::serveAudioThreadHandOvers()
     {
         timerCallback (timerId);
 
-        if (! juce::MultiTimer::isTimerRunning (timerId))
-            juce::MultiTimer::startTimer (timerId, intervalMs);
+        if (! KoMessageMultiTimer::isTimerRunning (timerId))
+            KoMessageMultiTimer::startTimer (timerId, intervalMs);
     };
 
     if (hasTranspositionWork())

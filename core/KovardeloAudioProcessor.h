@@ -3,12 +3,12 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "core/KoCarriedPlayPosition.h"
-#include "core/KoLockedDestruction.h"
 #include "core/KoMidiInput.h"
 #include "core/KoParamBase.h"
 #include "core/KoPluginState.h"
 #include "core/KoPluginStateHandler.h"
 #include "core/MidiAllNoteOffGenerator.h"
+#include "engine/KoMessageTimer.h"
 #include "engine/KoVARDE_SeqEngine.h"
 #include "engine/KoWholeNumbers.h"
 
@@ -19,12 +19,11 @@
 // The plug-in's audio processor: the host drives it block by block; it clears the audio,
 // follows the host's transport, runs the sequencer engine over the block (its tick as if on
 // every sample) and hands the MIDI it produced back to the host. It receives every
-// parameter change and routes it. Its timers run only while they have work.
-// (KoLockedDestruction keeps its timers from running while a host deletes it.)
-class KovardeloAudioProcessor : private KoLockedDestruction,
-                                public juce::AudioProcessor,
+// parameter change and routes it. Its timers run only while they have work. A host may build
+// and delete it on any thread: neither waits for the message thread's event loop.
+class KovardeloAudioProcessor : public juce::AudioProcessor,
                                 public KoParamBase,
-                                public juce::MultiTimer,
+                                public KoMessageMultiTimer,
                                 public KoPluginStateHandler,
                                 public MidiAllNoteOffGenerator
 {

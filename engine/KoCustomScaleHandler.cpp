@@ -32,11 +32,6 @@ KoCustomScaleHandler::KoCustomScaleHandler()
         k = 1;
 }
 
-KoCustomScaleHandler::~KoCustomScaleHandler()
-{
-    cancelPendingUpdate();
-}
-
 juce::uint64 KoCustomScaleHandler::pack (const std::array<int, 12>& map, bool valid) noexcept
 {
     juce::uint64 word = valid ? validBit : 0;
@@ -130,24 +125,16 @@ void KoCustomScaleHandler::setEnabled (float value) noexcept
 void KoCustomScaleHandler::requestRebuild()
 {
     // The message thread rebuilds once more for the map's text (and so that a key set on
-    // another thread at the same moment is in the map too). Posting a message from the
-    // audio thread could allocate or block; there we only leave a request for the owner's
-    // message-thread timer.
-    if (KoMessageThread::isCurrent())
-        triggerAsyncUpdate();
-    else
-        rebuildRequested.store (true, std::memory_order_release);
+    // another thread at the same moment is in the map too). Whichever thread changed the
+    // key (the audio thread included) only leaves a request for the owner's message-thread
+    // poll: nothing here posts a message that could outlive the handler.
+    rebuildRequested.store (true, std::memory_order_release);
 }
 
 void KoCustomScaleHandler::serviceRebuildRequest()
 {
     if (rebuildRequested.exchange (false, std::memory_order_acquire))
-        triggerAsyncUpdate();
-}
-
-void KoCustomScaleHandler::handleAsyncUpdate()
-{
-    rebuildCustomScaleMap();
+        rebuildCustomScaleMap();
 }
 
 void KoCustomScaleHandler::rebuildCustomScaleMap()

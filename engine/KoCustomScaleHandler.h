@@ -13,12 +13,11 @@
 // key is on. The map is rebuilt whenever a key changes, on the thread that changed it (a few
 // dozen steps that neither allocate nor lock, so the audio thread may too), and handed to
 // the audio thread whole, packed into one atomic word with its valid flag. The map's text
-// follows on the message thread.
-class KoCustomScaleHandler : public juce::AsyncUpdater
+// follows on the message thread, at the owner's next poll (serviceRebuildRequest).
+class KoCustomScaleHandler
 {
 public:
     KoCustomScaleHandler();
-    ~KoCustomScaleHandler() override;
 
     // Applies "customkey1" ... "customkey12", "vardelo_customscale" and
     // "vardelo_customscaleroot"; any other identifier changes nothing.
@@ -28,12 +27,10 @@ public:
     void setRoot (float value) noexcept;
     void setEnabled (float value) noexcept;
 
-    void handleAsyncUpdate() override;
-
     // Message thread: rebuilds the map from the keys and brings its text up to date.
     void rebuildCustomScaleMap();
 
-    // Message thread: starts a rebuild asked for by a key change on another thread.
+    // Message thread, at the owner's poll: the rebuild a key change asked for.
     void serviceRebuildRequest();
 
     // "1_0_1_0_1_1_0_1_0_1_0_1": the keys joined by "_".

@@ -3,6 +3,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include "engine/KoMessageThread.h"
+#include "engine/KoMessageTimer.h"
 
 #include <atomic>
 #include <functional>
@@ -127,31 +128,38 @@ private:
 
 // Polls a fixed set of published values on the message thread. The set is built first, on
 // any thread, and the polls begin with start(): what the timer walks never changes while it
-// runs.
-class KoValuePublisher : private juce::Timer
+// runs. stop() ends the polls for good, on any thread, without waiting for the message
+// thread's event loop (see KoMessageTimer).
+class KoValuePublisher
 {
 public:
     explicit KoValuePublisher (int intervalMs = 10) : interval (intervalMs) {}
-    ~KoValuePublisher() override { stopTimer(); }
 
     // While building the owner, before start(); the values must outlive this.
     void add (KoPublishable& v)
     {
-        jassert (! isTimerRunning());
+        jassert (! timer.isTimerRunning());
         values.add (&v);
     }
 
     // Further message-thread work done at every poll; add it like the values.
     void addPoll (std::function<void()> poll)
     {
-        jassert (! isTimerRunning());
+        jassert (! timer.isTimerRunning());
         polls.push_back (std::move (poll));
     }
 
     // Once the owner is built (any thread): the polls begin.
     void start()
     {
-        startTimer (interval);
+        timer.startTimer (interval);
+    }
+
+    // Any thread, before what the polls reach goes: no poll starts after this, and one
+    // running on another thread is waited for.
+    void stop()
+    {
+        timer.close();
     }
 
     // Message thread: publishes every value now (the timer does this periodically).
@@ -165,13 +173,14 @@ public:
     }
 
 private:
-    void timerCallback() override
-    {
-        KoMessageThread::note();
-        publishAll();
-    }
-
     int interval;
     juce::Array<KoPublishable*> values;
     std::vector<std::function<void()>> polls;
+
+    // Declared last: closed when this goes, before the values' list.
+    KoMessageTimer timer { [this]
+    {
+        KoMessageThread::note();
+        publishAll();
+    } };
 };

@@ -96,8 +96,13 @@ public:
     void addMessageThreadPoll (std::function<void()> poll) { publisher.addPoll (std::move (poll)); }
 
     // Once the owner is built (any thread): the message-thread timer starts its polls, and
-    // runs as long as the engine. Nothing is added to the polls after this.
+    // runs until stopPublishing(). Nothing is added to the polls after this.
     void startPublishing()                               { publisher.start(); }
+
+    // Any thread, before the owner tears down what its polls reach: the polls end for good,
+    // and one running on the message thread is waited for (the engine's destruction does
+    // this too).
+    void stopPublishing()                                { publisher.stop(); }
 
     // Seeds every random generator of the engine (probability, random directions, walks).
     void setRandomSeed (juce::int64 seed) noexcept;

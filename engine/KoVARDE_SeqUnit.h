@@ -102,7 +102,7 @@ public:
     };
 
     KoVARDE_SeqUnit();
-    ~KoVARDE_SeqUnit() override = default;
+    ~KoVARDE_SeqUnit() = default;
 
     void setRow1StepValue (int column, int step, float plainValue) noexcept;
     void setRow2StepData (int field, int step, float plainValue) noexcept { setValueRowStepData (0, field, step, plainValue); }

@@ -1,5 +1,6 @@
 set(KO_ENGINE_SOURCES
     engine/KoCustomScaleHandler.cpp
+    engine/KoMessageTimer.cpp
     engine/KoVARDE_Clocks.cpp
     engine/KoVARDE_LfoHandler.cpp
     engine/KoVARDE_LfoRates.cpp

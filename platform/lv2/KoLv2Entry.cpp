@@ -4,10 +4,11 @@
 // wrapper starts its message thread when a host instantiates the plug-in or its UI (a host
 // may load the UI alone), both only through these descriptors.
 //
-// The plug-in's descriptor is the framework's with its instances made here: each is the
-// framework's instance, which the framework's UI and state interface take it for, and also
-// hands the wrapper its control sequence with the song position in beats added where the
-// host describes the transport only by bar and beat in the bar (KoLv2TransportBeat).
+// The plug-in's descriptor is the framework's with its instances made here, one at a time
+// (KoInstanceBuild): each is the framework's instance, which the framework's UI and state
+// interface take it for, and also hands the wrapper its control sequence with the song
+// position in beats added where the host describes the transport only by bar and beat in the
+// bar (KoLv2TransportBeat).
 //
 // The UI's descriptor is the framework's with its idle and cleanup marked for the editor's
 // window watch (KoEditorWindowSafePoint): a window the host destroyed is let go of before
@@ -23,6 +24,7 @@
 #undef lv2ui_descriptor
 
 #include "platform/KoEditorWindowSafePoint.h"
+#include "platform/KoInstanceBuild.h"
 #include "platform/KoPlatform.h"
 #include "platform/lv2/KoLv2TransportBeat.h"
 
@@ -103,6 +105,7 @@ LV2_Handle koInstantiate (const LV2_Descriptor*, double sampleRate, const char* 
         return nullptr;
 
     const auto sequenceBytes = juce::jlimit<std::int64_t> (0, 1 << 20, option (LV2_BUF_SIZE__sequenceSize).orFallback (0));
+    const KoInstanceBuild build;
     auto* instance = new KoLv2Instance (sampleRate, *maxBlockSize, bundle, *map, sequenceBytes);
     return static_cast<LV2PluginInstance*> (instance);
 }

@@ -1,10 +1,13 @@
 // The VST 2's entry point. The framework's VST 2 wrapper is compiled here as it is installed,
 // with its entry point renamed, and the effect it makes is handed to the host with its
-// dispatcher wrapped: a host that ends an instance (effClose) while the editor is open,
-// never sending effEditClose, has the editor closed first the way effEditClose closes it.
-// The wrapper's own effClose would delete the editor on the host's thread while the
+// dispatcher wrapped: a host that ends an instance (effClose) on its message thread while the
+// editor is open, never sending effEditClose, has the editor closed first the way
+// effEditClose closes it. The wrapper's own effClose would delete the editor there while the
 // plug-in's message thread, which the wrapper restarts once the host-driven event loop is
-// released, may still be drawing it. Every other opcode passes through unchanged.
+// released, may still be drawing it. Sent on another thread, effClose leaves the editor to the
+// wrapper, which deletes it holding the message manager's lock: closed on that thread, the
+// editor would go while the message thread draws it. Every other opcode passes through
+// unchanged, and VSTPluginMain builds one instance at a time (KoInstanceBuild).
 // Before the framework's wrapper starts its message thread, the X server is prepared for the
 // framework's window system (KoPlatform::prepareWindowSystem). The editor's idle and the
 // closes are marked for the editor's window watch (KoEditorWindowSafePoint): a window the host
@@ -27,6 +30,7 @@
 #endif
 
 #include "platform/KoEditorWindowSafePoint.h"
+#include "platform/KoInstanceBuild.h"
 #include "platform/KoPlatform.h"
 
 #include <algorithm>
@@ -81,7 +85,7 @@ pointer_sized_int VSTCALLBACK koGuardedDispatcher (Vst2::AEffect* effect, int32 
     if (opcode == Vst2::effEditClose)
         forgetOpenEditor (effect);
 
-    if (opcode == Vst2::effClose && forgetOpenEditor (effect))
+    if (opcode == Vst2::effClose && forgetOpenEditor (effect) && MessageManager::existsAndIsCurrentThread())
         JuceVSTWrapper::dispatcherCB (effect, Vst2::effEditClose, 0, 0, nullptr, 0.0f);
 
     return JuceVSTWrapper::dispatcherCB (effect, opcode, index, value, ptr, opt);
@@ -99,7 +103,12 @@ KO_VST2_ENTRY_POINT Vst2::AEffect* VSTPluginMain (Vst2::audioMasterCallback audi
 KO_VST2_ENTRY_POINT Vst2::AEffect* VSTPluginMain (Vst2::audioMasterCallback audioMaster)
 {
     KoPlatform::prepareWindowSystem();
-    auto* effect = koFrameworkVstPluginMain (audioMaster);
+    Vst2::AEffect* effect = nullptr;
+
+    {
+        const KoInstanceBuild build;
+        effect = koFrameworkVstPluginMain (audioMaster);
+    }
 
     if (effect != nullptr)
         effect->dispatcher = koGuardedDispatcher;

@@ -4,23 +4,65 @@
 // ours, each one object whichever of its interfaces the host asks for: the component checks
 // every state a host sets before the wrapper reads it (see KoVst3State.h), the controller
 // answers MIDI controller assignments only inside the wrapper's table, and the controller's
-// editor view reaches a Linux host inside a guard too (see KoGuardedView). Everything else
-// passes through unchanged. Before the framework's wrapper can start its message thread (it
-// does so for the first component or controller), the X server is prepared for the
-// framework's window system (KoPlatform::prepareWindowSystem).
+// editor view reaches a Linux host inside a guard too (see KoGuardedView). The factory builds
+// one instance at a time (KoInstanceBuild), and never waits for the message thread as it does
+// (KoVst3WrapperMessageLock). Everything else passes through unchanged. Before the
+// framework's wrapper can start its message thread (it does so for the first component or
+// controller), the X server is prepared for the framework's window system
+// (KoPlatform::prepareWindowSystem).
 //
 // Only GetPluginFactory (and the module functions the wrapper marks itself) is exported:
 // the wrapper's own entry point is declared without the export mark.
 
 #include <pluginterfaces/base/fplatform.h>
+#include <juce_events/juce_events.h>
+
+#include <optional>
+
+namespace
+{
+// Set on a thread while the framework's wrapper runs code of its own in which the message
+// manager's lock would guard nothing (see below).
+thread_local bool koWrapperLockNotNeeded = false;
+
+using KoWithoutWrapperLock = juce::ScopedValueSetter<bool>;
+}
+
+namespace juce
+{
+// Stands in for the message manager's lock in the framework's VST3 wrapper, compiled below.
+// On Linux the wrapper's component takes that lock in its own constructor and as a host
+// connects it to its controller, each time only to let go of a second reference to an object
+// it keeps: taking it waits until the message thread runs a message, which never comes while
+// that thread (the host's, once an editor is open) waits for the build. In those calls the
+// lock is not taken; everywhere else (the editor's creation and scale, an instance's end) it
+// is, as in the framework.
+class KoVst3WrapperMessageLock
+{
+public:
+    KoVst3WrapperMessageLock()
+    {
+        if (! koWrapperLockNotNeeded)
+            lock.emplace();
+    }
+
+    bool lockWasGained() const noexcept    { return ! lock.has_value() || lock->lockWasGained(); }
+
+private:
+    std::optional<MessageManagerLock> lock;
+};
+} // namespace juce
 
 #undef SMTG_EXPORT_SYMBOL
 #define SMTG_EXPORT_SYMBOL
 #define GetPluginFactory koFrameworkPluginFactory
+#define MessageManagerLock KoVst3WrapperMessageLock
 #include <juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp>
+#undef MessageManagerLock
 #undef GetPluginFactory
 
 #include "platform/KoEditorWindowSafePoint.h"
+#include "platform/KoInstanceBuild.h"
 #include "platform/KoPlatform.h"
 #include "platform/vst3/KoVst3State.h"
 
@@ -229,6 +271,25 @@ public:
     // IComponent
     tresult PLUGIN_API initialize (FUnknown* context) override             { return inner->initialize (context); }
     tresult PLUGIN_API terminate() override                                { return inner->terminate(); }
+
+    // The host connecting this component to its controller (KoVst3WrapperMessageLock).
+    tresult PLUGIN_API connect (IConnectionPoint* other) override
+    {
+        const KoWithoutWrapperLock withoutLock (koWrapperLockNotNeeded, true);
+        return KoForwardedConnectionPoint::connect (other);
+    }
+
+    tresult PLUGIN_API disconnect (IConnectionPoint* other) override
+    {
+        const KoWithoutWrapperLock withoutLock (koWrapperLockNotNeeded, true);
+        return KoForwardedConnectionPoint::disconnect (other);
+    }
+
+    tresult PLUGIN_API notify (Vst::IMessage* message) override
+    {
+        const KoWithoutWrapperLock withoutLock (koWrapperLockNotNeeded, true);
+        return KoForwardedConnectionPoint::notify (message);
+    }
     tresult PLUGIN_API getControllerClassId (TUID classId) override        { return inner->getControllerClassId (classId); }
     tresult PLUGIN_API setIoMode (Vst::IoMode mode) override               { return inner->setIoMode (mode); }
     int32 PLUGIN_API getBusCount (Vst::MediaType type, Vst::BusDirection direction) override
@@ -720,7 +781,13 @@ public:
     tresult PLUGIN_API createInstance (FIDString cid, FIDString iid, void** obj) override
     {
         void* created = nullptr;
-        const auto result = inner->createInstance (cid, iid, &created);
+        tresult result = kResultFalse;
+
+        {
+            const KoInstanceBuild build;
+            const KoWithoutWrapperLock withoutLock (koWrapperLockNotNeeded, true);
+            result = inner->createInstance (cid, iid, &created);
+        }
 
         if (result != kResultOk || created == nullptr)
         {

@@ -5,10 +5,12 @@
 // switched on. Every call is forwarded to glibc's own. Include this
 // in exactly one source file of a test program.
 //
-// Linux only, and not under AddressSanitizer or ThreadSanitizer, which put their own in place
-// of these: there koLockCountingWorks is false and nothing is counted.
+// Only where the C library's locks can be replaced so (KO_TEST_PTHREAD_LOCKS_REPLACEABLE), and
+// not under AddressSanitizer or ThreadSanitizer, which put their own in place of these: there
+// koLockCountingWorks is false and nothing is counted.
 
 #include "common/KoSanitizerBuild.h"
+#include "common/KoTestPlatform.h"
 
 #include <atomic>
 
@@ -18,7 +20,7 @@ namespace
     std::atomic<int> locks { 0 };
 }
 
-#if defined (__linux__) && ! KO_SANITIZER_ALLOCATOR
+#if KO_TEST_PTHREAD_LOCKS_REPLACEABLE && ! KO_SANITIZER_ALLOCATOR
 
 #include <dlfcn.h>
 #include <pthread.h>

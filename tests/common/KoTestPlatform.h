@@ -169,6 +169,72 @@ inline long koResidentKilobytes()
  #define KO_TEST_C_ALLOCATOR_REPLACEABLE 1
 #endif
 
+/** Whether another program can hold a file so that replacing it must wait until it lets go
+    (Windows: see KoScopedUnreadableFile); elsewhere nothing holds a file. */
+#if defined (_WIN32)
+constexpr bool koFilesCanBeHeld = true;
+#else
+constexpr bool koFilesCanBeHeld = false;
+#endif
+
+/** Whether a test program can count the locks its threads take by putting its own
+    pthread_mutex_lock in place of the C library's (see KoCountingLocks.h): Windows' locks are
+    no pthread ones. */
+#if defined (_WIN32)
+ #define KO_TEST_PTHREAD_LOCKS_REPLACEABLE 0
+#else
+ #define KO_TEST_PTHREAD_LOCKS_REPLACEABLE 1
+#endif
+
+/** Whether a file is read-only as a user makes it so: Windows' read-only flag; elsewhere no
+    write permission for its owner (which a root user's access check would pass over). */
+inline bool koIsReadOnly (const std::string& path)
+{
+#if defined (_WIN32)
+    const auto attributes = GetFileAttributesW (koWidePath (path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+#else
+    struct stat info {};
+    return ::stat (path.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0;
+#endif
+}
+
+/** The library inside a VST3 bundle, where a host looks for it on this system. */
+inline std::string koVst3BundleLibrary (const std::string& bundlePath)
+{
+    const auto bundle = std::filesystem::u8path (bundlePath);
+#if defined (_WIN32)
+    return (bundle / "Contents" / "x86_64-win" / bundle.filename()).u8string();
+#else
+    return (bundle / "Contents" / "x86_64-linux" / bundle.stem()).u8string() + ".so";
+#endif
+}
+
+/** A VST3 library's module entered, and left again, as a host on this system does: InitDll
+    and ExitDll on Windows, ModuleEntry (given the library) and ModuleExit elsewhere. A
+    library without them is left as it is. */
+inline void koEnterVst3Module (void* library)
+{
+#if defined (_WIN32)
+    if (auto* init = (bool (*)()) KoPlatform::findSymbol (library, "InitDll"))
+        init();
+#else
+    if (auto* entry = (bool (*) (void*)) KoPlatform::findSymbol (library, "ModuleEntry"))
+        entry (library);
+#endif
+}
+
+inline void koExitVst3Module (void* library)
+{
+#if defined (_WIN32)
+    if (auto* exit = (bool (*)()) KoPlatform::findSymbol (library, "ExitDll"))
+        exit();
+#else
+    if (auto* exitModule = (bool (*)()) KoPlatform::findSymbol (library, "ModuleExit"))
+        exitModule();
+#endif
+}
+
 /** The file system's number for the file (its inode, or Windows' file index): it changes
     when a new file replaces the old under the same name. 0 when the file cannot be read. */
 inline std::uint64_t koFileIdentity (const std::string& path)

@@ -23,8 +23,7 @@ public:
         : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
     {
         changes.reserve (8192);
-        createValueTreeState (*this);
-        createParameters();
+        createParameters (*this);
     }
 
     ~KoParamTestProcessor() override { releaseValueTreeState(); }

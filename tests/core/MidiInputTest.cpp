@@ -235,7 +235,7 @@ TEST_F (MidiInput, AFullQueueDropsTheNewestAndKeepsLearningArmed)
 TEST_F (MidiInput, TheProcessorsTimersServeTheInputAndRunOnlyWhileThereIsSome)
 {
     using P = KovardeloAudioProcessor;
-    auto running = [this] (int id) { return p.juce::MultiTimer::isTimerRunning (id); };
+    auto running = [this] (int id) { return p.KoMessageMultiTimer::isTimerRunning (id); };
     auto idle = [&] { return ! running (P::undoGroupingTimer) && ! running (P::transpositionTimer) && ! running (P::learnedControllerTimer); };
 
     koRunMessageLoop (koWaitLimitMs, idle);   // the grouping timer of the last setting made while building

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -364,36 +365,52 @@ TEST (Processor, NoNoteHangsWhateverTheBlockSizesStopsAndChannels)
     }
 }
 
-// A host may delete the processor on another thread while a message (a timer of this
-// instance, say) runs on the message thread: the deletion waits until that message is done,
-// so nothing the message uses is torn down under it.
-TEST (Processor, DeletedOnAnotherThreadItWaitsForTheMessageRunning)
+// A host may delete the processor on another thread while one of its callbacks runs on the
+// message thread (here the undo-grouping timer, whose copy into the parameter tree calls the
+// tree's listeners): the deletion waits until that callback is done, so nothing it uses is
+// torn down under it.
+TEST (Processor, DeletedOnAnotherThreadItWaitsForItsCallbackRunning)
 {
     juce::ScopedJuceInitialiser_GUI gui;
     auto processor = std::make_unique<KovardeloAudioProcessor>();
-    std::atomic<bool> deleting { false }, messageDone { false }, doneWhenDeleted { false }, deleted { false };
+    std::atomic<bool> inCallback { false }, deleting { false }, callbackDone { false }, doneWhenDeleted { false }, deleted { false };
 
-    juce::MessageManager::callAsync ([&]
+    struct TreeListener : juce::ValueTree::Listener
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+        std::function<void()> changed;
+        void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override    { changed(); }
+    } listener;
+
+    listener.changed = [&]
+    {
+        if (inCallback.exchange (true))
+            return;
+
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (koWaitLimitMs);
 
         while (! deleting && std::chrono::steady_clock::now() < until)
             std::this_thread::yield();
 
         // Long enough for a deletion that does not wait to be over.
         std::this_thread::sleep_for (std::chrono::milliseconds (100));
-        messageDone = true;
-    });
+        callbackDone = true;
+    };
+
+    processor->getValueTreeState().state.addListener (&listener);
+    processor->setParameterValueById ("vardelo_row1_root", 5.0f / 12.0f);
 
     std::thread deleter ([&]
     {
+        while (! inCallback)
+            std::this_thread::yield();
+
         deleting = true;
         processor.reset();
-        doneWhenDeleted = messageDone.load();
+        doneWhenDeleted = callbackDone.load();
         deleted = true;
     });
 
-    koRunMessageLoop (10000, [&] { return deleted.load(); });
+    koRunMessageLoop (koWaitLimitMs, [&] { return deleted.load(); });
     deleter.join();
     EXPECT_TRUE (doneWhenDeleted);
 }
@@ -433,31 +450,29 @@ TEST (Processor, BuiltOnAnotherThreadWhileTheMessageThreadRunsTimers)
     }
 }
 
-#if JUCE_WINDOWS
-// On Windows the framework's message thread is the host's GUI thread. A host may build an
-// instance on a worker thread while its GUI thread waits for that worker, dispatching
-// nothing: the build never waits for the message thread.
-TEST (Processor, BuiltOnAWorkerWhileTheMessageThreadWaitsForIt)
+// A host may build and delete an instance on a worker thread while the message thread (the
+// host's GUI thread) waits for that worker, dispatching nothing: neither waits for the message
+// thread. Should one wait, the message thread runs its loop after the time limit, so that the
+// test ends.
+TEST (Processor, BuiltAndDeletedOnAWorkerWhileTheMessageThreadWaitsForIt)
 {
     juce::ScopedJuceInitialiser_GUI gui;
-    std::unique_ptr<KovardeloAudioProcessor> built;
-    std::atomic<bool> done { false };
+    std::unique_ptr<KovardeloAudioProcessor> processor;
+    const std::function<void()> steps[] = { [&] { processor = std::make_unique<KovardeloAudioProcessor>(); },
+                                            [&] { processor.reset(); } };
 
-    std::thread builder ([&]
+    for (const auto& step : steps)
     {
-        built = std::make_unique<KovardeloAudioProcessor>();
-        done = true;
-    });
+        std::atomic<bool> done { false };
+        std::thread worker ([&] { step(); done = true; });
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (koWaitLimitMs);
 
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (koWaitLimitMs);
+        while (! done && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
 
-    while (! done && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        EXPECT_TRUE (done.load()) << "the worker waited for the message thread";
 
-    EXPECT_TRUE (done.load()) << "the build waited for the message thread";
-
-    // A build that waits is released here, so that the test ends either way.
-    koRunMessageLoop (koWaitLimitMs, [&] { return done.load(); });
-    builder.join();
+        koRunMessageLoop (koWaitLimitMs, [&] { return done.load(); });
+        worker.join();
+    }
 }
-#endif

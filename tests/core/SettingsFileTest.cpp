@@ -743,15 +743,16 @@ TEST (FileReplace, AHeldTargetIsWaitedForAndAReadOnlyOneRefusedAtOnce)
         EXPECT_EQ (KoPlatform::replaceFile (source, target, tenMinutes), KoPlatform::ReplaceResult::refused);
     }
 
-#if defined (_WIN32)
-    // (On Linux nothing holds a file: a file without permissions is read-only, refused above.)
+    if (koFilesCanBeHeld)
     {
         const KoScopedUnreadableFile held (target, 100);
         EXPECT_EQ (KoPlatform::replaceFile (source, target, tenMinutes), KoPlatform::ReplaceResult::replaced);
     }
-#else
-    EXPECT_EQ (KoPlatform::replaceFile (source, target, tenMinutes), KoPlatform::ReplaceResult::replaced);
-#endif
+    else
+    {
+        // (Nothing holds a file here: a file without permissions is read-only, refused above.)
+        EXPECT_EQ (KoPlatform::replaceFile (source, target, tenMinutes), KoPlatform::ReplaceResult::replaced);
+    }
 
     EXPECT_EQ (temp.folder.getChildFile ("target.settings").loadFileAsString(), "new");
     EXPECT_FALSE (temp.folder.getChildFile ("new.settings").exists());

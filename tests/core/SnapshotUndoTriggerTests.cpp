@@ -129,17 +129,17 @@ TEST (Undo, EveryChangeRestartsTheGroupingTimer)
 {
     ProcessorHarness h;
     auto& p = *h.processor;
-    p.juce::MultiTimer::stopTimer (KovardeloAudioProcessor::undoGroupingTimer);
+    p.KoMessageMultiTimer::stopTimer (KovardeloAudioProcessor::undoGroupingTimer);
     set (p, stepId (1, "gate"), 0.1f);
-    EXPECT_TRUE (p.juce::MultiTimer::isTimerRunning (KovardeloAudioProcessor::undoGroupingTimer));
-    EXPECT_EQ (p.juce::MultiTimer::getTimerInterval (KovardeloAudioProcessor::undoGroupingTimer), 50);
+    EXPECT_TRUE (p.KoMessageMultiTimer::isTimerRunning (KovardeloAudioProcessor::undoGroupingTimer));
+    EXPECT_EQ (p.KoMessageMultiTimer::getTimerInterval (KovardeloAudioProcessor::undoGroupingTimer), 50);
 
     // A change on another thread (host automation) asks the message thread to restart it.
-    p.juce::MultiTimer::stopTimer (KovardeloAudioProcessor::undoGroupingTimer);
+    p.KoMessageMultiTimer::stopTimer (KovardeloAudioProcessor::undoGroupingTimer);
     std::thread ([&p] { p.setParameterValueById ("vardelo_row1_step2gate", 0.2f); }).join();
-    EXPECT_FALSE (p.juce::MultiTimer::isTimerRunning (KovardeloAudioProcessor::undoGroupingTimer));
+    EXPECT_FALSE (p.KoMessageMultiTimer::isTimerRunning (KovardeloAudioProcessor::undoGroupingTimer));
     p.timerCallback (KovardeloAudioProcessor::transpositionTimer);
-    EXPECT_TRUE (p.juce::MultiTimer::isTimerRunning (KovardeloAudioProcessor::undoGroupingTimer));
+    EXPECT_TRUE (p.KoMessageMultiTimer::isTimerRunning (KovardeloAudioProcessor::undoGroupingTimer));
 }
 
 TEST (Triggers, ResetAndRandomizeEveryFieldAndReturnToZero)

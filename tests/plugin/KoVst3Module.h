@@ -26,24 +26,12 @@ class KoVst3Module
 public:
     explicit KoVst3Module (const std::string& bundlePath)
     {
-        const juce::File bundle (bundlePath);
-       #if defined (_WIN32)
-        const auto binary = bundle.getChildFile ("Contents/x86_64-win/" + bundle.getFileName());
-       #else
-        const auto binary = bundle.getChildFile ("Contents/x86_64-linux/" + bundle.getFileNameWithoutExtension() + ".so");
-       #endif
-        library = KoPlatform::loadLibrary (binary.getFullPathName().toStdString(), error);
+        library = KoPlatform::loadLibrary (koVst3BundleLibrary (bundlePath), error);
 
         if (library == nullptr)
             return;
 
-       #if defined (_WIN32)
-        if (auto* init = (bool (*)()) KoPlatform::findSymbol (library, "InitDll"))
-            init();
-       #else
-        if (auto* entry = (bool (*) (void*)) KoPlatform::findSymbol (library, "ModuleEntry"))
-            entry (library);
-       #endif
+        koEnterVst3Module (library);
 
         if (auto* getFactory = (IPluginFactory* (PLUGIN_API*)()) KoPlatform::findSymbol (library, "GetPluginFactory"))
             factory = getFactory();
@@ -57,14 +45,7 @@ public:
         if (library == nullptr)
             return;
 
-       #if defined (_WIN32)
-        if (auto* exit = (bool (*)()) KoPlatform::findSymbol (library, "ExitDll"))
-            exit();
-       #else
-        if (auto* exitModule = (bool (*)()) KoPlatform::findSymbol (library, "ModuleExit"))
-            exitModule();
-       #endif
-
+        koExitVst3Module (library);
         KoPlatform::freeLibrary (library);
     }
 

@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -216,18 +215,6 @@ TEST_F (ThroughEntry, ARetriggerNoteRestartsRowOne)
 
 namespace
 {
-// Read-only as a user makes a file so: Windows' flag; on Linux no write permission (which a
-// root user's access check would pass over).
-bool isReadOnly (const juce::File& file)
-{
-#if defined (_WIN32)
-    return ! file.hasWriteAccess();
-#else
-    const auto permissions = std::filesystem::status (file.getFullPathName().toStdString()).permissions();
-    return (permissions & std::filesystem::perms::owner_write) == std::filesystem::perms::none;
-#endif
-}
-
 // The attributes of an XML file's root, or nothing when it does not parse.
 juce::StringPairArray attributesOf (const juce::File& file)
 {
@@ -256,7 +243,7 @@ TEST_F (ThroughEntry, ReadOnlyFilesAreLeftAloneAndLinksWrittenThrough)
 
         load();
         EXPECT_EQ (file.loadFileAsString(), settings);
-        EXPECT_TRUE (isReadOnly (file)) << "made writable";
+        EXPECT_TRUE (koIsReadOnly (file.getFullPathName().toStdString())) << "made writable";
 
         // Made writable, the file takes the kept correction with the next retry.
         ASSERT_TRUE (file.setReadOnly (false));

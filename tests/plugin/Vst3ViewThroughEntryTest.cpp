@@ -6,9 +6,13 @@
 //
 // A crash ends the test program, which the test run reports as a failure.
 
-#include "KoVst3ViewHost.h"
+#include "KoVst3HostFrame.h"
+#include "KoVst3Module.h"
 #include "KoX11Pixel.h"
 #include "host/KoEditorWindow.h"
+
+#include <chrono>
+#include <thread>
 
 using namespace Steinberg;
 
