@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KO_WIN_PICTURES_BUILD_DIR:-$root/build-windows-pictures}
 
 KO_WIN_BUILD_DIR="$build" "$root/scripts/build-windows.sh" --tests=gui --configure-only
-cmake --build "$build" -j "${KO_JOBS:-$(nproc)}" --target kovardelo_pictures
+cmake --build "$build" -j "${KO_JOBS:-$(nproc)}" --target kovardelo_pictures ko_wine_launcher
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT

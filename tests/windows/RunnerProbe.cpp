@@ -1,13 +1,15 @@
 // A program for the check of the wine runner (check-runner.sh). It meets a partner started
 // beside it, when one is named: each sets an event of its own and waits for the other's, so
 // neither gets past the meeting unless both run at once. Then, with a second thread running
-// as the framework's threads run in a test program, it crashes as it is told.
+// as the framework's threads run in a test program, it crashes as it is told, or ends with
+// the exit code it is given.
 //
-//   runner-probe <name> <partner, or -> null-write|stack-overflow|thread-stack-overflow
+//   runner-probe <name> <partner, or -> null-write|stack-overflow|thread-stack-overflow|exit-<code>
 
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -33,10 +35,13 @@ HANDLE namedEvent (const std::string& name)
 int main (int argc, char** argv)
 {
     const std::string crash = argc == 4 ? argv[3] : "";
+    const std::string exitPrefix = "exit-";
+    const bool exits = crash.rfind (exitPrefix, 0) == 0 && crash.size() > exitPrefix.size()
+                    && crash.find_first_not_of ("0123456789", exitPrefix.size()) == std::string::npos;
 
-    if (crash != "null-write" && crash != "stack-overflow" && crash != "thread-stack-overflow")
+    if (crash != "null-write" && crash != "stack-overflow" && crash != "thread-stack-overflow" && ! exits)
     {
-        std::fprintf (stderr, "usage: runner-probe <name> <partner, or -> null-write|stack-overflow|thread-stack-overflow\n");
+        std::fprintf (stderr, "usage: runner-probe <name> <partner, or -> null-write|stack-overflow|thread-stack-overflow|exit-<code>\n");
         return 2;
     }
 
@@ -60,7 +65,11 @@ int main (int argc, char** argv)
 
     std::thread ([] { for (;;) Sleep (100); }).detach();
 
-    if (crash == "null-write")
+    if (exits)
+    {
+        ExitProcess ((UINT) std::strtoul (crash.c_str() + exitPrefix.size(), nullptr, 10));
+    }
+    else if (crash == "null-write")
     {
         volatile int* volatile target = nullptr;
         *target = 1;

@@ -3,7 +3,9 @@
 # the runner makes the prefix, run side by side (each waits for the other: runner-probe); a
 # program that writes through a null pointer or overflows its stack, in its main thread or
 # another, fails at once with the runner's report, where wine's crash dialog would have kept
-# it waiting, and a thread that wine ended alone would have let it pass.
+# it waiting, and a thread that wine ended alone would have let it pass; a program's own exit
+# code comes through as its low byte (1 where that byte is 0 and the code is not), with its
+# output and its arguments as they were given.
 #
 #   check-runner.sh <wine-run.sh> <runner-probe.exe>
 set -euo pipefail
@@ -34,6 +36,13 @@ run second first stack-overflow &
 wait
 run third - thread-stack-overflow
 
+exits=(0:0 3:3 255:255 256:1)
+
+for case in "${exits[@]}"; do
+    run "exit \"${case%:*}\", quoted" - "exit-${case%:*}" &
+done
+wait
+
 failed=0
 
 # <name> <expected status, or "crash": any but 0, 2 (usage), 3 (no partner) and 124 (timeout)>
@@ -62,6 +71,13 @@ expect third crash
 for name in second third; do
     grep -q "wine-run.sh: a thread of .* overflowed its stack" "$work/$name.txt" ||
         { echo "FAILED: the runner did not report $name's stack overflow"; failed=1; }
+done
+
+for case in "${exits[@]}"; do
+    name="exit \"${case%:*}\", quoted"
+    expect "$name" "${case#*:}"
+    grep -qF "$name: running" "$work/$name.txt" ||
+        { echo "FAILED: $name's output or its name as an argument did not come through"; failed=1; }
 done
 
 exit "$failed"

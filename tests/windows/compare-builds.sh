@@ -66,44 +66,73 @@ same()
     fi
 }
 
-passed=0 failed=0
+# compare <label>: plays one case in the current folder and prints its result line.
+compare()
+{
+    local label=$1 ok=1
+
+    play linux l "$state_file" "$rate" "$tempo" "$bars" "${extra[@]}" || ok=0
+    play "$windows_plugin" w "$state_file" "$rate" "$tempo" "$bars" "${extra[@]}" || ok=0
+
+    # Each build restores the state the other one saved.
+    play linux lx w.saved "$rate" "$tempo" "$bars" "${extra[@]}" || ok=0
+    play "$windows_plugin" wx l.saved "$rate" "$tempo" "$bars" "${extra[@]}" || ok=0
+
+    [ -s l.txt ] && [ -s l.saved ] || { echo "  the Linux build played nothing"; ok=0; }
+    same "MIDI files" l.mid w.mid || ok=0
+    same "events" l.txt w.txt || ok=0
+    same "saved states" l.saved w.saved || ok=0
+    same "MIDI after a restore of the Windows state" w.mid lx.mid || ok=0
+    same "events after a restore of the Windows state" w.txt lx.txt || ok=0
+    same "states after a restore of the Windows state" w.saved lx.saved || ok=0
+    same "MIDI after a restore of the Linux state" l.mid wx.mid || ok=0
+    same "events after a restore of the Linux state" l.txt wx.txt || ok=0
+    same "states after a restore of the Linux state" l.saved wx.saved || ok=0
+
+    if [ $ok = 1 ]; then
+        echo "same: $label ($(wc -l < l.txt) events)"
+    else
+        echo "DIFFERENT: $label"
+        tail -n 3 l.log w.log lx.log wx.log 2>/dev/null | sed 's/^/  /'
+    fi
+}
+
+# The cases run side by side, a few at a time, each in a folder of its own (one after
+# another, the wine programs' start-up alone takes minutes on a busy machine); their results
+# are printed in the table's order.
+parallel=${KO_COMPARE_JOBS:-4}
+count=0
 
 for c in "${cases[@]}"; do
     for state in "${states[@]}"; do
         for windows_plugin in "${windows_plugins[@]}"; do
             read -r rate tempo bars options <<< "$c"
             read -r -a extra <<< "$options"
-            label="$(basename "$windows_plugin"), $rate Hz, $tempo BPM, $bars bars, ${options}, $state state"
-            ok=1
+            count=$((count + 1))
+            mkdir "$count"
+            state_file=$work/$state.state
 
-            play linux l "$state.state" "$rate" "$tempo" "$bars" "${extra[@]}" || ok=0
-            play "$windows_plugin" w "$state.state" "$rate" "$tempo" "$bars" "${extra[@]}" || ok=0
+            while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do
+                wait -n || true
+            done
 
-            # Each build restores the state the other one saved.
-            play linux lx w.saved "$rate" "$tempo" "$bars" "${extra[@]}" || ok=0
-            play "$windows_plugin" wx l.saved "$rate" "$tempo" "$bars" "${extra[@]}" || ok=0
-
-            [ -s l.txt ] && [ -s l.saved ] || { echo "  the Linux build played nothing"; ok=0; }
-            same "MIDI files" l.mid w.mid || ok=0
-            same "events" l.txt w.txt || ok=0
-            same "saved states" l.saved w.saved || ok=0
-            same "MIDI after a restore of the Windows state" w.mid lx.mid || ok=0
-            same "events after a restore of the Windows state" w.txt lx.txt || ok=0
-            same "states after a restore of the Windows state" w.saved lx.saved || ok=0
-            same "MIDI after a restore of the Linux state" l.mid wx.mid || ok=0
-            same "events after a restore of the Linux state" l.txt wx.txt || ok=0
-            same "states after a restore of the Linux state" l.saved wx.saved || ok=0
-
-            if [ $ok = 1 ]; then
-                passed=$((passed + 1))
-                echo "same: $label ($(wc -l < l.txt) events)"
-            else
-                failed=$((failed + 1))
-                echo "DIFFERENT: $label"
-                tail -n 3 l.log w.log lx.log wx.log 2>/dev/null | sed 's/^/  /'
-            fi
+            (cd "$count" && compare "$(basename "$windows_plugin"), $rate Hz, $tempo BPM, $bars bars, ${options}, $state state" > result 2>&1) &
         done
     done
+done
+
+wait
+
+passed=0 failed=0
+
+for i in $(seq "$count"); do
+    cat "$i/result"
+
+    if grep -q '^same: ' "$i/result"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+    fi
 done
 
 echo "$passed passed, $failed failed"
