@@ -19,7 +19,9 @@ windows_plugins=("$5" "$6")
 shift 6
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ko-compare-XXXXXX")
-trap 'rm -rf "$work"' EXIT
+# The cases running when the script ends (CTest's time limit) end with it.
+trap 'kill $(jobs -p) 2> /dev/null; wait; rm -rf "$work"' EXIT
+trap 'exit 143' TERM INT
 states=(default)
 : > "$work/default.state"
 
