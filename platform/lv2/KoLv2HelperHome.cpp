@@ -2,7 +2,7 @@
 // the LV2 bundle's data files: it loads the plug-in and creates an instance to describe its
 // parameters. An instance reads and writes its settings and MIDI-learn table in the user's
 // home, so the helper runs with a home of its own, made before its main() and removed when
-// it ends: building touches no file of the user's.
+// it ends: building touches no file of the user's, and no X server.
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +25,11 @@ struct KoPrivateHome
             ::setenv ("HOME", path.c_str(), 1);
             ::unsetenv ("XDG_DOCUMENTS_DIR");
         }
+
+        // Nor does it need a display: without one named, the framework would open ":0.0",
+        // whichever program's server that is (a test's private one, gone before the helper
+        // is done, would end the build).
+        ::setenv ("DISPLAY", "no-display", 1);
     }
 
     ~KoPrivateHome()
