@@ -371,8 +371,8 @@ void KoParamBase::loadSnapshots (const KoStateElement& container)
 //==============================================================================
 void KoParamBase::beginNewUndoTransaction()
 {
-    // The tree copies parameter values on its own timer; copying them now keeps every
-    // change in the step during which it was made.
+    // The tree's own timer does nothing (KoParameterTree): the parameters' values are copied
+    // into it here, each change in the step during which it was made.
     if (parameterTree != nullptr)
         parameterTree->copyState();
 

@@ -671,12 +671,21 @@ TEST_F (EditorMouseTest, OutOfLearnModeARightClickOnAButtonOrSwitchChangesNothin
     auto& tabs = editor->getMainPanel().getModePanel().getTabView();
     showTab (0);
 
-    // Something to undo and something to redo, so that both buttons are enabled.
-    for (const auto* id : { "vardelo_row1_step3tie", "vardelo_row1_step4tie", "undo" })
+    // Something to undo and something to redo, so that both buttons are enabled: two clicks,
+    // each its own undo step (the next click waits until the grouping has closed the step
+    // before it), then one undone.
+    const auto& undoManager = processor->getUndoManager();
+    int steps = 0;
+
+    for (const auto* id : { "vardelo_row1_step3tie", "vardelo_row1_step4tie" })
     {
         mouse->click (centreOf (inEditor (find (id))));
-        pump (80);   // longer than the undo grouping, so each click is its own step
+        ++steps;
+        ASSERT_TRUE (pumpUntil ([&] { return undoManager.getUndoDescriptions().size() == steps; })) << id;
     }
+
+    ASSERT_TRUE (pumpUntil ([&] { return find ("undo").isEnabled(); }));
+    mouse->click (centreOf (inEditor (find ("undo"))));
     ASSERT_TRUE (pumpUntil ([&] { return find ("undo").isEnabled() && find ("redo").isEnabled(); }));
 
     // All that a button's click can change, by name: the parameters, every switch and lit
