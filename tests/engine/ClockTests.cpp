@@ -185,11 +185,12 @@ TEST (Clocks, SwingTurnedWhileABlockPlaysMovesNoStepLate)
         }
     });
 
-    // Blocks of twenty beats each, until the knob has turned often enough.
+    // Blocks of twenty beats each, until the knob has turned often enough and at least two
+    // blocks have played (on a busy machine the knob may turn 200 times during the first).
     std::vector<long long> on;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (30);
 
-    while (turns.load (std::memory_order_relaxed) < 200 && std::chrono::steady_clock::now() < until)
+    for (int blocks = 0; (turns.load (std::memory_order_relaxed) < 200 || blocks < 2) && std::chrono::steady_clock::now() < until; ++blocks)
     {
         const auto block = noteOnPositions (h.run (20 * 22050, true, true, 20 * 22050));
         on.insert (on.end(), block.begin(), block.end());
