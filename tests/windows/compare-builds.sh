@@ -20,7 +20,7 @@ shift 6
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ko-compare-XXXXXX")
 # The cases running when the script ends (CTest's time limit) end with it.
-trap 'kill $(jobs -p) 2> /dev/null; wait; rm -rf "$work"' EXIT
+trap 'kill $(jobs -p) 2> /dev/null || true; wait; rm -rf "$work"' EXIT
 trap 'exit 143' TERM INT
 states=(default)
 : > "$work/default.state"
