@@ -129,6 +129,14 @@ TEST_F (ThroughEntry, ControllerAndHostValuesLandOnTheWholeNumbersTheyName)
         return -1;
     };
 
+    // A learned controller's value is written on the message thread. Each value here differs
+    // from the one before it (the step starts at 38, none of them), so the first wait sees it
+    // land; the second waits until the row plays it, when the message thread is done with it.
+    // The host writes only then: its write and the controller's at once could leave the row
+    // playing one and the parameter showing the other (the framework's tree passes its
+    // listeners a value read before the other write).
+    host.setParameter (row2Step1ValueIndex, 0.3f);
+
     for (int v : { 0, 1, 2, 63, 64, 100, 126, 127 })
     {
         SCOPED_TRACE (v);
@@ -136,7 +144,8 @@ TEST_F (ThroughEntry, ControllerAndHostValuesLandOnTheWholeNumbersTheyName)
         player.processBlock();
         EXPECT_TRUE (eventually ([&] { return host.getParameter (row2Step1ValueIndex) == (float) v / 127.0f; }));
         EXPECT_EQ (host.getParameterDisplay (row2Step1ValueIndex), std::to_string (v));
-        EXPECT_EQ (rowSends(), v);
+        int sent = -1;
+        EXPECT_TRUE (eventually ([&] { return (sent = rowSends()) == v; })) << "sent " << sent;
 
         host.setParameter (row2Step1ValueIndex, 0.5f);
         host.setParameter (row2Step1ValueIndex, (float) v / 127.0f);
